@@ -20,6 +20,7 @@
 // - Start the program with RunProgramOn(console) (app/states.h).
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -54,6 +55,11 @@ using PrintItem = std::variant<std::string_view, float, double>;
 
 // The longest answer InputValues accepts, in characters.
 constexpr size_t kMaxAnswer = 255;
+
+// Function-key presses waiting for their commands, at most. Each command
+// runs in well under a frame, so this is far more than a hand types ahead;
+// a press beyond it is dropped.
+constexpr int kMaxPendingFunctionKeys = 16;
 
 inline bool OnPlane(float x, float y) {
   return x >= 0.0f && x < static_cast<float>(kPlaneWidth) && y >= 0.0f && y < static_cast<float>(kPlaneHeight);
@@ -128,7 +134,7 @@ class Console {
 
   void SetFunctionKeyTrap(int key, bool on);
   // Arms (or disarms) function key 1..3. Presses of an unarmed key are
-  // dropped.
+  // dropped when their turn comes.
 
   void CheckEvents() {
     if (--checkBudget_ < 0) [[unlikely]] ServiceEvents();
@@ -136,10 +142,12 @@ class Console {
   // Runs before every step of the program. Every so many calls (as many as
   // Service last asked for) it calls Service, which pumps the back end's
   // events and presents the screen: for a window, this is its event pump and
-  // presenter while the program draws. Then, if an armed function key was
-  // pressed, it runs that key's command, which throws GoTo to abandon the
-  // running state: so CheckEvents may not return. Otherwise it returns at
-  // once.
+  // presenter while the program draws. Then it runs the command of the
+  // oldest pending press of an armed function key, which throws GoTo to
+  // abandon the running state: so CheckEvents may not return. Otherwise it
+  // returns at once. Every press counts: presses that come faster than
+  // their commands run wait in order, and a press made while a command runs
+  // is taken after that command, at the next CheckEvents.
 
   void Randomize(uint64_t seed) { rng_.Seed(seed); }
   // Starts the fixed sequence of Random for `seed`.
@@ -181,8 +189,9 @@ class Console {
   // --- Used by back ends ---
 
   void PressFunctionKey(int n);
-  // Function key n (1..3) went down. Its command runs at the next
-  // CheckEvents if armed; only the latest press waits.
+  // Function key n (1..3) went down: queued for CheckEvents, which runs its
+  // command if the key is armed when its turn comes. A press beyond
+  // kMaxPendingFunctionKeys waiting is dropped.
 
   void SetPlotBudget(int64_t points);
   // Calls PlotBudgetSpent after `points` more points.
@@ -190,8 +199,11 @@ class Console {
   void ServiceSoon() { checkBudget_ = 0; }
   // Calls Service at the next CheckEvents.
 
-  bool FunctionKeyPending() const { return pendingFunctionKey_ != 0; }
-  // A function key was pressed and its command has not run yet.
+  bool FunctionKeyPending() const { return pendingCount_ > 0; }
+  // A function-key press waits for its command to run.
+
+  bool FunctionKeyQueueFull() const { return pendingCount_ == kMaxPendingFunctionKeys; }
+  // No further press would be kept.
 
   bool RunningCommand() const { return runningCommand_; }
   // A function key's command is running.
@@ -210,7 +222,11 @@ class Console {
   int64_t plotBudget_ = INT64_MAX;
   int64_t budgetStart_ = INT64_MAX;
   int64_t pointsCounted_ = 0;
-  int pendingFunctionKey_ = 0;
+  // Pending function-key presses (1..3), a ring of pendingCount_ from
+  // pendingFirst_, oldest first.
+  std::array<uint8_t, kMaxPendingFunctionKeys> pendingKeys_{};
+  int pendingFirst_ = 0;
+  int pendingCount_ = 0;
   bool runningCommand_ = false;
   void (*commands_[3])() = {nullptr, nullptr, nullptr};
   bool armed_[3] = {false, false, false};
