@@ -63,7 +63,8 @@
     for (let i = 0; i < indices.length; i++) pixels[i] = palette[indices[i] & 15];
     context.putImageData(image, 0, 0);
     presents++;
-    // For tests: "waiting" once the program waits with every key taken.
+    // For tests: "waiting" once the program waits with every key taken
+    // (data-keys counts the keys sent).
     root.dataset.state = screen.waiting && screen.keysTaken === keysSent ? 'waiting' : 'running';
     held(started);
   }
@@ -118,6 +119,7 @@
     if (key > 0xff && event.repeat) return;  // a held function key acts once
     worker.postMessage({key: key});
     keysSent++;
+    root.dataset.keys = keysSent;
     root.dataset.state = 'running';
   });
 
