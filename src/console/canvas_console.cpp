@@ -31,9 +31,10 @@ EM_ASYNC_JS(void, web_yield, (), {
   });
 });
 
-// Sends a composed screen (palette indices, row by row) to the page.
+// Sends a frame to the page: the composed screen (palette indices, row by
+// row), or none (count 0) when it has not changed since the last frame.
 EM_JS(void, web_present, (const uint8_t* pixels, int count, double points, int waiting), {
-  ifsdrawSendFrame(HEAPU8.slice(pixels, pixels + count), points, waiting !== 0);
+  ifsdrawSendFrame(count > 0 ? HEAPU8.slice(pixels, pixels + count) : null, points, waiting !== 0);
 });
 
 // Sends the palette, 16 colours of 3 bytes, to the page.
@@ -76,11 +77,15 @@ void CanvasConsole::TakeKeys() {
 
 void CanvasConsole::Present(bool waiting) {
   ComposeScreen(screen(), true, composed_);
-  // A waiting program says so even when nothing changed: the page learns
-  // that every key it sent has been taken.
-  if (!waiting && composed_ == shown_) return;
-  web_present(composed_.data(), static_cast<int>(composed_.size()), static_cast<double>(PointsPlotted()),
-              waiting ? 1 : 0);
+  // A frame goes out also when the picture is the same (the points fall
+  // on pixels already set, or a waiting program shows nothing new): the
+  // page learns how far the drawing has gone and that the keys were taken.
+  const double points = static_cast<double>(PointsPlotted());
+  if (composed_ == shown_) {
+    web_present(nullptr, 0, points, waiting ? 1 : 0);
+    return;
+  }
+  web_present(composed_.data(), static_cast<int>(composed_.size()), points, waiting ? 1 : 0);
   std::swap(composed_, shown_);
 }
 

@@ -26,8 +26,10 @@ self.onmessage = function(event) {
   if (wake) wake();
 };
 
-// The screen goes to the page with the number of points drawn so far and
-// whether the program now waits with every key taken that came before.
+// A frame goes to the page with the screen (null: as in the last frame),
+// the number of points drawn so far, and whether the program now waits with
+// every key taken that came before.
 function ifsdrawSendFrame(pixels, points, waiting) {
-  postMessage({frame: pixels, points: points, waiting: waiting, keysTaken: ifsdrawKeysCame}, [pixels.buffer]);
+  postMessage({frame: true, pixels: pixels, points: points, waiting: waiting, keysTaken: ifsdrawKeysCame},
+              pixels ? [pixels.buffer] : []);
 }

@@ -28,7 +28,8 @@
   }
 
   let keysSent = 0;
-  let latest = null;      // the newest screen from the program, not yet painted
+  let latest = null;      // the newest frame from the program, not yet shown
+  let pixelsToPaint = null;  // its screen, or the last one that changed
   let painting = false;   // a paint is asked for the next animation frame
   let points = 0;         // points drawn so far, as the program last said
   let presents = 0;       // screens painted
@@ -59,9 +60,12 @@
     painting = false;
     const screen = latest;
     latest = null;
-    const indices = screen.frame;
-    for (let i = 0; i < indices.length; i++) pixels[i] = palette[indices[i] & 15];
-    context.putImageData(image, 0, 0);
+    if (pixelsToPaint) {
+      const indices = pixelsToPaint;
+      pixelsToPaint = null;
+      for (let i = 0; i < indices.length; i++) pixels[i] = palette[indices[i] & 15];
+      context.putImageData(image, 0, 0);
+    }
     presents++;
     // For tests: "waiting" once the program waits with every key taken
     // (data-keys counts the keys sent).
@@ -78,6 +82,7 @@
         palette[i] = (0xff000000 | rgb[i * 3 + 2] << 16 | rgb[i * 3 + 1] << 8 | rgb[i * 3]) >>> 0;
     } else if (message.frame) {
       latest = message;
+      if (message.pixels) pixelsToPaint = message.pixels;
       points = message.points;
       if (!painting) {
         painting = true;
