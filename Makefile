@@ -5,6 +5,7 @@
 # make soak  - the key storm ten times longer, and 10^9 points of three entries
 # make web   - build the web page into build/web (Emscripten)
 # make serve - build the web page and serve it on http://localhost:8000
+# make bench-web - the page's drawing speed in Chromium against the native one
 
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libx11-dev unifont libgtest-dev libstb-dev \
             xvfb xdotool imagemagick clang libclang-rt-14-dev
@@ -15,7 +16,7 @@ BROWSER_PACKAGES := chromium npm
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test bench deps web-deps browser-deps release test-build clean fuzz soak web serve
+.PHONY: run test bench deps web-deps browser-deps release test-build clean fuzz soak web serve bench-web
 
 # Installs the packages of $(1) that are missing.
 define install_missing
@@ -78,6 +79,9 @@ web: web-deps
 
 serve: web
 	node tools/serve_site.js build/web 8000
+
+bench-web: web release browser-deps
+	node bench/web_bench.js build/web build/release/bench/ifsdraw-bench
 
 clean:
 	rm -rf build

@@ -29,6 +29,14 @@ function launch(extra = {}) {
   return chromium.launch({executablePath: '/usr/bin/chromium', args: kChromiumFlags, timeout: 60000, ...extra});
 }
 
+// The same as a server whose process can be watched; connect() drives it.
+function launchServer() {
+  return chromium.launchServer({executablePath: '/usr/bin/chromium', args: kChromiumFlags, timeout: 60000});
+}
+function connect(server) {
+  return chromium.connect(server.wsEndpoint());
+}
+
 // A headless key script as steps for the page: keys to type, and a pause in
 // place of each <points N> (the page draws in its own time).
 function scriptSteps(script) {
@@ -121,5 +129,5 @@ async function runCases(cases) {
 }
 
 module.exports = {
-  kWidth, kHeight, option, launch, serveSite, typeScript, settled, canvasPicture, headlessPicture, compare, runCases,
+  kWidth, kHeight, option, launch, launchServer, connect, serveSite, typeScript, settled, canvasPicture, headlessPicture, compare, runCases,
 };
