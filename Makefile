@@ -10,9 +10,10 @@
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libx11-dev unifont libgtest-dev libstb-dev \
             xvfb xdotool imagemagick clang libclang-rt-14-dev
 # The web page: Debian's Emscripten (its optimiser needs acorn), and for its
-# tests Debian's Chromium driven by npm's playwright-core.
-WEB_PACKAGES := emscripten node-acorn nodejs
-BROWSER_PACKAGES := chromium npm
+# tests Debian's Chromium driven by npm's playwright-core. Node.js and npm
+# come with the machine; Debian's own are installed only where they do not.
+WEB_PACKAGES := emscripten node-acorn
+BROWSER_PACKAGES := chromium
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
@@ -40,7 +41,8 @@ browser-deps: web-deps tests/browser/node_modules/.package-lock.json
 	$(call install_missing,$(BROWSER_PACKAGES))
 
 tests/browser/node_modules/.package-lock.json: tests/browser/package.json tests/browser/package-lock.json
-	$(call install_missing,$(BROWSER_PACKAGES))
+	@command -v npm >/dev/null || { $(SUDO) apt-get update -qq && \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends npm; }
 	cd tests/browser && npm ci --no-audit --no-fund
 
 release: deps
