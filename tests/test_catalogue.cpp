@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/catalogue.h"
-#include "catalogue/selection_keys.h"
 #include "console/utf8.h"
 #include "program_fixture.h"
+#include "selection_keys.h"
 
 namespace {
+
+int TextColumns(std::string_view text) {
+  int columns = 0;
+  for (size_t pos = 0; pos < text.size();) columns += console::CharColumns(console::DecodeUtf8(text, pos));
+  return columns;
+}
 
 TEST(Catalogue, NamesAndWidthsAsListed) {
   const std::pair<const char*, int> names[] = {
@@ -19,7 +25,7 @@ TEST(Catalogue, NamesAndWidthsAsListed) {
   const int counts[] = {2, 3, 3, 2, 2, 3, 2, 2, 5, 2, 3, 2, 2, 5, 5, 3, 2, 2, 5, 4, 4, 3, 3, 3};
   for (int n = 0; n < kCatalogueSize; ++n) {
     EXPECT_EQ(kCatalogue[static_cast<size_t>(n)].name, names[n].first) << n + 1;
-    EXPECT_EQ(console::TextColumns(kCatalogue[static_cast<size_t>(n)].name), names[n].second) << n + 1;
+    EXPECT_EQ(TextColumns(kCatalogue[static_cast<size_t>(n)].name), names[n].second) << n + 1;
     EXPECT_EQ(kCatalogue[static_cast<size_t>(n)].record[0], static_cast<float>(counts[n])) << n + 1;
   }
 }

@@ -46,7 +46,10 @@ struct Globals {
   // Transform outlines
   float HA, HST, HLS;  // spacing, top and bottom of map 1's outline
 
-  bool trapArmed;  // the overflow trap: armed by the renderer, never disarmed
+  // The overflow trap: armed by the renderer, never disarmed; TRAP in the
+  // state dump. The dispatcher recovers from an overflow either way, so it
+  // tells only whether a drawing has run.
+  bool trapArmed;
 };
 
 extern Globals G;

@@ -45,6 +45,7 @@ std::string StateDump() {
   };
   for (const auto& [name, array] : arrays)
     for (int i = 1; i <= kMaxMaps; ++i) line(std::string(name) + "(" + std::to_string(i) + ")", Number((*array)[static_cast<size_t>(i)]));
+  line("TRAP", G.trapArmed ? "1" : "0");
   line("I$", KeyText(G.IS));
   for (size_t i = 1; i < G.AS.size(); ++i) line("A$(" + std::to_string(i) + ")", G.AS[i]);
   return out;

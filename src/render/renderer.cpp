@@ -20,9 +20,7 @@
 // Every step is still preceded by its event check, and every overflow is
 // still raised at the step where it happens.
 #include <array>
-#include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "app/arithmetic.h"
 #include "app/globals.h"
@@ -136,8 +134,9 @@ class Renderer : public console::FastLoop<Renderer> {
     PlotPoint(x, y, CO_);
   }
 
+  // Checked, but handing the variables back before the error is raised.
   [[gnu::always_inline]] float Tested(float value) {
-    if (!(std::fabs(value) <= std::numeric_limits<float>::max())) [[unlikely]]
+    if (Overflowed(value)) [[unlikely]]
       RaiseArithmeticError();
     return value;
   }
@@ -162,9 +161,9 @@ class Renderer : public console::FastLoop<Renderer> {
 State Drawing() {
   Renderer renderer(*con);
   // The first pass chooses a map before anything is computed or plotted:
-  // the start point itself is never plotted. (A loop that began at that
-  // choice would say the same once, but GCC compiles it to 147 instructions
-  // a pass against these 114.)
+  // the start point itself is never plotted. The loop then starts at the
+  // first step, so that a pass reads in the order of the steps and the
+  // compiler sees one straight round from the top of the loop to its end.
   renderer.CheckEvents();
   renderer.ChooseNextMap();
   renderer.CheckEvents();  // step 16: back to the first step
