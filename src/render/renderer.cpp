@@ -61,9 +61,11 @@ class Renderer : public console::FastLoop<Renderer> {
       YD_ = Tested(yd);
     });
     PlotImage(xd, yd);
+    // clang-format off
     CheckEvents(); G.trapArmed = true;
     CheckEvents(); X_ = XD_;
     CheckEvents(); Y_ = YD_;
+    // clang-format on
   }
 
   // Steps 7 to 15: choose the next map and the colour of its point. The map
@@ -84,6 +86,7 @@ class Renderer : public console::FastLoop<Renderer> {
       if (map == 0) [[unlikely]] RaiseArithmeticError();  // K is 0: division by zero
       R_ = map;
     }
+    // clang-format off
     CheckEvents(); map_.A = G.A[R_];
     CheckEvents(); map_.B = G.B[R_];
     CheckEvents(); map_.C = G.C[R_];
@@ -91,6 +94,7 @@ class Renderer : public console::FastLoop<Renderer> {
     CheckEvents(); map_.P = G.P[R_];
     CheckEvents(); map_.Q = G.Q[R_];
     CheckEvents(); CO_ = kColourOfMap[R_];
+    // clang-format on
   }
 
   // The renderer's variables as G holds them; the viewport and the
@@ -166,12 +170,16 @@ State Drawing() {
   // compiler sees one straight round from the top of the loop to its end.
   renderer.CheckEvents();
   renderer.ChooseNextMap();
+  // clang-format off
   renderer.CheckEvents();  // step 16: back to the first step
+  // clang-format on
   renderer.Settle();
   for (;;) {
     renderer.MapCurrentPoint();
     renderer.ChooseNextMap();
+    // clang-format off
     renderer.CheckEvents();  // step 16: back to the first step
+    // clang-format on
     renderer.Settle();
   }
 }
