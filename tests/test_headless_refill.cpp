@@ -60,8 +60,7 @@ TEST(HeadlessRefill, StepsEndingInAHoldRunAsTheWholeScriptWould) {
 }
 
 TEST(HeadlessRefill, TellsWhetherTheProgramWaitsForAKeyOrDraws) {
-  Fed fed{{"1<points 1>", "<Return><points 1>", "0,0<points 1>", "<Return><points 20>", "<points 5>",
-           "<F3><points 1>"},
+  Fed fed{{"1<points 1>", "<Return><points 1>", "0,0<points 1>", "<Return><points 20>", "<points 5>", "<F3><points 1>"},
           {}};
   const auto run = RunFed(fed);
   // Menu, selection, prompt, prompt (typing), drawing, drawing, menu.

@@ -43,7 +43,8 @@ void CollectNonAscii(const std::string& path, std::set<char32_t>& out) {
       continue;
     }
     char32_t cp = lead & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3F);
+    for (int k = 1; k <= extra; ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3F);
     out.insert(cp);
     i += static_cast<size_t>(extra) + 1;
   }
@@ -56,8 +57,10 @@ int main(int argc, char** argv) {
   bool inSources = false;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--") inSources = true;
-    else (inSources ? sources : fonts).push_back(arg);
+    if (arg == "--")
+      inSources = true;
+    else
+      (inSources ? sources : fonts).push_back(arg);
   }
   if (argc < 3 || fonts.empty()) {
     std::cerr << "usage: make_glyphs OUT.cpp FONT.hex [FALLBACK.hex] -- SOURCE...\n";

@@ -12,8 +12,8 @@
 namespace console {
 
 struct ScriptItem {
-  int key = 0;              // a key code, or 0 for a hold
-  int64_t holdPoints = 0;   // with key 0: points to wait for
+  int key = 0;             // a key code, or 0 for a hold
+  int64_t holdPoints = 0;  // with key 0: points to wait for
 };
 
 // The items of `script`, or nothing with `error` set when it does not parse.

@@ -77,13 +77,15 @@ class Renderer : public console::FastLoop<Renderer> {
       // test is the overflow test, and it also keeps the digit inside the
       // table of step 8.
       const float scaled = Random() * 10.0f;
-      if (!(scaled < 10.0f)) [[unlikely]] RaiseArithmeticError();
+      if (!(scaled < 10.0f)) [[unlikely]]
+        RaiseArithmeticError();
       R_ = static_cast<unsigned>(static_cast<int>(scaled));
     }
     CheckEvents();
     {
       const unsigned map = mapOfDigit_[R_];
-      if (map == 0) [[unlikely]] RaiseArithmeticError();  // K is 0: division by zero
+      if (map == 0) [[unlikely]]
+        RaiseArithmeticError();  // K is 0: division by zero
       R_ = map;
     }
     // clang-format off
