@@ -6,6 +6,7 @@
 # make web   - build the web page into build/web (Emscripten)
 # make serve - build the web page and serve it on http://localhost:8000
 # make bench-web - the page's drawing speed in Chromium against the native one
+# make format-check - fail when a C++ file differs from what clang-format makes of it
 
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libx11-dev unifont libgtest-dev libstb-dev \
             xvfb xdotool imagemagick clang libclang-rt-14-dev
@@ -14,10 +15,12 @@ PACKAGES := cmake g++ make pkg-config libsdl2-dev libx11-dev unifont libgtest-de
 # come with the machine; Debian's own are installed only where they do not.
 WEB_PACKAGES := emscripten node-acorn
 BROWSER_PACKAGES := chromium
+FORMAT_PACKAGES := clang-format git
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test bench deps web-deps browser-deps release test-build clean fuzz soak web serve bench-web
+.PHONY: run test bench deps web-deps browser-deps release test-build clean fuzz soak web serve bench-web \
+        format-deps format-check
 
 # Installs the packages of $(1) that are missing.
 define install_missing
@@ -33,6 +36,14 @@ endef
 
 deps:
 	$(call install_missing,$(PACKAGES))
+
+format-deps:
+	$(call install_missing,$(FORMAT_PACKAGES))
+
+# The runs of an event check and its step stay one to a line: they are
+# marked to be left alone.
+format-check: format-deps
+	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 web-deps: deps
 	$(call install_missing,$(WEB_PACKAGES))
@@ -53,7 +64,7 @@ run: release
 	./build/release/ifsdraw
 
 test-build: deps
-	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIFSDRAW_SANITIZE=ON
+	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIFSDRAW_SANITIZE=ON -DIFSDRAW_WERROR=ON
 	cmake --build build/test -j $(JOBS)
 
 test: test-build web browser-deps
