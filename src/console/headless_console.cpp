@@ -36,20 +36,17 @@ void HeadlessConsole::Advance(bool waitingForKey) {
       // typed while drawing cannot keep the run going for ever.
       if (!keyWaiting_) {
         keyWaiting_ = true;
-        SetPlotBudget(finalPoints_ > 0 ? finalPoints_ : 1);
+        SetPlotBudget(finalPoints_);
       }
       return;
     }
     if (holding_ || finalCounting_) return;
     if (!TopUp(waitingForKey)) break;
   }
+  // With no final points the program still runs on until it waits for a
+  // key or is about to plot a point, so that the screen has settled.
   finalCounting_ = true;
-  if (finalPoints_ > 0) {
-    SetPlotBudget(finalPoints_);
-  } else {
-    ended_ = true;
-    ServiceSoon();
-  }
+  SetPlotBudget(finalPoints_);
 }
 
 bool HeadlessConsole::TopUp(bool waitingForKey) {
@@ -99,8 +96,15 @@ int HeadlessConsole::Service() {
 }
 
 void HeadlessConsole::PlotBudgetSpent() {
-  if (holding_) ReleaseHold(false);
-  else ended_ = true;
+  const bool heldPointsDrawn = holding_;
+  if (heldPointsDrawn) ReleaseHold(false);
+  if ((finalCounting_ || keyWaiting_) && finalPoints_ == 0) {
+    // About to plot a point that none was asked for. A function key still
+    // pending acts first; its drawing ends here in turn.
+    if (!FunctionKeyPending()) throw RunEnded{};
+    return;
+  }
+  if (!heldPointsDrawn) ended_ = true;
   if (ended_ && !FunctionKeyPending()) throw RunEnded{};
 }
 
