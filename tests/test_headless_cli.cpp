@@ -26,8 +26,9 @@ std::string Read(const std::string& path) {
 
 TEST(HeadlessCli, ExitStatusesAndUsage) {
   const std::pair<const char*, int> cases[] = {
-      {"--help", 0},      {"--keys '' --points 0", 0}, {"--bogus", 2},         {"--points", 2},
-      {"--points -5", 2}, {"--points 12x", 2},         {"--keys '<Nope>'", 2}, {"--keys '<points x>'", 2},
+      {"--help", 0},       {"--version", 0},       {"--keys '' --points 0", 0},
+      {"--bogus", 2},      {"--points", 2},        {"--points -5", 2},
+      {"--points 12x", 2}, {"--keys '<Nope>'", 2}, {"--keys '<points x>'", 2},
   };
   for (const auto& [arguments, status] : cases) EXPECT_EQ(RunHeadlessCli(arguments), status) << arguments;
 }
