@@ -2,6 +2,7 @@
 // function-key command (GoTo) or an arithmetic error abandons the running
 // state wherever it is; only the globals carry over.
 #include "app/arithmetic.h"
+#include "app/recipe.h"
 #include "app/states.h"
 
 namespace {
@@ -28,6 +29,7 @@ State Run(State state) {
 }  // namespace
 
 void RunProgram() {
+  ForgetStartPoint();
   State state = State::kStartUp;
   for (;;) {
     try {

@@ -141,6 +141,7 @@ void Console::InputValues(std::string_view prompt, std::initializer_list<float*>
 std::string Console::PollKey() {
   const int key = NextKey();
   if (key == kNoKey || IsFunctionKey(key)) return "";
+  recorder_.Record(StepsTaken(), key);
   return std::string(1, static_cast<char>(key));
 }
 
@@ -174,7 +175,7 @@ void Console::SetFunctionKeyTrap(int key, bool on) {
 void Console::PressFunctionKey(int n) {
   if (n < 1 || n > 3) return;
   pendingFunctionKey_ = n;  // only the latest press counts
-  checkBudget_ = 0;
+  SetCheckBudget(0);
 }
 
 void Console::SetPlotBudget(int64_t points) {
@@ -182,8 +183,13 @@ void Console::SetPlotBudget(int64_t points) {
   budgetStart_ = plotBudget_ = points;
 }
 
+void Console::SetCheckBudget(int checks) {
+  stepsCounted_ += int64_t{checkStart_} - checkBudget_;
+  checkStart_ = checkBudget_ = checks;
+}
+
 void Console::ServiceEvents() {
-  checkBudget_ = Service();
+  SetCheckBudget(Service());
   if (pendingFunctionKey_ != 0) DeliverFunctionKey();
 }
 
@@ -197,10 +203,11 @@ void Console::DeliverFunctionKey() {
     Console& console;
     ~CommandDone() {
       console.runningCommand_ = false;
-      if (console.pendingFunctionKey_ != 0) console.checkBudget_ = 0;
+      if (console.pendingFunctionKey_ != 0) console.SetCheckBudget(0);
     }
   } done{*this};
   runningCommand_ = true;
+  recorder_.Record(StepsTaken(), FunctionKeyCode(n));
   commands_[n - 1]();
 }
 
@@ -208,7 +215,10 @@ int Console::WaitKey() {
   for (;;) {
     CheckEvents();
     const int key = NextKey();
-    if (key != kNoKey && !IsFunctionKey(key)) return key;
+    if (key != kNoKey && !IsFunctionKey(key)) {
+      recorder_.Record(StepsTaken(), key);
+      return key;
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 // The start-point prompt: the point from which the drawing starts.
 #include "app/check_events.h"
+#include "app/recipe.h"
 #include "app/states.h"
 
 State StartPoint() {
@@ -8,5 +9,6 @@ State StartPoint() {
   CheckEvents(); con->PrintItems({"初期値を入力して下さい"}, false);
   CheckEvents(); con->SetColor(7);
   CheckEvents(); con->InputValues("  (X,Y)=", {&G.X, &G.Y});
+  NoteStartPoint();  // kept for the description in saved pictures
   return State::kKeyHelp;
 }
