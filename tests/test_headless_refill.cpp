@@ -1,5 +1,5 @@
 // The headless console's refill (keys chosen one step at a time) and the
-// order in which queued function keys are pressed.
+// order in which function keys in a row act.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -74,13 +74,18 @@ TEST(HeadlessRefill, TellsWhetherTheProgramWaitsForAKeyOrDraws) {
   EXPECT_EQ(run->PointsPlotted(), 25);
 }
 
-TEST(HeadlessScript, QueuedFunctionKeysArePressedOneAfterTheOther) {
-  // The second F2 waits until the first has been taken, then follows at
-  // once, well before the final points are drawn.
-  const auto run = RunHeadless("1<Return>0,0<Return><points 10><F2><F2><F2>", 10);
-  EXPECT_EQ(G.RX, 800);
-  EXPECT_EQ(G.RY, 800);
-  EXPECT_LT(run->PointsPlotted(), 100);
+TEST(HeadlessScript, FunctionKeysInARowAllActOneAfterTheOther) {
+  // They are pressed at once, as typed in the window, and each acts in
+  // turn, well before the final points are drawn. More than the console
+  // queues wait for room instead of being lost.
+  for (const int presses : {3, console::kMaxPendingFunctionKeys + 4}) {
+    std::string keys = "1<Return>0,0<Return><points 10>";
+    for (int i = 0; i < presses; ++i) keys += "<F2>";
+    const auto run = RunHeadless(keys, 10);
+    EXPECT_EQ(G.RX, 100.0f * static_cast<float>(1 << presses)) << presses;
+    EXPECT_EQ(G.RY, G.RX) << presses;
+    EXPECT_LT(run->PointsPlotted(), 100) << presses;
+  }
 }
 
 TEST(HeadlessScript, AHoldAfterAFunctionKeyCountsThePointsDrawnOnceItActs) {

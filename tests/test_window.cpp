@@ -179,6 +179,26 @@ TEST_F(Window, DemoDrawingThenF2ZoomsAndF3EndsIt) {
   QuitAndExpectCleanExit();
 }
 
+// Function-key presses that come faster than their commands run all count,
+// as the key script's do. The one map sends every point to (0.1, 0.1), so
+// the whole drawing is one pixel whose place shows the scale: (475, 145) at
+// 800, where a single doubling would leave it at (415, 205).
+TEST_F(Window, ThreeF2PressesTypedAtOnceEachDoubleTheScale) {
+  const std::string fixedPoint = "21<Return>0<Return>0<Return>.1<Return>0<Return>0<Return>.1<Return>1,1<Return>";
+  window_->Type("21");
+  window_->Key("Return");
+  for (const char* answer : {"0", "0", ".1", "0", "0", ".1", "1,1"}) {
+    window_->Type(answer);
+    window_->Key("Return");
+  }
+  ASSERT_EQ(WaitForScreen("drawing", HeadlessAfter(fixedPoint, 10)), "");
+  window_->KeysAtOnce("F2 F2 F2");
+  const Reference scale800 = HeadlessAfter(fixedPoint + "<points 10><F2><F2><F2>", 10);
+  ASSERT_EQ(scale800.screen[static_cast<size_t>(145 * kScreenWidth + 475)], 12);
+  EXPECT_EQ(WaitForScreen("three F2", scale800), "");
+  QuitAndExpectCleanExit();
+}
+
 // Every screen in turn. Screens that do not depend on timing must equal the
 // headless runner's pixel for pixel; drawings must agree in text, frame and
 // outlines, with points where the headless screen has none.

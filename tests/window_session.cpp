@@ -339,8 +339,12 @@ void WindowUnderTest::Xdotool(const std::vector<std::string>& arguments) {
   throw std::runtime_error("xdotool failed: " + result.err);
 }
 
-void WindowUnderTest::Key(const std::string& keys) {
-  std::vector<std::string> arguments{"key", "--delay", "30"};
+void WindowUnderTest::Key(const std::string& keys) { SendKeys(keys, "30"); }
+
+void WindowUnderTest::KeysAtOnce(const std::string& keys) { SendKeys(keys, "0"); }
+
+void WindowUnderTest::SendKeys(const std::string& keys, const std::string& delayMs) {
+  std::vector<std::string> arguments{"key", "--delay", delayMs};
   std::istringstream words(keys);
   for (std::string key; words >> key;) arguments.push_back(key);
   Xdotool(arguments);

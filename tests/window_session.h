@@ -97,6 +97,9 @@ class WindowUnderTest {
 
   // xdotool key names: "Return", "Right", "F2", "ctrl+q", "1".
   void Key(const std::string& keys);
+  // The same keys sent in one burst, without a pause between them, so that
+  // they reach the program together.
+  void KeysAtOnce(const std::string& keys);
   // Types plain characters.
   void Type(const std::string& text);
   // Resizes the window as a user would, in the screen's top left corner so
@@ -112,6 +115,7 @@ class WindowUnderTest {
   // The program's window once it shows, "" when the program ended first.
   std::string FindWindow();
   void Xdotool(const std::vector<std::string>& arguments);
+  void SendKeys(const std::string& keys, const std::string& delayMs);
 
   Environment environment_;
   std::string logFile_;

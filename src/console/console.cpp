@@ -173,8 +173,10 @@ void Console::SetFunctionKeyTrap(int key, bool on) {
 }
 
 void Console::PressFunctionKey(int n) {
-  if (n < 1 || n > 3) return;
-  pendingFunctionKey_ = n;  // only the latest press counts
+  if (n < 1 || n > 3 || FunctionKeyQueueFull()) return;
+  pendingKeys_[static_cast<size_t>((pendingFirst_ + pendingCount_) % kMaxPendingFunctionKeys)] =
+      static_cast<uint8_t>(n);
+  ++pendingCount_;
   SetCheckBudget(0);
 }
 
@@ -190,25 +192,33 @@ void Console::SetCheckBudget(int checks) {
 
 void Console::ServiceEvents() {
   SetCheckBudget(Service());
-  if (pendingFunctionKey_ != 0) DeliverFunctionKey();
+  if (FunctionKeyPending()) DeliverFunctionKey();
 }
 
+// The one place where a function-key press takes effect: the oldest
+// pending press of an armed key runs its command, which never returns (it
+// continues at a state of its own). Presses of unarmed keys are dropped on
+// the way. A press during a running command waits until that command is
+// done; the next CheckEvents after it takes the next press.
 void Console::DeliverFunctionKey() {
-  // A press during a running command waits until that command is done.
   if (runningCommand_) return;
-  const int n = pendingFunctionKey_;
-  pendingFunctionKey_ = 0;
-  if (!armed_[n - 1] || commands_[n - 1] == nullptr) return;  // dropped
-  struct CommandDone {
-    Console& console;
-    ~CommandDone() {
-      console.runningCommand_ = false;
-      if (console.pendingFunctionKey_ != 0) console.SetCheckBudget(0);
-    }
-  } done{*this};
-  runningCommand_ = true;
-  recorder_.Record(StepsTaken(), FunctionKeyCode(n));
-  commands_[n - 1]();
+  while (FunctionKeyPending()) {
+    const int n = pendingKeys_[static_cast<size_t>(pendingFirst_)];
+    pendingFirst_ = (pendingFirst_ + 1) % kMaxPendingFunctionKeys;
+    --pendingCount_;
+    if (!armed_[n - 1] || commands_[n - 1] == nullptr) continue;
+    struct CommandDone {
+      Console& console;
+      ~CommandDone() {
+        console.runningCommand_ = false;
+        if (console.FunctionKeyPending()) console.SetCheckBudget(0);
+      }
+    } done{*this};
+    runningCommand_ = true;
+    recorder_.Record(StepsTaken(), FunctionKeyCode(n));
+    commands_[n - 1]();
+    return;
+  }
 }
 
 int Console::WaitKey() {

@@ -4,6 +4,7 @@
 // present the screen; see WindowConsole and HeadlessConsole.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -40,6 +41,11 @@ using PrintItem = std::variant<std::string_view, float, double>;
 
 // The longest answer InputValues accepts, in characters.
 constexpr size_t kMaxAnswer = 255;
+
+// Function-key presses waiting for their commands, at most. Each command
+// runs in well under a frame, so this is far more than a hand types ahead;
+// a press beyond it is dropped.
+constexpr int kMaxPendingFunctionKeys = 16;
 
 // Whether (x, y) lies on the pixel plane. NaN does not.
 inline bool OnPlane(float x, float y) {
@@ -111,10 +117,13 @@ class Console {
 
   void SetFunctionKeyTrap(int key, bool on);
   // Arms (or disarms) function key 1..3. Presses of an unarmed key are
-  // dropped.
+  // dropped when their turn comes.
 
   void CheckEvents() {
-    // Runs a pending command of an armed function key, else returns at once.
+    // Runs the command of the oldest pending function-key press, else
+    // returns at once. Every press counts: presses that come faster than
+    // their commands run wait in order, and a press made while a command
+    // runs is taken after that command, at the next CheckEvents.
     if (--checkBudget_ < 0) [[unlikely]] ServiceEvents();
   }
 
@@ -156,13 +165,14 @@ class Console {
   virtual void PlotBudgetSpent() = 0;
 
   // --- Used by back ends ---
-  void PressFunctionKey(int n);          // a function key went down
+  void PressFunctionKey(int n);          // a function key went down: queued for CheckEvents
   void SetPlotBudget(int64_t points);    // call PlotBudgetSpent after `points` more points
   void ServiceSoon() { SetCheckBudget(0); }
   // The run ends inside a step that has done its work (PlotBudgetSpent):
   // the screen is the one the next event check would see.
   void EndInsideStep() { endedInStep_ = true; }
-  bool FunctionKeyPending() const { return pendingFunctionKey_ != 0; }
+  bool FunctionKeyPending() const { return pendingCount_ > 0; }
+  bool FunctionKeyQueueFull() const { return pendingCount_ == kMaxPendingFunctionKeys; }
   bool RunningCommand() const { return runningCommand_; }
 
  private:
@@ -184,7 +194,11 @@ class Console {
   int64_t plotBudget_ = INT64_MAX;
   int64_t budgetStart_ = INT64_MAX;
   int64_t pointsCounted_ = 0;
-  int pendingFunctionKey_ = 0;
+  // Pending function-key presses (1..3), a ring of pendingCount_ from
+  // pendingFirst_, oldest first.
+  std::array<uint8_t, kMaxPendingFunctionKeys> pendingKeys_{};
+  int pendingFirst_ = 0;
+  int pendingCount_ = 0;
   bool runningCommand_ = false;
   void (*commands_[3])() = {nullptr, nullptr, nullptr};
   bool armed_[3] = {false, false, false};

@@ -11,9 +11,9 @@ HeadlessConsole::HeadlessConsole(std::vector<ScriptItem> script, int64_t finalPo
 }
 
 // Brings the head of the script into effect: a hold starts counting points
-// or steps, a function key is pressed (one at a time: the next waits until
-// the pending one has been delivered), and a dry script asks the refill for
-// more or starts the final count.
+// or steps, a function key is pressed (queued like a press in the window;
+// should the queue be full, the key waits for room instead of being lost),
+// and a dry script asks the refill for more or starts the final count.
 void HeadlessConsole::Advance(bool waitingForKey) {
   for (;;) {
     while (!holding_ && !HoldingSteps() && !script_.empty()) {
@@ -33,7 +33,7 @@ void HeadlessConsole::Advance(bool waitingForKey) {
       }
       lastWasStepsHold_ = false;
       if (IsFunctionKey(head.key)) {
-        if (FunctionKeyPending()) return;
+        if (FunctionKeyQueueFull()) return;
         script_.pop_front();
         PressFunctionKey(head.key - kKeyF1 + 1);
         continue;
@@ -81,7 +81,7 @@ int HeadlessConsole::NextKey() {
   if (FunctionKeyPending()) return kNoKey;
   // The program waits for a key: point holds end, step holds go on.
   while (holding_ && !FunctionKeyPending()) ReleaseHold(true);
-  Advance(true);  // a function key that waited its turn is pressed now
+  Advance(true);  // a function key that waited for room is pressed now
   if (FunctionKeyPending()) return kNoKey;
   if (HoldingSteps()) {
     if (++polls_ > pollLimit_) {
@@ -110,8 +110,8 @@ int HeadlessConsole::Service() {
     if (endExactly_ || (!FunctionKeyPending() && !RunningCommand())) throw RunEnded{};
     return 0;
   }
-  // A function key waiting for the pending one is pressed as soon as that
-  // one has been delivered, not after the long default interval.
+  // A function key waiting for room in the queue is pressed as soon as a
+  // pending one has been delivered, not after the long default interval.
   const bool keyWaits = !script_.empty() && IsFunctionKey(script_.front().key);
   int64_t checks = keyWaits ? 1 : INT_MAX;
   // The next service comes at the step where a step hold ends.

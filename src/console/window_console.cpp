@@ -21,6 +21,9 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kPumpInterval = std::chrono::microseconds(1000);  // while the program draws
 constexpr int kWaitTimeoutMs = 10;   // longest sleep of a program waiting for a key
 constexpr size_t kMaxQueuedKeys = 64;
+// X11 reports a key pressed again within 2 ms of its release as a repeat
+// of the held key; SDL then stamps such taps with (almost) the same time.
+constexpr Uint32 kTapAsRepeatMs = 2;
 constexpr int kMinCheckInterval = 1;
 constexpr int kMaxCheckInterval = 1 << 26;
 constexpr int kFirstCheckInterval = 1000;
@@ -187,6 +190,7 @@ struct WindowConsole::Impl {
   SDL_Window* window = nullptr;
 
   std::deque<int> keys;
+  Uint32 lastCountedPress[3] = {0, 0, 0};  // SDL time of F1..F3's last press that counted
   bool quit = false;
 
   WindowPicture picture;
@@ -300,11 +304,15 @@ struct WindowConsole::Impl {
       case SDLK_DOWN: Queue(kKeyDown); return;
       default: break;
     }
-    if (key.repeat != 0) return;  // a held function key acts once
     if (sym >= SDLK_F1 && sym <= SDLK_F3) {
+      // A held function key acts once: its repeats start only after the
+      // keyboard's repeat delay. Taps typed at once count one by one.
+      Uint32& counted = lastCountedPress[sym - SDLK_F1];
+      if (key.repeat != 0 && key.timestamp - counted > kTapAsRepeatMs) return;
+      counted = key.timestamp;
       console.PressFunctionKey(static_cast<int>(sym - SDLK_F1) + 1);
       activity = true;
-    } else if (sym == SDLK_F11) {
+    } else if (sym == SDLK_F11 && key.repeat == 0) {
       ToggleFullscreen();
     }
   }
