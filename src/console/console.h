@@ -147,6 +147,9 @@ class Console {
   // The key script that leads a fresh run to this very screen, or nothing
   // when the run took too many keys to keep them all.
 
+  size_t RecordingBytes() const { return recorder_.Bytes(); }
+  // Memory that the recording of the keys holds (bounded).
+
  protected:
   // --- What a back end provides ---
 

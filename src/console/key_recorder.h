@@ -28,6 +28,9 @@ class KeyRecorder {
   // or nothing when the recording was dropped.
   std::optional<std::string> Script(int64_t endStep) const;
 
+  // Memory the recording holds: it grows with the keys, up to kMaxKeys.
+  size_t Bytes() const { return keys_.capacity() * sizeof(Taken); }
+
  private:
   struct Taken {
     int64_t step;
