@@ -7,7 +7,10 @@
 // add at most half a step. Doubles are read back in long double. The
 // shape is checked too: the sign or a space, at most 7 (16) digits, no
 // trailing zeros after the point, one space at the end, and a width no
-// larger than the longest exponent form.
+// larger than the longest exponent form. In a field of 6 or 7 cells a
+// single-precision value must fill the field exactly, keep its sign, never
+// read back as 0 when it is not, and read back within half a unit of the
+// last digit it shows.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -74,6 +77,35 @@ void CheckSingle(float value) {
   if (error > allowed) Fail("does not read back within 7 digits", value, text);
 }
 
+// Significant digits of a shown number: from the first nonzero digit of
+// the mantissa to its end.
+int ShownDigits(const std::string& text) {
+  int digits = 0;
+  bool leading = true;
+  for (char c : text) {
+    if (c == 'E') break;
+    if (c < '0' || c > '9') continue;
+    if (c != '0') leading = false;
+    if (!leading) ++digits;
+  }
+  return digits;
+}
+
+void CheckSingleInField(float value, int width) {
+  const std::string text = console::FormatSingleInField(value, width);
+  if (text.size() != static_cast<size_t>(width)) Fail("field width", value, text);
+  if (text.front() != (value < 0 ? '-' : ' ')) Fail("field sign", value, text);
+  const auto read = console::ParseAnswer(text, 1);
+  if (!read) Fail("field refused by the answer parser", value, text);
+  const float back = (*read)[0];
+  if (value != 0 && back == 0) Fail("shown as 0", value, text);
+  const int digits = ShownDigits(text);
+  const double error = std::fabs(static_cast<double>(back) - static_cast<double>(value));
+  const double allowed = 0.5 * std::pow(10.0, 1 - digits) * std::fabs(static_cast<double>(value)) +
+                         0.5 * static_cast<double>(Gap(std::fmax(std::fabs(value), std::fabs(back))));
+  if (error > allowed) Fail("field does not read back within its digits", value, text);
+}
+
 void CheckDouble(double value) {
   const std::string text = console::FormatDouble(value);
   CheckShape(value, text, 16, 24);  // "-1.234567890123456E+308 "
@@ -97,7 +129,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   double twice;
   std::memcpy(&single, bytes, sizeof single);
   std::memcpy(&twice, bytes + 4, sizeof twice);
-  if (std::isfinite(single)) CheckSingle(single);
+  if (std::isfinite(single)) {
+    CheckSingle(single);
+    CheckSingleInField(single, 6);
+    CheckSingleInField(single, 7);
+  }
   if (std::isfinite(twice)) CheckDouble(twice);
   return 0;
 }

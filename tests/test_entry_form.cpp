@@ -118,6 +118,70 @@ TEST(EntryForm, BackspaceEditsTheAnswer) {
   EXPECT_EQ(G.A[1], 3.5f);
 }
 
+TEST(CoefficientTable, EveryValueFitsItsFieldAndCoversWhatWasThere) {
+  struct Case {
+    std::string keys;
+    std::vector<std::pair<int, std::string>> rows;  // row, text it must show
+  };
+  const std::string demoThenF1 = "1<Return>0,0<Return><points 1000><F1>";
+  const Case cases[] = {
+      // Too wide for the usual form: fewer digits or an exponent, never
+      // past the next value, the bar (column 14) or the bracket (21).
+      {"21<Return>" + Fields({"123456789", "-0.123456", "0.333333333", "1e-7", "3.4e38", "-1234.567"}),
+       {{3, "  1E+08 -.1235  .3333"}, {4, "  1E-07  3E+38 -1235"}}},
+      {"21<Return>" + Fields({"-0.123456", "0.12345", "-0.00012", "99999.7", "123456", "0.000123456"}),
+       {{3, " -.12346 .1235 -.0001"}, {4, "  1E+05  1E+05  .0001"}}},
+      // Short values over the longer ones of a demonstration's table.
+      {demoThenF1 + Fields({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}),
+       {{3, "  1      2      3"}, {4, "  4      5      6"}, {7, "  7      8      9"}, {8, "  10     11     12"}}},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run(c.keys);
+    for (const auto& [row, text] : c.rows) EXPECT_EQ(run.Row(row), text) << c.keys;
+  }
+}
+
+TEST(TypedAnswers, StayInTheirFieldsAndShowTheirEnd) {
+  const std::string zeros(250, '0');
+  struct Case {
+    std::string keys;
+    int row;
+    std::string text;  // what that row shows
+    int cursorColumn;
+    std::vector<int> untouched;  // rows that show what they showed before the answer
+    std::string before;          // the keys before the answer
+  };
+  const Case cases[] = {
+      {"21<Return>1<Return>0.123456789", 3, " 1      56789", 13, {}, ""},
+      {"21<Return>-0.000123456", 3, " 123456", 7, {}, ""},
+      // A restarted form: the field asked is blank, the others still show
+      // the first pass.
+      {"21<Return>" + Fields({"123", "2", "3", "4", "5", "100"}) + "9", 3, " 9      2      3", 2, {4}, ""},
+      {"1<Return>" + zeros + "1,2", 0, "初期値を入力して下さい  (X,Y)=" + zeros.substr(0, 46) + "1,2", 79,
+       {1, 2, 3, 4, 7, 8}, "1<Return>"},
+      {"2" + std::string(60, '1'), 0, "変換の個数はいくつですか（１～５）" + std::string(45, '1'), 79, {1}, "2"},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run(c.keys);
+    EXPECT_EQ(run.Row(c.row), c.text) << c.keys;
+    EXPECT_EQ(run.screen().cursorRow, c.row) << c.keys;
+    EXPECT_EQ(run.screen().cursorColumn, c.cursorColumn) << c.keys;
+    if (c.untouched.empty()) continue;
+    ProgramRun before(c.before.empty() ? "21<Return>" + Fields({"123", "2", "3", "4", "5", "100"}) : c.before);
+    for (int row : c.untouched) EXPECT_EQ(run.Row(row), before.Row(row)) << c.keys << " row " << row;
+  }
+}
+
+TEST(TypedAnswers, AKeyPastTheLongestAnswerIsRefusedWithTheCue) {
+  const std::string longest = "2" + std::string(console::kMaxAnswer - 1, ' ') + "3";
+  ProgramRun full(longest);
+  EXPECT_EQ(full.screen().cursorColour, 4);
+  ProgramRun refused(longest + "9");
+  EXPECT_EQ(refused.screen().cursorColour, 2);
+  ProgramRun taken(longest + "9<Return>");
+  EXPECT_EQ(G.K, 3);
+}
+
 TEST(StartPoint, TheTypedPointBecomesTheCurrentPoint) {
   ProgramRun run("1<Return> -1.5 , 2e-1 <Return>", 1);
   EXPECT_EQ(G.X, -1.5f);

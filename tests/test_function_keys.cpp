@@ -47,7 +47,7 @@ TEST(FunctionKeys, F1ReturnsToTheEntryFormWithTheSameCount) {
   EXPECT_EQ(G.K, 2);
   EXPECT_EQ(G.I, 1);  // waiting for A(1)
   EXPECT_EQ(run.Row(0), kFormHeading + "  箒草");  // the name stays at column 40
-  EXPECT_EQ(run.Row(3), "  .5     .2887  0");  // the old table is typed over
+  EXPECT_EQ(run.Row(3), "         .2887  0");  // A(1) blank to be typed; the old table stays until typed over
   EXPECT_EQ(run.Pixel(0, 50), 12);
   EXPECT_EQ(run.Pixel(180, 50), 0);  // no frame until the form is done
   EXPECT_EQ(PointsInDrawingArea(run), 0);

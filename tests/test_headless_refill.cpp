@@ -9,6 +9,7 @@
 #include "app/headless_run.h"
 #include "console/key_script.h"
 #include "console/screen_dump.h"
+#include "dump_line.h"
 
 namespace {
 
@@ -104,10 +105,32 @@ TEST(HeadlessScript, AKeyTypedWhileDrawingEndsTheRunAfterTheFinalPoints) {
   EXPECT_EQ(G.RX, 100);
 }
 
-TEST(HeadlessScript, AFunctionKeyPressedLastActsEvenWithNoFinalPoints) {
-  const auto run = RunHeadless("1<Return>0,0<Return><points 10><F2>", 0);
+TEST(HeadlessScript, WithNoFinalPointsTheRunEndsOnceTheScreenHasSettled) {
+  // It runs on after the last key until the program waits for a key or is
+  // about to plot a point; a function key pressed last acts to its end.
+  struct Case {
+    std::string keys;
+    int row;
+    std::string shows;  // found in that row
+    int64_t points;     // plotted in the whole run
+  };
+  const Case cases[] = {
+      {"1", 7, "奇妙な蛾", 0},
+      {"1<Return>", 0, "(X,Y)=", 0},
+      {"1<Return>0,0<Return>", 22, "［ｆ．２］２倍拡大", 0},
+      {"1<Return>0,0<Return>5", 23, "［ｆ．３］終了", 0},
+      {"1<Return>0,0<Return><points 10><F2>", 22, "［ｆ．２］２倍拡大", 10},
+      {"1<Return>0,0<Return><points 10><F3>", 10, "２．自分で作る", 10},
+  };
+  for (const Case& c : cases) {
+    const auto run = RunHeadless(c.keys, 0);
+    const std::string row = DumpLine(console::TextDump(run->screen()), c.row);
+    EXPECT_NE(row.find(c.shows), std::string::npos) << c.keys << ": " << row;
+    EXPECT_EQ(run->PointsPlotted(), c.points) << c.keys;
+  }
+  EXPECT_EQ(G.RX, 100);
+  RunHeadless("1<Return>0,0<Return><points 10><F2>", 0);
   EXPECT_EQ(G.RX, 200);
-  EXPECT_EQ(run->PointsPlotted(), 10);
 }
 
 }  // namespace

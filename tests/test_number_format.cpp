@@ -33,4 +33,45 @@ TEST(NumberFormat, DoubleValuesShowUpTo16Digits) {
   EXPECT_EQ(console::FormatDouble(12345678901234567.0), " 1.234567890123457E+16 ");
 }
 
+struct FieldCase {
+  float value;
+  int width;
+  const char* shown;
+};
+
+TEST(NumberFormat, ValuesInAFieldFitAndShowTheStoredValueRounded) {
+  const FieldCase cases[] = {
+      // The usual form where it fits, padded to the field.
+      {0.5f, 7, " .5    "},
+      {-0.2887f, 6, "-.2887"},
+      {0.0f, 6, " 0    "},
+      {-1234.5f, 7, "-1234.5"},
+      {1e-5f, 7, " .00001"},
+      // Fewer significant digits, rounded.
+      {-0.123456f, 6, "-.1235"},
+      {0.333333333f, 6, " .3333"},
+      {-0.123456f, 7, "-.12346"},
+      {0.12345f, 6, " .1235"},
+      {-1234.567f, 6, "-1235 "},
+      {12345.67f, 6, " 12346"},
+      {2.0f / 3.0f, 7, " .66667"},
+      // Only a fraction's first significant digit fits: fixed form, not 0.
+      {0.00012f, 6, " .0001"},
+      {-0.000123456f, 7, "-.00012"},
+      // An exponent once the fixed form cannot fit, with what digits fit;
+      // a carry of the rounding counts.
+      {123456789.0f, 7, " 1E+08 "},
+      {123456.0f, 6, " 1E+05"},
+      {99999.7f, 6, " 1E+05"},
+      {1e-7f, 7, " 1E-07 "},
+      {3.4e38f, 6, " 3E+38"},
+      {-3.4e38f, 6, "-3E+38"},
+      {-1.5e-45f, 6, "-1E-45"},
+      {1.25e20f, 7, " 1E+20 "},
+      {1.25e20f, 8, " 1.3E+20"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(console::FormatSingleInField(c.value, c.width), c.shown) << c.value << " in " << c.width;
+}
+
 }  // namespace

@@ -12,9 +12,10 @@ namespace {
 using console::Half;
 using console::HeadlessConsole;
 
-// A console with no keys, for exercising the operations directly.
+// A console with no keys and no end to its points, for exercising the
+// operations directly.
 struct ScreenModel : ::testing::Test {
-  HeadlessConsole con{{}, 0};
+  HeadlessConsole con{{}, INT64_MAX};
   const console::Screen& screen() const { return con.screen(); }
   std::string Row(int row) const { return DumpLine(console::TextDump(screen()), row); }
 };

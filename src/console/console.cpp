@@ -13,10 +13,10 @@ namespace console {
 namespace {
 
 // The cell where the typed answer starts, counted from the start of the
-// grid; the echo never scrolls, so the answer must end inside the grid.
+// grid.
 int AnswerStartCell(const Screen& screen) {
   const int start = screen.cursorRow * kColumns + screen.cursorColumn;
-  return screen.wrapPending ? start + 1 : start;
+  return std::min(screen.wrapPending ? start + 1 : start, kColumns * kRows - 1);
 }
 
 void SetPixel(Screen& screen, int x, int y, int colour) {
@@ -80,26 +80,31 @@ void Console::PrintItems(std::initializer_list<PrintItem> items, bool endLine) {
   if (endLine) LineEnd(screen_);
 }
 
-void Console::InputValues(std::string_view prompt, std::initializer_list<float*> targets, AnswerCheck accept) {
+void Console::InputValues(std::string_view prompt, std::initializer_list<float*> targets, AnswerCheck accept,
+                          int fieldWidth) {
   PutText(screen_, prompt);
   const int start = AnswerStartCell(screen_);
-  const int room = static_cast<int>(std::min<size_t>(kMaxAnswer, static_cast<size_t>(kColumns * kRows - start)));
+  const int restOfRow = kColumns - start % kColumns;
+  const int width = fieldWidth > 0 ? std::min(fieldWidth, restOfRow) : restOfRow;
   const auto saved = screen_.text;
   const int colour = screen_.colour;
   const int cueColour = colour == 2 ? 6 : 2;
   std::string answer;
 
-  // The answer is echoed cell by cell from `start`; it wraps but never
-  // scrolls, so erasing it is putting back what was under it.
+  // The answer is echoed in its field from `start`, with the cursor after
+  // it; one too long for the field shows its end. Erasing it is putting
+  // back what was under the field.
   const auto echo = [&] {
     screen_.text = saved;
-    for (size_t i = 0; i < answer.size(); ++i) {
+    const size_t visible = std::min(answer.size(), static_cast<size_t>(width - 1));
+    const size_t first = answer.size() - visible;
+    for (size_t i = 0; i < visible; ++i) {
       const int cell = start + static_cast<int>(i);
       BlankCell(screen_, cell % kColumns, cell / kColumns);
       screen_.At(cell % kColumns, cell / kColumns) =
-          Cell{static_cast<unsigned char>(answer[i]), static_cast<uint8_t>(colour), Half::kSingle};
+          Cell{static_cast<unsigned char>(answer[first + i]), static_cast<uint8_t>(colour), Half::kSingle};
     }
-    const int cursor = std::min(start + static_cast<int>(answer.size()), kColumns * kRows - 1);
+    const int cursor = start + static_cast<int>(visible);
     screen_.cursorColumn = cursor % kColumns;
     screen_.cursorRow = cursor / kColumns;
     screen_.wrapPending = false;
@@ -127,8 +132,10 @@ void Console::InputValues(std::string_view prompt, std::initializer_list<float*>
       if (!answer.empty()) answer.pop_back();
       screen_.cursorColour = colour;
     } else if (key >= 32 && key < 127) {
-      if (static_cast<int>(answer.size()) < room) answer += static_cast<char>(key);
-      screen_.cursorColour = colour;
+      // A key past the longest answer is refused like an answer.
+      const bool room = answer.size() < kMaxAnswer;
+      if (room) answer += static_cast<char>(key);
+      screen_.cursorColour = room ? colour : cueColour;
     }
     echo();
   }

@@ -83,13 +83,16 @@ class Console {
 
   using AnswerCheck = bool (*)(std::span<const float> values);
   void InputValues(std::string_view prompt, std::initializer_list<float*> targets,
-                   AnswerCheck accept = nullptr);
+                   AnswerCheck accept = nullptr, int fieldWidth = 0);
   // Shows the prompt at the cursor and reads one answer line, echoing it with
-  // a visible cursor; Backspace edits, Return ends. An answer that does not
-  // parse, or that `accept` turns down, is erased with a visible cue and
-  // asked again in place. Stores the values in the targets in order. An
-  // armed function key pressed meanwhile is taken at once and abandons the
-  // prompt; an unarmed one is dropped.
+  // a visible cursor in a field of `fieldWidth` cells after the prompt (0:
+  // the rest of the row); an answer too long for the field scrolls in it,
+  // its end and the cursor in view. Backspace edits, Return ends. An answer
+  // that does not parse, or that `accept` turns down, is erased with a
+  // visible cue and asked again in place; a key past kMaxAnswer characters
+  // is refused with the same cue. Stores the values in the targets in
+  // order. An armed function key pressed meanwhile is taken at once and
+  // abandons the prompt; an unarmed one is dropped.
 
   std::string PollKey();
   // Returns at once: one pending key as a one-character string, or "" when

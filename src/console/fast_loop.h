@@ -24,7 +24,12 @@ namespace console {
 template <class Loop>
 class FastLoop {
  public:
-  explicit FastLoop(Console& console) : console_(console), plane_(console.screen_.plane.data()) { Take(); }
+  // A loop that starts with no points left to plot hears so before its
+  // first point, not after it.
+  explicit FastLoop(Console& console) : console_(console), plane_(console.screen_.plane.data()) {
+    if (console_.plotBudget_ <= 0) console_.PlotBudgetSpent();
+    Take();
+  }
 
   // The console counts CheckEvents calls down to its next service. Here a
   // call compares with the count at the last Settle() instead of changing

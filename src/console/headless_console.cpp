@@ -43,23 +43,24 @@ void HeadlessConsole::Advance(bool waitingForKey) {
       // typed while drawing cannot keep the run going for ever.
       if (!keyWaiting_) {
         keyWaiting_ = true;
-        SetPlotBudget(finalPoints_ > 0 ? finalPoints_ : 1);
+        SetPlotBudget(finalPoints_);
       }
       return;
     }
     if (holding_ || HoldingSteps() || finalCounting_) return;
     if (!TopUp(waitingForKey)) break;
   }
+  // With no final points the program still runs on until it waits for a
+  // key or is about to plot a point, so that the screen has settled.
   finalCounting_ = true;
-  if (finalPoints_ > 0) {
-    SetPlotBudget(finalPoints_);
-  } else {
-    ended_ = true;
+  if (finalPoints_ == 0 && lastWasStepsHold_) {
     // After <steps N> the run stops at that very step, inside a command if
     // need be: that is the screen the script was recorded to reach.
-    endExactly_ = lastWasStepsHold_;
+    ended_ = endExactly_ = true;
     ServiceSoon();
+    return;
   }
+  SetPlotBudget(finalPoints_);
 }
 
 bool HeadlessConsole::TopUp(bool waitingForKey) {
@@ -120,8 +121,18 @@ int HeadlessConsole::Service() {
 }
 
 void HeadlessConsole::PlotBudgetSpent() {
-  if (holding_) ReleaseHold(false);
-  else ended_ = true;
+  // The run ends inside a step that has done its work (the one before the
+  // renderer, or the one that plotted): the screen is the next check's.
+  const bool heldPointsDrawn = holding_;
+  if (heldPointsDrawn) ReleaseHold(false);
+  if ((finalCounting_ || keyWaiting_) && finalPoints_ == 0) {
+    // About to plot a point that none was asked for. A function key still
+    // pending acts first; its drawing ends here in turn.
+    if (FunctionKeyPending()) return;
+    EndInsideStep();
+    throw RunEnded{};
+  }
+  if (!heldPointsDrawn) ended_ = true;
   if (ended_ && !FunctionKeyPending()) {
     EndInsideStep();
     throw RunEnded{};

@@ -11,4 +11,10 @@ namespace console {
 std::string FormatSingle(float value);
 std::string FormatDouble(double value);
 
+// The number in a field of `width` cells (at least 6): its sign and digits
+// as FormatSingle writes them when they fit, else rounded to as many
+// significant digits as fit, in the fixed form or with an exponent; then
+// blanks up to the field's end. A nonzero value never shows as 0.
+std::string FormatSingleInField(float value, int width);
+
 }  // namespace console

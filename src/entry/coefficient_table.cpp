@@ -1,15 +1,25 @@
 // The coefficient table: every map's six values in the number format, in
-// the map's text colour 7 - I, over the fields of the entry form.
+// the map's text colour 7 - I, over the fields of the entry form. Each value
+// fills its field: shortened when the usual form is too wide, padded with
+// blanks so that nothing of what was there before stays beside it.
+#include <string>
+
 #include "app/check_events.h"
 #include "app/states.h"
+#include "console/number_format.h"
 #include "entry/coefficient_grid.h"
 #include "render/frame.h"
 
 namespace {
 
-void ShowValue(int column, int row, float value) {
+void PrintValue(int width, float value) {
+  const std::string shown = console::FormatSingleInField(value, width);
+  con->PrintItems({shown}, false);
+}
+
+void ShowValue(int column, int row, int width, float value) {
   CheckEvents(); con->Locate(column, row);
-  CheckEvents(); con->PrintItems({value}, false);
+  CheckEvents(); PrintValue(width, value);
 }
 
 }  // namespace
@@ -20,12 +30,12 @@ State CoefficientTable() {
     const auto i = static_cast<size_t>(G.I);
     CheckEvents(); con->Locate(FirstColumn(), UpperRow(G.I));
     CheckEvents(); con->SetColor(7 - static_cast<int>(G.I));
-    CheckEvents(); con->PrintItems({G.A[i]}, false);
-    ShowValue(SecondColumn(), UpperRow(G.I), G.B[i]);
-    ShowValue(ThirdColumn(), UpperRow(G.I), G.P[i]);
-    ShowValue(FirstColumn(), LowerRow(G.I), G.C[i]);
-    ShowValue(SecondColumn(), LowerRow(G.I), G.D[i]);
-    ShowValue(ThirdColumn(), LowerRow(G.I), G.Q[i]);
+    CheckEvents(); PrintValue(kFirstColumnWidth, G.A[i]);
+    ShowValue(SecondColumn(), UpperRow(G.I), kOtherColumnWidth, G.B[i]);
+    ShowValue(ThirdColumn(), UpperRow(G.I), kOtherColumnWidth, G.P[i]);
+    ShowValue(FirstColumn(), LowerRow(G.I), kFirstColumnWidth, G.C[i]);
+    ShowValue(SecondColumn(), LowerRow(G.I), kOtherColumnWidth, G.D[i]);
+    ShowValue(ThirdColumn(), LowerRow(G.I), kOtherColumnWidth, G.Q[i]);
     CheckEvents(); G.I = G.I + 1;
   } while (G.I <= G.K);
   CheckEvents(); DrawFrame();

@@ -1,5 +1,7 @@
 // The entry form: the user types the six coefficients of every map. When
 // the last value typed, Q(K), is 100 or more the whole form is asked again.
+#include <string>
+
 #include "app/check_events.h"
 #include "app/states.h"
 #include "entry/coefficient_grid.h"
@@ -7,9 +9,13 @@
 
 namespace {
 
-void AskValue(int column, int row, float& target) {
+// The field is blanked first, so that the answer is not read against what
+// an earlier value left there; it is typed within the field.
+void AskValue(int column, int row, int width, float& target) {
   CheckEvents(); con->Locate(column, row);
-  CheckEvents(); con->InputValues("", {&target});
+  CheckEvents(); con->PrintItems({std::string(static_cast<size_t>(width), ' ')}, false);
+  CheckEvents(); con->Locate(column, row);
+  CheckEvents(); con->InputValues("", {&target}, nullptr, width);
 }
 
 }  // namespace
@@ -23,12 +29,12 @@ State CoefficientEntry() {
     CheckEvents(); G.I = 1;
     do {
       const auto i = static_cast<size_t>(G.I);
-      AskValue(FirstColumn(), UpperRow(G.I), G.A[i]);
-      AskValue(SecondColumn(), UpperRow(G.I), G.B[i]);
-      AskValue(ThirdColumn(), UpperRow(G.I), G.P[i]);
-      AskValue(FirstColumn(), LowerRow(G.I), G.C[i]);
-      AskValue(SecondColumn(), LowerRow(G.I), G.D[i]);
-      AskValue(ThirdColumn(), LowerRow(G.I), G.Q[i]);
+      AskValue(FirstColumn(), UpperRow(G.I), kFirstColumnWidth, G.A[i]);
+      AskValue(SecondColumn(), UpperRow(G.I), kOtherColumnWidth, G.B[i]);
+      AskValue(ThirdColumn(), UpperRow(G.I), kOtherColumnWidth, G.P[i]);
+      AskValue(FirstColumn(), LowerRow(G.I), kFirstColumnWidth, G.C[i]);
+      AskValue(SecondColumn(), LowerRow(G.I), kOtherColumnWidth, G.D[i]);
+      AskValue(ThirdColumn(), LowerRow(G.I), kOtherColumnWidth, G.Q[i]);
       CheckEvents(); G.I = G.I + 1;
     } while (G.I <= G.K);
     CheckEvents();

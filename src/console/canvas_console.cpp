@@ -1,0 +1,139 @@
+#include "console/canvas_console.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstring>
+
+#include "console/compose.h"
+#include "console/palette.h"
+
+// The worker's side of the page (canvas_worker.js) holds the keys that came
+// by message until the program takes them here.
+
+// The oldest key that came from the page, or -1.
+EM_JS(int, web_take_key, (), { return ifsdrawKeys.length > 0 ? ifsdrawKeys.shift() : -1; });
+
+// Sleeps until a key comes from the page, unless one is there already.
+EM_ASYNC_JS(void, web_wait_for_key, (), {
+  if (ifsdrawKeys.length === 0) await new Promise(function(wake) { ifsdrawWake = wake; });
+});
+
+// Hands control to the browser for as long as it has messages to deliver,
+// and no longer: a message to itself comes back at once, where a timer
+// would be held back by several milliseconds.
+EM_ASYNC_JS(void, web_yield, (), {
+  await new Promise(function(resume) {
+    ifsdrawResume = resume;
+    ifsdrawYield.port2.postMessage(0);
+  });
+});
+
+// Sends a frame to the page: the composed screen (palette indices, row by
+// row), or none (count 0) when it has not changed since the last frame.
+EM_JS(void, web_present, (const uint8_t* pixels, int count, double points, int waiting), {
+  ifsdrawSendFrame(count > 0 ? HEAPU8.slice(pixels, pixels + count) : null, points, waiting !== 0);
+});
+
+// Sends the palette, 16 colours of 3 bytes, to the page.
+EM_JS(void, web_send_palette, (const uint8_t* rgb, int count), {
+  postMessage({palette: Array.from(HEAPU8.subarray(rgb, rgb + count))});
+});
+
+namespace console {
+namespace {
+
+constexpr double kFrameMs = 1000.0 / 60;
+constexpr double kServiceMs = 1.0;  // aimed time between two Service calls while drawing
+constexpr size_t kMaxQueuedKeys = 64;
+constexpr int kMinCheckInterval = 1;
+constexpr int kMaxCheckInterval = 1 << 26;
+constexpr int kFirstCheckInterval = 1000;
+
+}  // namespace
+
+CanvasConsole::CanvasConsole() : checkInterval_(kFirstCheckInterval) {
+  std::array<uint8_t, 3 * kPalette.size()> rgb{};
+  for (size_t i = 0; i < kPalette.size(); ++i) {
+    rgb[i * 3] = kPalette[i].r;
+    rgb[i * 3 + 1] = kPalette[i].g;
+    rgb[i * 3 + 2] = kPalette[i].b;
+  }
+  web_send_palette(rgb.data(), static_cast<int>(rgb.size()));
+  lastServiceEndMs_ = emscripten_get_now();
+}
+
+// Function keys go to the console at once, so that one pressed before
+// queued keys acts before them; other keys queue, as many as the window
+// would keep.
+void CanvasConsole::TakeKeys() {
+  for (int key = web_take_key(); key != kNoKey; key = web_take_key()) {
+    if (IsFunctionKey(key)) PressFunctionKey(key - kKeyF1 + 1);
+    else if (keys_.size() < kMaxQueuedKeys) keys_.push_back(key);
+  }
+}
+
+void CanvasConsole::Present(bool waiting) {
+  ComposeScreen(screen(), true, composed_);
+  // A frame goes out also when the picture is the same (the points fall
+  // on pixels already set, or a waiting program shows nothing new): the
+  // page learns how far the drawing has gone and that the keys were taken.
+  const double points = static_cast<double>(PointsPlotted());
+  if (composed_ == shown_) {
+    web_present(nullptr, 0, points, waiting ? 1 : 0);
+    return;
+  }
+  web_present(composed_.data(), static_cast<int>(composed_.size()), points, waiting ? 1 : 0);
+  std::swap(composed_, shown_);
+}
+
+int CanvasConsole::NextKey() {
+  waitedSinceService_ = true;
+  TakeKeys();
+  if (keys_.empty() && !FunctionKeyPending()) {
+    Present(true);
+    web_wait_for_key();
+    TakeKeys();
+  }
+  if (keys_.empty() || FunctionKeyPending()) return kNoKey;
+  const int key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+int CanvasConsole::Service() {
+  const double now = emscripten_get_now();
+  if (!waitedSinceService_) Calibrate(now - lastServiceEndMs_);
+  waitedSinceService_ = false;
+  if (now >= nextFrameMs_) {
+    // Keeps a steady rhythm, but never tries to catch up on missed frames.
+    nextFrameMs_ = now - nextFrameMs_ < kFrameMs ? nextFrameMs_ + kFrameMs : now + kFrameMs;
+    Present(false);
+    web_yield();
+    TakeKeys();
+  }
+  lastServiceEndMs_ = emscripten_get_now();
+  return checkInterval_;
+}
+
+void CanvasConsole::PlotBudgetSpent() {
+  // No budget of its own: the initial one is spent only after centuries.
+  SetPlotBudget(INT64_MAX);
+}
+
+// Scales the number of CheckEvents calls between two Service calls so that
+// they come about every kServiceMs while the program draws.
+void CanvasConsole::Calibrate(double workMs) {
+  if (workMs <= 0) {
+    checkInterval_ = std::min(kMaxCheckInterval, checkInterval_ * 4);
+    return;
+  }
+  const double ratio = std::clamp(kServiceMs / workMs, 0.25, 4.0);
+  checkInterval_ = static_cast<int>(std::clamp(static_cast<double>(checkInterval_) * ratio,
+                                               static_cast<double>(kMinCheckInterval),
+                                               static_cast<double>(kMaxCheckInterval)));
+}
+
+}  // namespace console

@@ -1,0 +1,145 @@
+// The page: paints the program's screen on the canvas and sends it the keys.
+// The program runs in a Web Worker (ifsdraw.js), so nothing it does can hold
+// the page up. With ?stats in the address, the page logs its figures to the
+// browser console once a second.
+'use strict';
+(function() {
+  const kWidth = 640, kHeight = 432;
+  // Console key codes of the keys that are not characters.
+  const kNamedKeys = new Map([
+    ['Enter', 13], ['Backspace', 8], ['ArrowRight', 28], ['ArrowLeft', 29], ['ArrowUp', 30], ['ArrowDown', 31],
+    ['F1', 0x101], ['F2', 0x102], ['F3', 0x103],
+  ]);
+
+  const root = document.documentElement;
+  const canvas = document.getElementById('screen');
+  const help = document.getElementById('keys');
+  const context = canvas.getContext('2d', {alpha: false});
+  const image = context.createImageData(kWidth, kHeight);
+  const pixels = new Uint32Array(image.data.buffer);
+  const palette = new Uint32Array(16);
+
+  let worker;
+  try {
+    worker = new Worker('ifsdraw.js');
+  } catch (error) {
+    help.textContent = 'ifsdraw を起動できません。このページは Web サーバーから開いてください。';
+    return;
+  }
+
+  let keysSent = 0;
+  let latest = null;      // the newest frame from the program, not yet shown
+  let pixelsToPaint = null;  // its screen, or the last one that changed
+  let painting = false;   // a paint is asked for the next animation frame
+  let points = 0;         // points drawn so far, as the program last said
+  let presents = 0;       // screens painted
+  let longestHeldMs = 0;  // longest time one of the page's handlers took
+
+  function held(since) {
+    longestHeldMs = Math.max(longestHeldMs, performance.now() - since);
+  }
+
+  // --- Screen ---
+
+  // The largest whole zoom, in device pixels, at which the screen and the
+  // line of keys fit; a window too small even for zoom 1 gets the screen
+  // shrunk to fit.
+  function layout() {
+    const ratio = window.devicePixelRatio || 1;
+    const lineHeight = help.offsetHeight + 8;
+    const fit = Math.min(window.innerWidth * ratio / kWidth, (window.innerHeight - lineHeight) * ratio / kHeight);
+    const zoom = fit >= 1 ? Math.floor(fit) : Math.max(fit, 0.1);
+    canvas.style.width = kWidth * zoom / ratio + 'px';
+    canvas.style.height = kHeight * zoom / ratio + 'px';
+  }
+  window.addEventListener('resize', layout);
+  layout();
+
+  function paint() {
+    const started = performance.now();
+    painting = false;
+    const screen = latest;
+    latest = null;
+    if (pixelsToPaint) {
+      const indices = pixelsToPaint;
+      pixelsToPaint = null;
+      for (let i = 0; i < indices.length; i++) pixels[i] = palette[indices[i] & 15];
+      context.putImageData(image, 0, 0);
+    }
+    presents++;
+    // For tests: "waiting" once the program waits with every key taken
+    // (data-keys counts the keys sent).
+    root.dataset.state = screen.waiting && screen.keysTaken === keysSent ? 'waiting' : 'running';
+    held(started);
+  }
+
+  worker.onmessage = function(event) {
+    const started = performance.now();
+    const message = event.data;
+    if (message.palette) {
+      const rgb = message.palette;
+      for (let i = 0; i < 16; i++)
+        palette[i] = (0xff000000 | rgb[i * 3 + 2] << 16 | rgb[i * 3 + 1] << 8 | rgb[i * 3]) >>> 0;
+    } else if (message.frame) {
+      latest = message;
+      if (message.pixels) pixelsToPaint = message.pixels;
+      points = message.points;
+      if (!painting) {
+        painting = true;
+        requestAnimationFrame(paint);
+      }
+    }
+    held(started);
+  };
+  worker.onerror = function() {
+    help.textContent = 'ifsdraw を起動できませんでした。';
+  };
+
+  // --- Keys ---
+
+  function consoleKey(event) {
+    if (kNamedKeys.has(event.key)) return kNamedKeys.get(event.key);
+    if (event.ctrlKey || event.altKey || event.metaKey || event.isComposing) return null;
+    if (event.key.length !== 1) return null;
+    const code = event.key.charCodeAt(0);
+    return code >= 32 && code < 127 ? code : null;
+  }
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    else root.requestFullscreen().catch(() => {});
+  }
+
+  document.addEventListener('keydown', function(event) {
+    if (event.key === 'F11') {
+      event.preventDefault();
+      if (!event.repeat) toggleFullScreen();
+      return;
+    }
+    const key = consoleKey(event);
+    if (key === null) return;
+    // The browser's own use of the key (help, find again, scrolling, going
+    // back) would take the page away from the program.
+    event.preventDefault();
+    if (key > 0xff && event.repeat) return;  // a held function key acts once
+    worker.postMessage({key: key});
+    keysSent++;
+    root.dataset.keys = keysSent;
+    root.dataset.state = 'running';
+  });
+
+  // --- Figures ---
+
+  if (new URLSearchParams(location.search).has('stats')) {
+    let lastTime = performance.now(), lastPoints = 0, lastPresents = 0;
+    setInterval(function() {
+      const now = performance.now();
+      const seconds = (now - lastTime) / 1000;
+      const fps = (presents - lastPresents) / seconds;
+      const mpts = (points - lastPoints) / seconds / 1e6;
+      console.log('ifsdraw stats: fps=' + fps.toFixed(1) + ' mpts=' + mpts.toFixed(2) +
+                  ' gap_ms=' + longestHeldMs.toFixed(1));
+      lastTime = now, lastPoints = points, lastPresents = presents, longestHeldMs = 0;
+    }, 1000);
+  }
+})();

@@ -1,0 +1,133 @@
+// What the browser tests share: the page served on localhost, Debian's
+// Chromium driven by playwright-core, keys typed from a headless key script,
+// and the canvas compared with the headless runner's picture.
+'use strict';
+const {execFileSync} = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const {chromium} = require('playwright-core');
+const {readPng} = require('./png');
+const {serveSite} = require('../../tools/serve_site');
+
+const kWidth = 640, kHeight = 432;
+
+// As root Chromium needs --no-sandbox; the rest keeps it off the network,
+// which this machine's closed network would refuse anyway. Playwright gives
+// every launch a fresh profile.
+const kChromiumFlags = [
+  '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync',
+];
+
+function option(name, fallback) {
+  const at = process.argv.indexOf(name);
+  return at >= 0 && at + 1 < process.argv.length ? process.argv[at + 1] : fallback;
+}
+
+function launch(extra = {}) {
+  return chromium.launch({executablePath: '/usr/bin/chromium', args: kChromiumFlags, timeout: 60000, ...extra});
+}
+
+// The same as a server whose process can be watched; connect() drives it.
+function launchServer() {
+  return chromium.launchServer({executablePath: '/usr/bin/chromium', args: kChromiumFlags, timeout: 60000});
+}
+function connect(server) {
+  return chromium.connect(server.wsEndpoint());
+}
+
+// A headless key script as steps for the page: keys to type, and a pause in
+// place of each <points N> (the page draws in its own time).
+function scriptSteps(script) {
+  const named = {Return: 'Enter', Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight',
+                 Backspace: 'Backspace', F1: 'F1', F2: 'F2', F3: 'F3'};
+  const steps = [];
+  for (let i = 0; i < script.length;) {
+    const name = /^<([A-Za-z0-9]+)>/.exec(script.slice(i));
+    const hold = /^<points (\d+)>/.exec(script.slice(i));
+    if (hold) {
+      steps.push({pauseMs: 400});
+      i += hold[0].length;
+    } else if (name && named[name[1]]) {
+      steps.push({press: named[name[1]]});
+      i += name[0].length;
+    } else {
+      steps.push({type: script[i]});
+      i += 1;
+    }
+  }
+  return steps;
+}
+
+async function typeScript(page, script) {
+  for (const step of scriptSteps(script)) {
+    if (step.press) await page.keyboard.press(step.press);
+    else if (step.type) await page.keyboard.type(step.type);
+    else await page.waitForTimeout(step.pauseMs);
+  }
+}
+
+// Resolves once the program waits for a key with every key typed taken and
+// its screen painted.
+function settled(page, timeout = 20000) {
+  return page.waitForFunction(() => document.documentElement.dataset.state === 'waiting', null, {timeout});
+}
+
+async function canvasPicture(page) {
+  const url = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
+  return readPng(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
+}
+
+// The headless runner's picture after `script` and then `points` more
+// points, or as soon as the program waits for a key.
+function headlessPicture(headless, script, points = 200000) {
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'ifsdraw-web-')), 'screen.png');
+  execFileSync(headless, ['--keys', script, '--points', String(points), '--png', file]);
+  const picture = readPng(fs.readFileSync(file));
+  fs.rmSync(path.dirname(file), {recursive: true});
+  return picture;
+}
+
+// '' when the two pictures are alike, but for the input cursor: the pixels
+// that differ must all lie in the cursor's bar at the foot of one text cell.
+function compare(shown, expected) {
+  if (shown.width !== kWidth || shown.height !== kHeight) return `canvas is ${shown.width}x${shown.height}`;
+  const differing = [];
+  for (let i = 0; i < kWidth * kHeight; i++) {
+    for (let k = 0; k < 3; k++) {
+      if (shown.rgba[i * 4 + k] !== expected.rgba[i * 4 + k]) {
+        differing.push([i % kWidth, Math.floor(i / kWidth)]);
+        break;
+      }
+    }
+  }
+  if (differing.length === 0) return '';
+  const [x0, y0] = differing[0];
+  const column = Math.floor(x0 / 8), row = Math.floor(y0 / 18);
+  const inCursor = ([x, y]) => Math.floor(x / 8) === column && Math.floor(y / 18) === row && y % 18 >= 16;
+  const stray = differing.filter((p) => !inCursor(p));
+  if (stray.length === 0) return '';
+  return `${stray.length} pixels differ, the first at (${stray[0][0]}, ${stray[0][1]})`;
+}
+
+// Runs the named cases one after another and exits 0 when all pass.
+async function runCases(cases) {
+  let failed = 0;
+  for (const [name, body] of cases) {
+    const started = Date.now();
+    try {
+      await body();
+      console.log(`ok    ${name} (${Date.now() - started} ms)`);
+    } catch (error) {
+      failed++;
+      console.log(`FAIL  ${name}: ${error && error.stack || error}`);
+    }
+  }
+  console.log(failed === 0 ? 'all passed' : `${failed} of ${cases.length} failed`);
+  return failed === 0 ? 0 : 1;
+}
+
+module.exports = {
+  kWidth, kHeight, option, launch, launchServer, connect, serveSite, typeScript, settled, canvasPicture, headlessPicture, compare, runCases,
+};

@@ -1,0 +1,123 @@
+// The page in headless Chromium shows, pixel for pixel, what the headless
+// runner shows after the same keys, and stays usable across function keys
+// and a reload.
+//   node page_test.js --site build/web --headless build/test/ifsdraw-headless
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const h = require('./harness');
+
+const site = h.option('--site', path.join(__dirname, '..', '..', 'build', 'web'));
+const headless = h.option('--headless', null);
+
+const kGasket = '1<Down><Down><Down><Down><Down><Return>0,0<Return>';
+// One map x' = 2x, y' = 2y from (1, 1): the points run away at once.
+const kRunaway = '21<Return>2<Return>0<Return>0<Return>0<Return>2<Return>0<Return>1,1<Return>';
+
+const kScreens = [
+  ['main menu', ''],
+  ['selection screen after moves', '1<Down><Down><Right><Right><Up><Left><Down><Down><Down>'],
+  ['start-point prompt of a demo', '1<Right><Down><Return>'],
+  ['overflow message, points included', kRunaway],
+  ['main menu again after F3', kGasket + '<points 1000><F3>'],
+  ['entry form after F2 and then F1, its frame gone', kGasket + '<points 1000><F2><points 1000><F1>'],
+];
+
+// The colours of the gasket's three maps, as the canvas shows them.
+const kMapColours = new Set(['128,255,128', '255,128,128', '128,128,128']);
+
+// The box around the points of the map colours inside the drawing area
+// (right of the coefficients, above the key help).
+function pointsBox(picture) {
+  const box = {left: Infinity, right: -Infinity, top: Infinity, bottom: -Infinity, count: 0};
+  for (let y = 52; y < 396; y++) {
+    for (let x = 184; x < h.kWidth; x++) {
+      const i = (y * h.kWidth + x) * 4;
+      if (!kMapColours.has(`${picture.rgba[i]},${picture.rgba[i + 1]},${picture.rgba[i + 2]}`)) continue;
+      box.left = Math.min(box.left, x), box.right = Math.max(box.right, x);
+      box.top = Math.min(box.top, y), box.bottom = Math.max(box.bottom, y);
+      box.count++;
+    }
+  }
+  return box;
+}
+
+async function main() {
+  if (!fs.existsSync(path.join(site, 'ifsdraw.wasm'))) {
+    console.error(`no page in ${site}: build it with make web`);
+    return 1;
+  }
+  if (!headless) {
+    console.error('--headless: the native headless runner is needed for the reference pictures');
+    return 1;
+  }
+  const server = await h.serveSite(site);
+  const address = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await h.launch();
+  try {
+    const page = await browser.newPage({viewport: {width: 1400, height: 1000}});
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(String(error)));
+    page.on('console', (message) => {
+      if (message.type() === 'error') errors.push(message.text());
+    });
+
+    const expectScreen = async (script) => {
+      await h.settled(page);
+      const problem = h.compare(await h.canvasPicture(page), h.headlessPicture(headless, script));
+      if (problem) throw new Error(problem);
+    };
+
+    const cases = kScreens.map(([name, script]) => [name, async () => {
+      await page.goto(address);
+      await h.typeScript(page, script);
+      await expectScreen(script);
+    }]);
+
+    cases.push(['F2 while drawing doubles the scale', async () => {
+      const atScale100 = pointsBox(h.headlessPicture(headless, kGasket, 300000));
+      await page.goto(address);
+      await h.typeScript(page, kGasket + '<points 1000>');
+      await page.keyboard.press('F2');
+      await page.waitForTimeout(1000);
+      const zoomed = pointsBox(await h.canvasPicture(page));
+      // The gasket grows from the origin up and to the right.
+      if (!(zoomed.right > atScale100.right + 50 && zoomed.top < atScale100.top - 50))
+        throw new Error(`points at scale 100 reach ${JSON.stringify(atScale100)}, after F2 ${JSON.stringify(zoomed)}`);
+    }]);
+
+    cases.push(['a reload starts afresh at the main menu', async () => {
+      await page.goto(address);
+      await h.typeScript(page, kGasket + '<points 1000>');
+      await page.reload();
+      await expectScreen('');
+      await h.typeScript(page, '1');
+      await expectScreen('1');
+    }]);
+
+    cases.push(['the canvas is zoomed by a whole number and centred', async () => {
+      await page.goto(address);
+      await h.settled(page);
+      const box = await page.evaluate(() => {
+        const r = document.getElementById('screen').getBoundingClientRect();
+        return {left: r.left, top: r.top, width: r.width, height: r.height, inner: window.innerWidth};
+      });
+      if (box.width !== 1280 || box.height !== 864 || Math.abs(box.left * 2 + box.width - box.inner) > 1)
+        throw new Error(`canvas at ${JSON.stringify(box)}`);
+    }]);
+
+    cases.push(['no errors on the page', async () => {
+      if (errors.length > 0) throw new Error(errors.join('\n'));
+    }]);
+
+    return await h.runCases(cases);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+main().then((code) => process.exit(code), (error) => {
+  console.error(error);
+  process.exit(1);
+});
