@@ -2,8 +2,10 @@
 // function-key command (GoTo) or an arithmetic error abandons the running
 // state wherever it is; only the globals carry over.
 #include "app/arithmetic.h"
+#include "app/globals.h"
 #include "app/recipe.h"
 #include "app/states.h"
+#include "console/console.h"
 
 namespace {
 
@@ -29,7 +31,6 @@ State Run(State state) {
 }  // namespace
 
 void RunProgram() {
-  ForgetStartPoint();
   State state = State::kStartUp;
   for (;;) {
     try {
@@ -41,5 +42,18 @@ void RunProgram() {
       // recovery is the only sensible answer, ending the program is not.
       state = State::kOverflowRecovery;
     }
+  }
+}
+
+void RunProgramOn(console::Console& console) {
+  G = Globals{};
+  ForgetStartPoint();
+  con = &console;
+  struct Unset {
+    ~Unset() { con = nullptr; }
+  } unset;
+  try {
+    RunProgram();
+  } catch (const console::RunEnded&) {
   }
 }
