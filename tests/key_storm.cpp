@@ -14,6 +14,7 @@
 
 #include "app/globals.h"
 #include "app/headless_run.h"
+#include "app/state_dump.h"
 #include "catalogue/catalogue.h"
 #include "console/key_script.h"
 #include "console/screen_dump.h"
@@ -352,9 +353,11 @@ StormResult RunStorm(uint64_t seed, int64_t keys) {
     if (result.failure.empty()) result.failure = invariants.Check(screen, where);
     if (!result.failure.empty()) return {};
     // Measured at the same point of a step, so that only lasting growth counts.
-    if (heapAtQuarter < 0 && result.keys >= keys / 4) heapAtQuarter = HeapInUse();
+    // The key recording grows by design, up to its bound: it does not count.
+    const auto recording = static_cast<int64_t>(con->RecordingBytes());
+    if (heapAtQuarter < 0 && result.keys >= keys / 4) heapAtQuarter = HeapInUse() - recording;
     if (result.keys >= keys) {
-      heapAtEnd = HeapInUse();
+      heapAtEnd = HeapInUse() - recording;
       return {};
     }
 
@@ -370,5 +373,16 @@ StormResult RunStorm(uint64_t seed, int64_t keys) {
   result.points = run->PointsPlotted();
   if (heapAtQuarter >= 0 && heapAtEnd >= 0) result.heapGrowth = heapAtEnd - heapAtQuarter;
   runningScript = nullptr;
+
+  // The storm's recorded keys lead a fresh run to the same screen and state.
+  const std::string state = StateDump();
+  if (const auto recorded = run->KeysToHere()) {
+    auto replay =
+        RunHeadless(std::make_unique<console::HeadlessConsole>(*console::ParseKeyScript(*recorded, nullptr), 0));
+    result.replayed = replay->screen().plane == run->screen().plane &&
+                      console::TextDump(replay->screen()) == console::TextDump(run->screen()) &&
+                      console::ColourDump(replay->screen()) == console::ColourDump(run->screen()) &&
+                      StateDump() == state;
+  }
   return result;
 }

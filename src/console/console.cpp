@@ -144,6 +144,7 @@ void Console::InputValues(std::string_view prompt, std::initializer_list<float*>
 std::string Console::PollKey() {
   const int key = NextKey();
   if (key == kNoKey || IsFunctionKey(key)) return "";
+  recorder_.Record(StepsTaken(), key);
   return std::string(1, static_cast<char>(key));
 }
 
@@ -179,7 +180,7 @@ void Console::PressFunctionKey(int n) {
   pendingKeys_[static_cast<size_t>((pendingFirst_ + pendingCount_) % kMaxPendingFunctionKeys)] =
       static_cast<uint8_t>(n);
   ++pendingCount_;
-  checkBudget_ = 0;
+  SetCheckBudget(0);
 }
 
 void Console::SetPlotBudget(int64_t points) {
@@ -187,8 +188,13 @@ void Console::SetPlotBudget(int64_t points) {
   budgetStart_ = plotBudget_ = points;
 }
 
+void Console::SetCheckBudget(int checks) {
+  stepsCounted_ += int64_t{checkStart_} - checkBudget_;
+  checkStart_ = checkBudget_ = checks;
+}
+
 void Console::ServiceEvents() {
-  checkBudget_ = Service();
+  SetCheckBudget(Service());
   if (FunctionKeyPending()) DeliverFunctionKey();
 }
 
@@ -208,10 +214,11 @@ void Console::DeliverFunctionKey() {
       Console& console;
       ~CommandDone() {
         console.runningCommand_ = false;
-        if (console.FunctionKeyPending()) console.checkBudget_ = 0;
+        if (console.FunctionKeyPending()) console.SetCheckBudget(0);
       }
     } done{*this};
     runningCommand_ = true;
+    recorder_.Record(StepsTaken(), FunctionKeyCode(n));
     commands_[n - 1]();
     return;
   }
@@ -221,7 +228,10 @@ int Console::WaitKey() {
   for (;;) {
     CheckEvents();
     const int key = NextKey();
-    if (key != kNoKey && !IsFunctionKey(key)) return key;
+    if (key != kNoKey && !IsFunctionKey(key)) {
+      recorder_.Record(StepsTaken(), key);
+      return key;
+    }
   }
 }
 

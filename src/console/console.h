@@ -24,11 +24,13 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "console/key_recorder.h"
 #include "console/rng.h"
 #include "console/screen.h"
 
@@ -166,6 +168,17 @@ class Console {
   int64_t PointsPlotted() const { return pointsCounted_ + (budgetStart_ - plotBudget_); }
   // Total points passed to PlotPoint in this run.
 
+  int64_t StepsTaken() const { return stepsCounted_ + (int64_t{checkStart_} - checkBudget_); }
+  // Total CheckEvents calls in this run: the program makes one before every
+  // step, so this says how far it has come.
+
+  std::optional<std::string> KeysToHere() const { return recorder_.Script(StepsTaken() + (endedInStep_ ? 1 : 0)); }
+  // The key script that leads a fresh run to this very screen, or nothing
+  // when the run took too many keys to keep them all.
+
+  size_t RecordingBytes() const { return recorder_.Bytes(); }
+  // Memory that the recording of the keys holds (bounded).
+
  protected:
   // --- What a back end provides ---
 
@@ -201,8 +214,12 @@ class Console {
   void SetPlotBudget(int64_t points);
   // Calls PlotBudgetSpent after `points` more points.
 
-  void ServiceSoon() { checkBudget_ = 0; }
+  void ServiceSoon() { SetCheckBudget(0); }
   // Calls Service at the next CheckEvents.
+
+  void EndInsideStep() { endedInStep_ = true; }
+  // The run ends inside a step that has done its work (PlotBudgetSpent):
+  // the screen is the one the next event check would see.
 
   bool FunctionKeyPending() const { return pendingCount_ > 0; }
   // A function-key press waits for its command to run.
@@ -218,12 +235,17 @@ class Console {
   friend class FastLoop;
 
   void ServiceEvents();
+  void SetCheckBudget(int checks);
   void DeliverFunctionKey();
   int WaitKey();
 
   Screen screen_;
   Rng rng_;
   int checkBudget_ = 0;
+  int checkStart_ = 0;        // checkBudget_ as last set
+  int64_t stepsCounted_ = 0;  // checks made before that
+  bool endedInStep_ = false;
+  KeyRecorder recorder_;
   int64_t plotBudget_ = INT64_MAX;
   int64_t budgetStart_ = INT64_MAX;
   int64_t pointsCounted_ = 0;
