@@ -8,7 +8,6 @@
 
 State DrawingSetUp() {
   // clang-format off
-  // clang-format off
   CheckEvents(); con->BindFunctionKey(1, CommandF1);
   CheckEvents(); con->BindFunctionKey(2, CommandF2);
   CheckEvents(); con->BindFunctionKey(3, CommandF3);
@@ -19,14 +18,11 @@ State DrawingSetUp() {
   CheckEvents(); G.RY = 100;
   CheckEvents(); G.H = 0;
   // clang-format on
-  // clang-format on
   CheckEvents();
   if (G.DE == 1) {
     // clang-format off
-    // clang-format off
     CheckEvents(); con->Locate(40, 0);
     CheckEvents(); con->PrintItems({G.AS[static_cast<size_t>(G.KK)]}, true);
-    // clang-format on
     // clang-format on
   }
   return State::kDrawingSetUpOutlines;
@@ -35,9 +31,7 @@ State DrawingSetUp() {
 // The set-up from the outlines on, where the F1 command comes back in.
 State DrawingSetUpOutlines() {
   // clang-format off
-  // clang-format off
   CheckEvents(); DrawTransformOutlines();
-  // clang-format on
   // clang-format on
   CheckEvents();
   if (G.DE == 1) return State::kCoefficientTable;

@@ -22,30 +22,24 @@ const std::string& HighlightedName() { return G.AS[static_cast<size_t>(G.KK)]; }
 
 void Highlight() {
   // clang-format off
-  // clang-format off
   CheckEvents(); con->Locate(static_cast<int>(G.LX), static_cast<int>(G.LY));
   CheckEvents(); con->SetColor(kHighlight);
   CheckEvents(); con->PrintItems({HighlightedName()}, true);
-  // clang-format on
   // clang-format on
 }
 
 void UnHighlight() {
   // clang-format off
-  // clang-format off
   CheckEvents(); con->SetColor(kNormal);
   CheckEvents(); con->Locate(static_cast<int>(G.LX), static_cast<int>(G.LY));
   CheckEvents(); con->PrintItems({HighlightedName()}, true);
-  // clang-format on
   // clang-format on
 }
 
 void WaitForKey() {
   do {
     // clang-format off
-    // clang-format off
     CheckEvents(); G.IS = con->PollKey();
-    // clang-format on
     // clang-format on
     CheckEvents();
   } while (G.IS.empty());
@@ -55,59 +49,43 @@ void WaitForKey() {
 
 State RunDemoSelection() {
   // clang-format off
-  // clang-format off
   CheckEvents(); con->ClearScreen(0);
   CheckEvents(); con->SetTextWindow(0, 23);
   CheckEvents(); G.I = 1;
   // clang-format on
-  // clang-format on
   do {
-    // clang-format off
     // clang-format off
     CheckEvents(); G.AS[static_cast<size_t>(G.I)] = kCatalogue[static_cast<size_t>(G.I) - 1].name;
     CheckEvents(); G.I = G.I + 1;
     // clang-format on
-    // clang-format on
   } while (G.I <= kCatalogueSize);
-  // clang-format off
   // clang-format off
   CheckEvents(); con->Locate(25, 2);
   // clang-format on
-  // clang-format on
   // No colour is set: prompt and grid show in the colour current on entry.
-  // clang-format off
   // clang-format off
   CheckEvents(); con->PrintItems({"矢印で選んでリタ－ンキ－"}, false);
   CheckEvents(); G.J = 1;
   // clang-format on
-  // clang-format on
   do {
-    // clang-format off
     // clang-format off
     CheckEvents(); G.I = 1;
     // clang-format on
-    // clang-format on
     do {
-      // clang-format off
       // clang-format off
       CheckEvents(); con->Locate(static_cast<int>(G.I - 1) * 25 + 5, static_cast<int>(G.J) * 2 + 5);
       CheckEvents(); con->PrintItems({G.AS[static_cast<size_t>((G.J - 1) * 3 + G.I)]}, true);
       CheckEvents(); G.I = G.I + 1;
       // clang-format on
-      // clang-format on
     } while (G.I <= 3);
-    // clang-format off
     // clang-format off
     CheckEvents(); G.J = G.J + 1;
     // clang-format on
-    // clang-format on
   } while (G.J <= 8);
-  // clang-format off
   // clang-format off
   CheckEvents(); G.LX = 5;
   CheckEvents(); G.LY = 7;
   CheckEvents(); G.KK = 1;
-  // clang-format on
   // clang-format on
 
   for (;;) {
@@ -118,10 +96,8 @@ State RunDemoSelection() {
       if (G.IS == kUp && G.LY > 7) {
         UnHighlight();
         // clang-format off
-        // clang-format off
         CheckEvents(); G.KK = G.KK - 3;
         CheckEvents(); G.LY = G.LY - 2;
-        // clang-format on
         // clang-format on
         break;
       }
@@ -129,10 +105,8 @@ State RunDemoSelection() {
       if (G.IS == kDown && G.LY < 21) {
         UnHighlight();
         // clang-format off
-        // clang-format off
         CheckEvents(); G.KK = G.KK + 3;
         CheckEvents(); G.LY = G.LY + 2;
-        // clang-format on
         // clang-format on
         break;
       }
@@ -140,10 +114,8 @@ State RunDemoSelection() {
       if (G.IS == kRight && G.LX < 55) {
         UnHighlight();
         // clang-format off
-        // clang-format off
         CheckEvents(); G.KK = G.KK + 1;
         CheckEvents(); G.LX = G.LX + 25;
-        // clang-format on
         // clang-format on
         break;
       }
@@ -151,19 +123,15 @@ State RunDemoSelection() {
       if (G.IS == kLeft && G.LX > 5) {
         UnHighlight();
         // clang-format off
-        // clang-format off
         CheckEvents(); G.KK = G.KK - 1;
         CheckEvents(); G.LX = G.LX - 25;
-        // clang-format on
         // clang-format on
         break;
       }
       CheckEvents();
       if (G.IS == kReturn) {
         // clang-format off
-        // clang-format off
         CheckEvents(); G.DE = 1;
-        // clang-format on
         // clang-format on
         return State::kCatalogueLoading;
       }

@@ -5,15 +5,11 @@
 
 State StartPoint() {
   // clang-format off
-  // clang-format off
-  // clang-format off
   CheckEvents(); con->Locate(0, 0);
   CheckEvents(); con->SetColor(4);
   CheckEvents(); con->PrintItems({"初期値を入力して下さい"}, false);
   CheckEvents(); con->SetColor(7);
   CheckEvents(); con->InputValues("  (X,Y)=", {&G.X, &G.Y});
-  // clang-format on
-  // clang-format on
   // clang-format on
   NoteStartPoint();  // kept for the description in saved pictures
   return State::kKeyHelp;

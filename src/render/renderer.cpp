@@ -62,11 +62,9 @@ class Renderer : public console::FastLoop<Renderer> {
     });
     PlotImage(xd, yd);
     // clang-format off
-    // clang-format off
     CheckEvents(); G.trapArmed = true;
     CheckEvents(); X_ = XD_;
     CheckEvents(); Y_ = YD_;
-    // clang-format on
     // clang-format on
   }
 
@@ -91,7 +89,6 @@ class Renderer : public console::FastLoop<Renderer> {
       R_ = map;
     }
     // clang-format off
-    // clang-format off
     CheckEvents(); map_.A = G.A[R_];
     CheckEvents(); map_.B = G.B[R_];
     CheckEvents(); map_.C = G.C[R_];
@@ -99,7 +96,6 @@ class Renderer : public console::FastLoop<Renderer> {
     CheckEvents(); map_.P = G.P[R_];
     CheckEvents(); map_.Q = G.Q[R_];
     CheckEvents(); CO_ = kColourOfMap[R_];
-    // clang-format on
     // clang-format on
   }
 
@@ -177,18 +173,14 @@ State Drawing() {
   renderer.CheckEvents();
   renderer.ChooseNextMap();
   // clang-format off
-  // clang-format off
   renderer.CheckEvents();  // step 16: back to the first step
-  // clang-format on
   // clang-format on
   renderer.Settle();
   for (;;) {
     renderer.MapCurrentPoint();
     renderer.ChooseNextMap();
     // clang-format off
-    // clang-format off
     renderer.CheckEvents();  // step 16: back to the first step
-    // clang-format on
     // clang-format on
     renderer.Settle();
   }
