@@ -13,7 +13,7 @@
 #include "app/headless_run.h"
 #include "bench/bare_loop.h"
 #include "catalogue/catalogue.h"
-#include "tests/selection_keys.h"
+#include "tests/key_scripts.h"
 
 namespace {
 
@@ -23,9 +23,6 @@ struct Options {
   int64_t points = 50'000'000;
   int reps = 5;
 };
-
-// The keys a user types to draw catalogue entry `entry` from (0, 0).
-std::string KeysFor(int entry) { return SelectionKeys(entry) + "0,0<Return>"; }
 
 // Processor time of this process, in seconds: unlike the wall clock it does
 // not count the time other programs on a busy machine take from this one.
@@ -93,7 +90,7 @@ int main(int argc, char** argv) {
 
   std::vector<uint8_t> barePlane(console::kPlaneWidth * console::kPlaneHeight);
   for (const int entry : kEntries) {
-    const std::string keys = KeysFor(entry);
+    const std::string keys = DemoKeys(entry);
     std::vector<double> programTimes, bareTimes;
     for (int rep = 0; rep < options.reps; ++rep) {
       const double start = CpuSeconds();

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "app/globals.h"
-#include "app/headless_run.h"
 #include "app/state_dump.h"
 #include "catalogue/catalogue.h"
 #include "console/key_script.h"
 #include "console/screen_dump.h"
 #include "dump_line.h"
+#include "program_fixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
@@ -367,22 +367,21 @@ StormResult RunStorm(uint64_t seed, int64_t keys) {
     result.script += step;
     return *console::ParseKeyScript(step, nullptr);
   };
-  auto run = RunHeadless(
+  const ProgramRun run(
       std::make_unique<console::HeadlessConsole>(*console::ParseKeyScript("<points 1>", nullptr), 0, refill));
 
-  result.points = run->PointsPlotted();
+  result.points = run.console().PointsPlotted();
   if (heapAtQuarter >= 0 && heapAtEnd >= 0) result.heapGrowth = heapAtEnd - heapAtQuarter;
   runningScript = nullptr;
 
   // The storm's recorded keys lead a fresh run to the same screen and state.
-  const std::string state = StateDump();
-  if (const auto recorded = run->KeysToHere()) {
-    auto replay =
-        RunHeadless(std::make_unique<console::HeadlessConsole>(*console::ParseKeyScript(*recorded, nullptr), 0));
-    result.replayed = replay->screen().plane == run->screen().plane &&
-                      console::TextDump(replay->screen()) == console::TextDump(run->screen()) &&
-                      console::ColourDump(replay->screen()) == console::ColourDump(run->screen()) &&
-                      StateDump() == state;
+  if (const auto recorded = run.console().KeysToHere()) {
+    const ProgramRun replay(
+        std::make_unique<console::HeadlessConsole>(*console::ParseKeyScript(*recorded, nullptr), 0));
+    result.replayed = replay.screen().plane == run.screen().plane &&
+                      console::TextDump(replay.screen()) == console::TextDump(run.screen()) &&
+                      console::ColourDump(replay.screen()) == console::ColourDump(run.screen()) &&
+                      StateDump(replay.G()) == StateDump(run.G());
   }
   return result;
 }

@@ -1,5 +1,7 @@
 // Runs the real program on the headless console and reads what a user
-// would see: the text grid, cell colours, pixels and the globals.
+// would see: the text grid, cell colours, pixels and the globals. Each run
+// keeps its own copy of the globals as they were when it ended, so a test
+// may start another run before it reads them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include "app/headless_run.h"
 #include "console/screen_dump.h"
 #include "dump_line.h"
+#include "key_scripts.h"
 
 // Rows that several screens leave in place.
 inline const std::string kMenuRow = std::string(15, ' ') + "１．デモ　　　　　　　　　　２．自分で作る";
@@ -21,10 +24,16 @@ class ProgramRun {
  public:
   // Without `points` the run goes on until the program waits for a key the
   // script does not give; a run that ends in drawing must name its points.
-  explicit ProgramRun(std::string_view keys, int64_t points = INT64_MAX) : console_(RunHeadless(keys, points)) {}
+  explicit ProgramRun(std::string_view keys, int64_t points = INT64_MAX)
+      : console_(RunHeadless(keys, points)), globals_(::G) {}
+  // The run on a console the test made, e.g. one with a refill.
+  explicit ProgramRun(std::unique_ptr<console::HeadlessConsole> headless)
+      : console_(RunHeadless(std::move(headless))), globals_(::G) {}
 
   const console::Screen& screen() const { return console_->screen(); }
   const console::HeadlessConsole& console() const { return *console_; }
+  // The globals as the run left them.
+  const Globals& G() const { return globals_; }
 
   // Row `row` of the text dump.
   std::string Row(int row) const { return DumpLine(console::TextDump(screen()), row); }
@@ -39,4 +48,5 @@ class ProgramRun {
 
  private:
   std::unique_ptr<console::HeadlessConsole> console_;
+  Globals globals_;
 };

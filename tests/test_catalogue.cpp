@@ -3,7 +3,6 @@
 #include "catalogue/catalogue.h"
 #include "console/utf8.h"
 #include "program_fixture.h"
-#include "selection_keys.h"
 
 namespace {
 
@@ -50,42 +49,42 @@ TEST(Catalogue, NamesAndWidthsAsListed) {
 
 // Loads entry `n` through the selection screen and stops at the start-point
 // prompt.
-void LoadThroughSelection(int n) { ProgramRun run(SelectionKeys(n)); }
+Globals LoadThroughSelection(int n) { return ProgramRun(SelectionKeys(n)).G(); }
 
 TEST(Catalogue, LoadingEntry1GivesItsTwelveCoefficients) {
-  LoadThroughSelection(1);
-  EXPECT_EQ(G.K, 2);
-  EXPECT_EQ(G.DE, 1);
-  EXPECT_EQ(G.KK, 1);
+  const Globals loaded = LoadThroughSelection(1);
+  EXPECT_EQ(loaded.K, 2);
+  EXPECT_EQ(loaded.DE, 1);
+  EXPECT_EQ(loaded.KK, 1);
   const float expected[2][6] = {{0.5f, 0.2887f, 0, 0.2887f, -0.5f, 0}, {0.6667f, 0, 0.3333f, 0, -0.6667f, 0}};
   for (size_t i = 1; i <= 2; ++i) {
-    EXPECT_EQ(G.A[i], expected[i - 1][0]);
-    EXPECT_EQ(G.B[i], expected[i - 1][1]);
-    EXPECT_EQ(G.P[i], expected[i - 1][2]);
-    EXPECT_EQ(G.C[i], expected[i - 1][3]);
-    EXPECT_EQ(G.D[i], expected[i - 1][4]);
-    EXPECT_EQ(G.Q[i], expected[i - 1][5]);
+    EXPECT_EQ(loaded.A[i], expected[i - 1][0]);
+    EXPECT_EQ(loaded.B[i], expected[i - 1][1]);
+    EXPECT_EQ(loaded.P[i], expected[i - 1][2]);
+    EXPECT_EQ(loaded.C[i], expected[i - 1][3]);
+    EXPECT_EQ(loaded.D[i], expected[i - 1][4]);
+    EXPECT_EQ(loaded.Q[i], expected[i - 1][5]);
   }
-  EXPECT_EQ(static_cast<double>(G.B[1]), static_cast<double>(0.2887f));
+  EXPECT_EQ(static_cast<double>(loaded.B[1]), static_cast<double>(0.2887f));
 }
 
 TEST(Catalogue, EveryEntryLoadsItsWholeRecordAndNothingMore) {
   for (int n = 1; n <= kCatalogueSize; ++n) {
-    LoadThroughSelection(n);
+    const Globals loaded = LoadThroughSelection(n);
     const auto& record = kCatalogue[static_cast<size_t>(n - 1)].record;
-    ASSERT_EQ(G.K, record[0]) << n;
+    ASSERT_EQ(loaded.K, record[0]) << n;
     const int k = static_cast<int>(record[0]);
     for (int i = 1; i <= k; ++i) {
       const auto at = [&](int field) { return record[static_cast<size_t>(1 + 6 * (i - 1) + field)]; };
       const auto m = static_cast<size_t>(i);
-      EXPECT_EQ(G.A[m], at(0)) << n;
-      EXPECT_EQ(G.B[m], at(1)) << n;
-      EXPECT_EQ(G.P[m], at(2)) << n;
-      EXPECT_EQ(G.C[m], at(3)) << n;
-      EXPECT_EQ(G.D[m], at(4)) << n;
-      EXPECT_EQ(G.Q[m], at(5)) << n;
+      EXPECT_EQ(loaded.A[m], at(0)) << n;
+      EXPECT_EQ(loaded.B[m], at(1)) << n;
+      EXPECT_EQ(loaded.P[m], at(2)) << n;
+      EXPECT_EQ(loaded.C[m], at(3)) << n;
+      EXPECT_EQ(loaded.D[m], at(4)) << n;
+      EXPECT_EQ(loaded.Q[m], at(5)) << n;
     }
-    for (int i = k + 1; i <= 5; ++i) EXPECT_EQ(G.A[static_cast<size_t>(i)], 0) << n;  // fresh run: untouched
+    for (int i = k + 1; i <= 5; ++i) EXPECT_EQ(loaded.A[static_cast<size_t>(i)], 0) << n;  // fresh run: untouched
   }
 }
 
@@ -94,10 +93,10 @@ TEST(Catalogue, DrawingSetUpShowsTheNameAtColumn40InColour1) {
   // The start-point prompt takes columns 0 to 29 of the same row.
   EXPECT_EQ(run.Row(0), "初期値を入力して下さい  (X,Y)=" + std::string(10, ' ') + "高木関数　　　");
   EXPECT_EQ(run.Colours(0).substr(30, 24), std::string(10, '.') + std::string(14, '1'));
-  EXPECT_EQ(G.OX, 395);
-  EXPECT_EQ(G.OY, 225);
-  EXPECT_EQ(G.RX, 100);
-  EXPECT_EQ(G.RY, 100);
+  EXPECT_EQ(run.G().OX, 395);
+  EXPECT_EQ(run.G().OY, 225);
+  EXPECT_EQ(run.G().RX, 100);
+  EXPECT_EQ(run.G().RY, 100);
 }
 
 }  // namespace

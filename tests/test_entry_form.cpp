@@ -4,19 +4,12 @@ namespace {
 
 const std::string kCountPrompt = "変換の個数はいくつですか（１～５）";
 
-// Keys that type `values` into consecutive fields of the form.
-std::string Fields(std::initializer_list<const char*> values) {
-  std::string keys;
-  for (const char* value : values) keys += std::string(value) + "<Return>";
-  return keys;
-}
-
 TEST(CountPrompt, AsksInColour4AndTakesAWholeCountFrom1To5) {
   ProgramRun run("2");
   EXPECT_EQ(run.Row(0), kCountPrompt);
   EXPECT_EQ(run.Colours(0).substr(0, 34), std::string(34, '4'));
   ProgramRun three("23<Return>");
-  EXPECT_EQ(G.K, 3);
+  EXPECT_EQ(three.G().K, 3);
   EXPECT_EQ(three.Row(0), kFormHeading);
 }
 
@@ -24,12 +17,12 @@ TEST(CountPrompt, RefusesAnyOtherAnswerInPlace) {
   for (const char* answer : {"0", "-1", "2.5", "7", "6", "abc", "1,2", "1e39", "", "-0"}) {
     ProgramRun run(std::string("2") + answer + "<Return>");
     EXPECT_EQ(run.Row(0), kCountPrompt) << answer;  // the answer is erased
-    EXPECT_EQ(G.K, 0) << answer;
+    EXPECT_EQ(run.G().K, 0) << answer;
     EXPECT_EQ(run.screen().cursorColour, 2) << answer;  // the refusal cue
     for (int row = 1; row < 24; ++row) EXPECT_EQ(run.Row(row), "") << answer;
   }
   ProgramRun again("27<Return>5<Return>");
-  EXPECT_EQ(G.K, 5);
+  EXPECT_EQ(again.G().K, 5);
 }
 
 TEST(EntryForm, OneMapAsksSixValuesAndTheTableShowsThemInColour6) {
@@ -48,10 +41,10 @@ TEST(EntryForm, OneMapAsksSixValuesAndTheTableShowsThemInColour6) {
   // the heading's full-width spaces stay.
   EXPECT_EQ(run.Row(0), "初期値を入力して下さい  (X,Y)=　　　　");
   EXPECT_EQ(run.Colours(0).substr(0, 30), std::string(22, '4') + ".." + std::string(6, '7'));
-  EXPECT_EQ(G.A[1], 0.5f);
-  EXPECT_EQ(G.C[1], 1.25f);
-  EXPECT_EQ(G.D[1], -3.0f);
-  EXPECT_EQ(G.Q[1], 99.0f);
+  EXPECT_EQ(run.G().A[1], 0.5f);
+  EXPECT_EQ(run.G().C[1], 1.25f);
+  EXPECT_EQ(run.G().D[1], -3.0f);
+  EXPECT_EQ(run.G().Q[1], 99.0f);
 }
 
 TEST(EntryForm, FiveMapsFillRows3To20InTheirColours) {
@@ -79,7 +72,7 @@ TEST(EntryForm, ALastValueOf100OrMoreAsksTheWholeFormAgain) {
     if (c.restarts) {
       // Back at A(1), typing over the old value; the other fields still show
       // what was typed, the heading stays and no table was printed.
-      EXPECT_EQ(G.I, 1) << c.lastQ;
+      EXPECT_EQ(run.G().I, 1) << c.lastQ;
       EXPECT_EQ(run.Row(3), " 9      2      3") << c.lastQ;
       EXPECT_EQ(run.Row(0), kFormHeading) << c.lastQ;
       EXPECT_EQ(run.Colours(4)[1], '7') << c.lastQ;
@@ -92,7 +85,7 @@ TEST(EntryForm, ALastValueOf100OrMoreAsksTheWholeFormAgain) {
   ProgramRun other("23<Return>" + Fields({"1", "2", "3", "4", "5", "500"}) + Fields({"7", "8", "9", "10", "11", "12"}) +
                    Fields({"13", "14", "15", "16", "17", "18"}));
   EXPECT_EQ(other.Row(0), "初期値を入力して下さい  (X,Y)=　　　　");
-  EXPECT_EQ(G.Q[1], 500);
+  EXPECT_EQ(other.G().Q[1], 500);
 }
 
 TEST(EntryForm, OutlinesAreOnScreenWhileTypingAndTheFrameOnlyAfter) {
@@ -107,7 +100,7 @@ TEST(EntryForm, OutlinesAreOnScreenWhileTypingAndTheFrameOnlyAfter) {
 
 TEST(EntryForm, RefusedValuesAreErasedAndAskedAgainInTheSameField) {
   ProgramRun run("21<Return>abc<Return>1e39<Return>1,2<Return>0.25<Return>");
-  EXPECT_EQ(G.A[1], 0.25f);
+  EXPECT_EQ(run.G().A[1], 0.25f);
   EXPECT_EQ(run.Row(3), " 0.25");
   EXPECT_EQ(run.screen().cursorRow, 3);
   EXPECT_EQ(run.screen().cursorColumn, 8);
@@ -115,7 +108,7 @@ TEST(EntryForm, RefusedValuesAreErasedAndAskedAgainInTheSameField) {
 
 TEST(EntryForm, BackspaceEditsTheAnswer) {
   ProgramRun run("21<Return>12<Backspace><Backspace>3x<Backspace>.5<Return>");
-  EXPECT_EQ(G.A[1], 3.5f);
+  EXPECT_EQ(run.G().A[1], 3.5f);
 }
 
 TEST(CoefficientTable, EveryValueFitsItsFieldAndCoversWhatWasThere) {
@@ -123,7 +116,7 @@ TEST(CoefficientTable, EveryValueFitsItsFieldAndCoversWhatWasThere) {
     std::string keys;
     std::vector<std::pair<int, std::string>> rows;  // row, text it must show
   };
-  const std::string demoThenF1 = "1<Return>0,0<Return><points 1000><F1>";
+  const std::string demoThenF1 = kDemo + "<points 1000><F1>";
   const Case cases[] = {
       // Too wide for the usual form: fewer digits or an exponent, never
       // past the next value, the bar (column 14) or the bracket (21).
@@ -183,13 +176,13 @@ TEST(TypedAnswers, AKeyPastTheLongestAnswerIsRefusedWithTheCue) {
   ProgramRun refused(longest + "9");
   EXPECT_EQ(refused.screen().cursorColour, 2);
   ProgramRun taken(longest + "9<Return>");
-  EXPECT_EQ(G.K, 3);
+  EXPECT_EQ(taken.G().K, 3);
 }
 
 TEST(StartPoint, TheTypedPointBecomesTheCurrentPoint) {
   ProgramRun run("1<Return> -1.5 , 2e-1 <Return>", 1);
-  EXPECT_EQ(G.X, -1.5f);
-  EXPECT_EQ(G.Y, 0.2f);
+  EXPECT_EQ(run.G().X, -1.5f);
+  EXPECT_EQ(run.G().Y, 0.2f);
   EXPECT_EQ(run.Row(22), "［ｆ．２］２倍拡大");
   EXPECT_EQ(run.Row(23), "［ｆ．３］終了");
   EXPECT_EQ(run.Colours(22).substr(0, 19), std::string(18, '7') + ".");

@@ -2,8 +2,6 @@
 
 namespace {
 
-const std::string kDemo = "1<Return>0,0<Return>";  // entry 1, drawing from (0, 0)
-
 // Pixels in the drawing area (inside the frame) in the maps' colours.
 int PointsInDrawingArea(const ProgramRun& run) {
   int count = 0;
@@ -14,9 +12,9 @@ int PointsInDrawingArea(const ProgramRun& run) {
 
 TEST(FunctionKeys, F2ThreeTimesGivesScale800AndKeepsTheText) {
   ProgramRun run(kDemo + "<points 3000><F2><points 3000><F2><points 3000><F2>", 1);
-  EXPECT_EQ(G.RX, 800);
-  EXPECT_EQ(G.RY, 800);
-  EXPECT_EQ(G.OX, 395);
+  EXPECT_EQ(run.G().RX, 800);
+  EXPECT_EQ(run.G().RY, 800);
+  EXPECT_EQ(run.G().OX, 395);
   EXPECT_EQ(run.Row(22), "［ｆ．２］２倍拡大");
   EXPECT_EQ(run.Row(23), "［ｆ．３］終了");
   EXPECT_NE(run.Row(0).find("箒草"), std::string::npos);
@@ -29,23 +27,24 @@ TEST(FunctionKeys, F2ThreeTimesGivesScale800AndKeepsTheText) {
 
 TEST(FunctionKeys, AfterF2DrawingGoesOnFromTheCurrentPoint) {
   ProgramRun before(kDemo, 500);
-  const float x = G.X, y = G.Y;
   ProgramRun after(kDemo + "<points 500><F2>", 1);
+  const float x = before.G().X, y = before.G().Y;
+  const Globals& g = after.G();
   // F2 came right after the 500th point was plotted, before X, Y took it.
-  EXPECT_EQ(G.X, x);
-  EXPECT_EQ(G.Y, y);
-  EXPECT_EQ(G.RX, 200);
-  const auto r = static_cast<size_t>(G.R);
-  EXPECT_EQ(G.XD, (G.A[r] * x + G.B[r] * y) + G.P[r]);
-  EXPECT_EQ(after.Pixel(static_cast<int>(395 + G.XD * 200), static_cast<int>(225 - G.YD * 200)), G.CO);
+  EXPECT_EQ(g.X, x);
+  EXPECT_EQ(g.Y, y);
+  EXPECT_EQ(g.RX, 200);
+  const auto r = static_cast<size_t>(g.R);
+  EXPECT_EQ(g.XD, (g.A[r] * x + g.B[r] * y) + g.P[r]);
+  EXPECT_EQ(after.Pixel(static_cast<int>(395 + g.XD * 200), static_cast<int>(225 - g.YD * 200)), g.CO);
   EXPECT_EQ(after.Row(0).substr(0, 30), before.Row(0).substr(0, 30));  // no new start point asked
 }
 
 TEST(FunctionKeys, F1ReturnsToTheEntryFormWithTheSameCount) {
   ProgramRun run(kDemo + "<points 100><F1>");
-  EXPECT_EQ(G.DE, 0);
-  EXPECT_EQ(G.K, 2);
-  EXPECT_EQ(G.I, 1);                               // waiting for A(1)
+  EXPECT_EQ(run.G().DE, 0);
+  EXPECT_EQ(run.G().K, 2);
+  EXPECT_EQ(run.G().I, 1);                         // waiting for A(1)
   EXPECT_EQ(run.Row(0), kFormHeading + "  箒草");  // the name stays at column 40
   EXPECT_EQ(run.Row(3), "         .2887  0");      // A(1) blank to be typed; the old table stays until typed over
   EXPECT_EQ(run.Pixel(0, 50), 12);
@@ -54,15 +53,13 @@ TEST(FunctionKeys, F1ReturnsToTheEntryFormWithTheSameCount) {
 }
 
 TEST(FunctionKeys, F1AfterF2KeepsTheDoubledScaleAndF3ResetsIt) {
-  const std::string twelve =
-      "1<Return>0<Return>0<Return>0<Return>1<Return>0<Return>"
-      "1<Return>0<Return>0<Return>0<Return>1<Return>0<Return>";
+  const std::string twelve = Fields({"1", "0", "0", "0", "1", "0", "1", "0", "0", "0", "1", "0"});
   ProgramRun kept(kDemo + "<points 10><F2><points 10><F1>" + twelve + "0,0<Return>", 1);
-  EXPECT_EQ(G.RX, 200);
+  EXPECT_EQ(kept.G().RX, 200);
   ProgramRun reset(kDemo + "<points 10><F2><points 10><F3>", 1);
-  EXPECT_EQ(G.RX, 100);
-  EXPECT_EQ(G.RY, 100);
-  EXPECT_EQ(G.DE, 0);
+  EXPECT_EQ(reset.G().RX, 100);
+  EXPECT_EQ(reset.G().RY, 100);
+  EXPECT_EQ(reset.G().DE, 0);
   EXPECT_EQ(reset.Row(10), kMenuRow);
   EXPECT_EQ(reset.CountPixels(1), 0);
 }
@@ -71,9 +68,9 @@ TEST(FunctionKeys, BeforeTheFirstDrawingTheyDoNothing) {
   ProgramRun menu("<F1><F2><F3>");
   EXPECT_EQ(menu.Row(10), kMenuRow);
   ProgramRun selection("1<points 1><F3><F2><F1><Right>");
-  EXPECT_EQ(G.KK, 2);
+  EXPECT_EQ(selection.G().KK, 2);
   ProgramRun prompt("2<points 1><F3>4<Return>");
-  EXPECT_EQ(G.K, 4);
+  EXPECT_EQ(prompt.G().K, 4);
   EXPECT_EQ(prompt.Row(0), kFormHeading);
 }
 
@@ -82,7 +79,7 @@ TEST(FunctionKeys, OnceArmedTheyActInEveryState) {
   // the main menu waits.
   const std::string first = kDemo + "<points 10><F3><points 1>";
   ProgramRun menuF2(first + "<F2>", 50);
-  EXPECT_EQ(G.RX, 200);                 // F3 had set 100
+  EXPECT_EQ(menuF2.G().RX, 200);        // F3 had set 100
   EXPECT_EQ(menuF2.Row(10), kMenuRow);  // the menu text stays
   EXPECT_EQ(menuF2.Row(22), "［ｆ．２］２倍拡大");
   EXPECT_GT(PointsInDrawingArea(menuF2), 0);
@@ -98,19 +95,18 @@ TEST(FunctionKeys, OnceArmedTheyActInEveryState) {
 
   ProgramRun countF1(first + "2<points 1><F1>");  // abandons the count prompt
   EXPECT_EQ(countF1.Row(0), kFormHeading);
-  EXPECT_EQ(G.K, 2);
+  EXPECT_EQ(countF1.G().K, 2);
 
   ProgramRun formF3(first + "23<Return>1<Return>2<points 1><F3>");
   EXPECT_EQ(formF3.Row(10), kMenuRow);
-  EXPECT_EQ(G.A[1], 1);
-  EXPECT_EQ(G.K, 3);
+  EXPECT_EQ(formF3.G().A[1], 1);
+  EXPECT_EQ(formF3.G().K, 3);
 
   ProgramRun firstOnly(first);
-  const float x = G.X, y = G.Y;
   ProgramRun startF2(first + "1<Return>0.5<points 1><F2>", 1);  // abandons the start point
-  EXPECT_EQ(G.RX, 200);
-  EXPECT_EQ(G.X, x);  // drawing goes on from the last current point
-  EXPECT_EQ(G.Y, y);
+  EXPECT_EQ(startF2.G().RX, 200);
+  EXPECT_EQ(startF2.G().X, firstOnly.G().X);  // drawing goes on from the last current point
+  EXPECT_EQ(startF2.G().Y, firstOnly.G().Y);
 }
 
 TEST(Frame, ThreeLinesInColour1CrossingAtTheOrigin) {

@@ -5,11 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/headless_run.h"
 #include "console/key_script.h"
-#include "console/screen_dump.h"
-#include "dump_line.h"
+#include "program_fixture.h"
 
 namespace {
 
@@ -21,13 +18,13 @@ struct Fed {
 };
 
 // Runs the program with the steps fed one per refill, after the first hold.
-std::unique_ptr<console::HeadlessConsole> RunFed(Fed& fed) {
+ProgramRun RunFed(Fed& fed) {
   size_t next = 0;
   auto refill = [&fed, next](bool waitingForKey) mutable {
     fed.waiting.push_back(waitingForKey);
     return next < fed.steps.size() ? Items(fed.steps[next++]) : std::vector<console::ScriptItem>{};
   };
-  return RunHeadless(std::make_unique<console::HeadlessConsole>(Items("<points 1>"), 0, refill));
+  return ProgramRun(std::make_unique<console::HeadlessConsole>(Items("<points 1>"), 0, refill));
 }
 
 TEST(HeadlessRefill, StepsEndingInAHoldRunAsTheWholeScriptWould) {
@@ -42,19 +39,16 @@ TEST(HeadlessRefill, StepsEndingInAHoldRunAsTheWholeScriptWould) {
   };
   for (const auto& steps : cases) {
     Fed fed{steps, {}};
-    const auto stepped = RunFed(fed);
-    const std::string text = console::TextDump(stepped->screen());
-    const float rx = G.RX, x = G.X;
-    const int64_t points = stepped->PointsPlotted();
+    const ProgramRun stepped = RunFed(fed);
 
     std::string whole = "<points 1>";
     for (const auto& step : steps) whole += step;
-    const auto scripted = RunHeadless(whole, 0);
-    EXPECT_EQ(text, console::TextDump(scripted->screen())) << whole;
-    EXPECT_EQ(stepped->screen().plane, scripted->screen().plane) << whole;
-    EXPECT_EQ(points, scripted->PointsPlotted()) << whole;
-    EXPECT_EQ(rx, G.RX) << whole;
-    EXPECT_EQ(x, G.X) << whole;
+    const ProgramRun scripted(whole, 0);
+    EXPECT_EQ(console::TextDump(stepped.screen()), console::TextDump(scripted.screen())) << whole;
+    EXPECT_EQ(stepped.screen().plane, scripted.screen().plane) << whole;
+    EXPECT_EQ(stepped.console().PointsPlotted(), scripted.console().PointsPlotted()) << whole;
+    EXPECT_EQ(stepped.G().RX, scripted.G().RX) << whole;
+    EXPECT_EQ(stepped.G().X, scripted.G().X) << whole;
     EXPECT_EQ(fed.waiting.size(), steps.size() + 1) << whole;  // one more: the empty answer
   }
 }
@@ -62,11 +56,11 @@ TEST(HeadlessRefill, StepsEndingInAHoldRunAsTheWholeScriptWould) {
 TEST(HeadlessRefill, TellsWhetherTheProgramWaitsForAKeyOrDraws) {
   Fed fed{{"1<points 1>", "<Return><points 1>", "0,0<points 1>", "<Return><points 20>", "<points 5>", "<F3><points 1>"},
           {}};
-  const auto run = RunFed(fed);
+  const ProgramRun run = RunFed(fed);
   // Menu, selection, prompt, prompt (typing), drawing, drawing, menu.
   const std::vector<bool> expected = {true, true, true, true, false, false, true};
   EXPECT_EQ(fed.waiting, expected);
-  EXPECT_EQ(run->PointsPlotted(), 25);
+  EXPECT_EQ(run.console().PointsPlotted(), 25);
 }
 
 TEST(HeadlessScript, FunctionKeysInARowAllActOneAfterTheOther) {
@@ -74,29 +68,29 @@ TEST(HeadlessScript, FunctionKeysInARowAllActOneAfterTheOther) {
   // turn, well before the final points are drawn. More than the console
   // queues wait for room instead of being lost.
   for (const int presses : {3, console::kMaxPendingFunctionKeys + 4}) {
-    std::string keys = "1<Return>0,0<Return><points 10>";
+    std::string keys = kDemo + "<points 10>";
     for (int i = 0; i < presses; ++i) keys += "<F2>";
-    const auto run = RunHeadless(keys, 10);
-    EXPECT_EQ(G.RX, 100.0f * static_cast<float>(1 << presses)) << presses;
-    EXPECT_EQ(G.RY, G.RX) << presses;
-    EXPECT_LT(run->PointsPlotted(), 100) << presses;
+    const ProgramRun run(keys, 10);
+    EXPECT_EQ(run.G().RX, 100.0f * static_cast<float>(1 << presses)) << presses;
+    EXPECT_EQ(run.G().RY, run.G().RX) << presses;
+    EXPECT_LT(run.console().PointsPlotted(), 100) << presses;
   }
 }
 
 TEST(HeadlessScript, AHoldAfterAFunctionKeyCountsThePointsDrawnOnceItActs) {
   // F2 pressed while the main menu waits: the hold is not ended by that
   // wait but by the points the drawing plots afterwards.
-  const auto run = RunHeadless("1<Return>0,0<Return><points 10><F3><points 1><F2><points 30>", 0);
-  EXPECT_EQ(G.RX, 200);
-  EXPECT_EQ(run->PointsPlotted(), 40);
+  const ProgramRun run(kDemo + "<points 10><F3><points 1><F2><points 30>", 0);
+  EXPECT_EQ(run.G().RX, 200);
+  EXPECT_EQ(run.console().PointsPlotted(), 40);
 }
 
 TEST(HeadlessScript, AKeyTypedWhileDrawingEndsTheRunAfterTheFinalPoints) {
   // The drawing never asks for the "a": the run still ends, after the
   // final points, instead of drawing for ever.
-  const auto run = RunHeadless("1<Return>0,0<Return>a<F3>", 1000);
-  EXPECT_EQ(run->PointsPlotted(), 1000);
-  EXPECT_EQ(G.RX, 100);
+  const ProgramRun run(kDemo + "a<F3>", 1000);
+  EXPECT_EQ(run.console().PointsPlotted(), 1000);
+  EXPECT_EQ(run.G().RX, 100);
 }
 
 TEST(HeadlessScript, WithNoFinalPointsTheRunEndsOnceTheScreenHasSettled) {
@@ -107,24 +101,23 @@ TEST(HeadlessScript, WithNoFinalPointsTheRunEndsOnceTheScreenHasSettled) {
     int row;
     std::string shows;  // found in that row
     int64_t points;     // plotted in the whole run
+    float scale;        // RX as the run ends
   };
   const Case cases[] = {
-      {"1", 7, "奇妙な蛾", 0},
-      {"1<Return>", 0, "(X,Y)=", 0},
-      {"1<Return>0,0<Return>", 22, "［ｆ．２］２倍拡大", 0},
-      {"1<Return>0,0<Return>5", 23, "［ｆ．３］終了", 0},
-      {"1<Return>0,0<Return><points 10><F2>", 22, "［ｆ．２］２倍拡大", 10},
-      {"1<Return>0,0<Return><points 10><F3>", 10, "２．自分で作る", 10},
+      {"1", 7, "奇妙な蛾", 0, 0},
+      {"1<Return>", 0, "(X,Y)=", 0, 100},
+      {kDemo, 22, "［ｆ．２］２倍拡大", 0, 100},
+      {kDemo + "5", 23, "［ｆ．３］終了", 0, 100},
+      {kDemo + "<points 10><F2>", 22, "［ｆ．２］２倍拡大", 10, 200},
+      {kDemo + "<points 10><F3>", 10, "２．自分で作る", 10, 100},
   };
   for (const Case& c : cases) {
-    const auto run = RunHeadless(c.keys, 0);
-    const std::string row = DumpLine(console::TextDump(run->screen()), c.row);
+    const ProgramRun run(c.keys, 0);
+    const std::string row = run.Row(c.row);
     EXPECT_NE(row.find(c.shows), std::string::npos) << c.keys << ": " << row;
-    EXPECT_EQ(run->PointsPlotted(), c.points) << c.keys;
+    EXPECT_EQ(run.console().PointsPlotted(), c.points) << c.keys;
+    EXPECT_EQ(run.G().RX, c.scale) << c.keys;
   }
-  EXPECT_EQ(G.RX, 100);
-  RunHeadless("1<Return>0,0<Return><points 10><F2>", 0);
-  EXPECT_EQ(G.RX, 200);
 }
 
 }  // namespace

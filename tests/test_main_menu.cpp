@@ -6,13 +6,13 @@ TEST(MainMenu, ShowsTheTitleAloneAtRow10InTheInitialColour) {
   ProgramRun run("");
   for (int row = 0; row < 24; ++row) EXPECT_EQ(run.Row(row), row == 10 ? kMenuRow : "") << row;
   EXPECT_EQ(run.Colours(10), std::string(15, '.') + std::string(42, '7') + std::string(23, '.'));
-  EXPECT_EQ(G.RX, 0);  // nothing drawn yet
+  EXPECT_EQ(run.G().RX, 0);  // nothing drawn yet
 }
 
 TEST(MainMenu, IgnoresEveryKeyButOneAndTwo) {
   ProgramRun run("3a<Up><Return> x");
   EXPECT_EQ(run.Row(10), kMenuRow);
-  EXPECT_EQ(G.IS, "x");
+  EXPECT_EQ(run.G().IS, "x");
   EXPECT_EQ(run.Row(2), "");
 }
 

@@ -6,20 +6,6 @@ namespace {
 
 const std::string kMessage = "オ－バ－フロ－しました。入力しなおして下さい";
 
-// Own entry of K maps, each typed as six values, then a start point.
-std::string OwnEntry(const std::vector<std::string>& maps, const std::string& start) {
-  std::string keys = "2" + std::to_string(maps.size()) + "<Return>";
-  for (const std::string& map : maps) {
-    size_t from = 0;
-    for (int field = 0; field < 6; ++field) {
-      const size_t space = map.find(' ', from);
-      keys += map.substr(from, space - from) + "<Return>";
-      from = space + 1;
-    }
-  }
-  return keys + start + "<Return>";
-}
-
 const std::string kDoubling = OwnEntry({"2 0 0 0 2 0"}, "1,1");
 
 TEST(OverflowRecovery, ARunawayMapShowsTheMessageAndItsDeterminant) {
@@ -31,12 +17,12 @@ TEST(OverflowRecovery, ARunawayMapShowsTheMessageAndItsDeterminant) {
   EXPECT_EQ(run.Colours(0).substr(30, 43), "....." + std::string(3, '7') + "." + std::string(3, '7') + "." +
                                                std::string(3, '7') + std::string(27, '.'));
   EXPECT_EQ(run.Colours(10).substr(30, 44), std::string(44, '7'));
-  EXPECT_EQ(G.DE, 0);               // not yet: set after the key
+  EXPECT_EQ(run.G().DE, 0);         // not yet: set after the key
   EXPECT_EQ(run.Pixel(0, 50), 12);  // the drawing stays until the key
   // The point doubled until its pixel position no longer fit: 2^122 * 100
   // overflowed while plotting, before X took the image, so X holds 2^121.
-  EXPECT_EQ(G.XD, 0x1p122f);
-  EXPECT_EQ(G.X, 0x1p121f);
+  EXPECT_EQ(run.G().XD, 0x1p122f);
+  EXPECT_EQ(run.G().X, 0x1p121f);
 }
 
 TEST(OverflowRecovery, AnyKeyReturnsToTheMainMenuAndIsUsedUp) {
@@ -44,8 +30,8 @@ TEST(OverflowRecovery, AnyKeyReturnsToTheMainMenuAndIsUsedUp) {
   EXPECT_EQ(run.Row(10), kMenuRow);
   EXPECT_EQ(run.Row(0), "");
   EXPECT_EQ(run.CountPixels(12), 0);
-  EXPECT_EQ(G.DE, 0);
-  EXPECT_EQ(G.IS, "1");
+  EXPECT_EQ(run.G().DE, 0);
+  EXPECT_EQ(run.G().IS, "1");
   ProgramRun next(kDoubling + "<points 1000>x2", 1000);
   EXPECT_EQ(next.Row(0), "変換の個数はいくつですか（１～５）");
 }
@@ -76,15 +62,15 @@ TEST(OverflowRecovery, AnOverflowInTheFirstPassAlsoRecovers) {
   // time in this run.
   ProgramRun run(OwnEntry({"2 0 0 0 2 0"}, "3e38,0"), 10);
   EXPECT_EQ(run.Row(10), std::string(30, ' ') + kMessage);
-  EXPECT_FALSE(G.trapArmed);
+  EXPECT_FALSE(run.G().trapArmed);
 }
 
 TEST(OverflowRecovery, DoublingTheScaleUntilItOverflowsRecovers) {
-  std::string keys = "1<Return>0,0<Return>";
+  std::string keys = kDemo;
   for (int i = 0; i < 130; ++i) keys += "<points 1><F2>";
   ProgramRun run(keys, 1);
   EXPECT_EQ(run.Row(10), std::string(30, ' ') + kMessage);
-  EXPECT_EQ(G.RX, std::ldexp(100.0f, 121));  // 100 * 2^n, the last that fit
+  EXPECT_EQ(run.G().RX, std::ldexp(100.0f, 121));  // 100 * 2^n, the last that fit
   // 0.5 * -0.5 - 0.2887f * 0.2887f in double: -.3333476982873060 (16 digits).
   EXPECT_EQ(run.Row(12), std::string(30, ' ') + "det Ａ 1 =-.333347698287306");
 }
@@ -92,8 +78,8 @@ TEST(OverflowRecovery, DoublingTheScaleUntilItOverflowsRecovers) {
 TEST(OverflowRecovery, AfterwardsTheTrapStaysArmedAndTheScaleIsBackAt100) {
   ProgramRun run(kDoubling + "<points 1000>x" + kDoubling, 1000);
   EXPECT_EQ(run.Row(10), std::string(30, ' ') + kMessage);
-  EXPECT_TRUE(G.trapArmed);
-  EXPECT_EQ(G.RX, 100);
+  EXPECT_TRUE(run.G().trapArmed);
+  EXPECT_EQ(run.G().RX, 100);
 }
 
 }  // namespace

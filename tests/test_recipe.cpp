@@ -17,10 +17,11 @@
 #include "console/png_text.h"
 #include "console/recipe_reader.h"
 #include "console/screen_dump.h"
+#include "program_fixture.h"
 
 namespace {
 
-constexpr const char* kGasket = "1<Down><Down><Down><Down><Down><Return>0,0<Return>";
+const std::string kGasket = DemoKeys(16);
 
 struct Outcome {
   std::vector<uint8_t> png;  // with the recipe
@@ -28,8 +29,8 @@ struct Outcome {
 };
 
 Outcome RunConsole(std::unique_ptr<console::HeadlessConsole> console) {
-  auto run = RunHeadless(std::move(console));
-  return {console::EncodePng(run->screen(), PictureChunks(*run)), StateDump()};
+  const ProgramRun run(std::move(console));
+  return {console::EncodePng(run.screen(), PictureChunks(run.console())), StateDump(run.G())};
 }
 
 Outcome RunKeys(const std::string& keys, int64_t points) {
@@ -51,16 +52,16 @@ TEST(Recipe, ReplayReachesTheSameScreenAndState) {
   const std::pair<std::string, int64_t> cases[] = {
       {kGasket, 25000},
       {kGasket, 0},
-      {std::string(kGasket) + "<points 777><F2><points 5><F2>", 333},
-      {std::string(kGasket) + "<steps 12345><F2><steps 7><F2><steps 3>", 0},
-      {std::string(kGasket) + "<steps 1001><F2><steps 1002><F2><steps 1003><F2><steps 5>", 0},
-      {std::string(kGasket) + "<points 100><F1>0.5<Return>0", 0},
-      {std::string(kGasket) + "<points 100><F1><steps 40>", 0},
-      {std::string(kGasket) + "<points 50><F3>1<Right><Return>0,0<Return><steps 99><F2>", 10},
+      {kGasket + "<points 777><F2><points 5><F2>", 333},
+      {kGasket + "<steps 12345><F2><steps 7><F2><steps 3>", 0},
+      {kGasket + "<steps 1001><F2><steps 1002><F2><steps 1003><F2><steps 5>", 0},
+      {kGasket + "<points 100><F1>0.5<Return>0", 0},
+      {kGasket + "<points 100><F1><steps 40>", 0},
+      {kGasket + "<points 50><F3>1<Right><Return>0,0<Return><steps 99><F2>", 10},
       {"1<Right><Down>", 0},
       {"2<Return>1<Return>2<Return>0<Return>0<Return>0<Return>2<Return>0<Return>1,1<Return>", 0},
       {"2<Return>1<Return>2<Return>0<Return>0<Return>0<Return>2<Return>0<Return>1,1<Return><steps 3>", 0},
-      {"1<Return>0,0<Return><points 10><F2><F2><F2>", 0},
+      {kDemo + "<points 10><F2><F2><F2>", 0},
   };
   for (const auto& [keys, points] : cases) {
     SCOPED_TRACE(keys);
@@ -76,7 +77,7 @@ TEST(Recipe, ReplayReachesTheSameScreenAndState) {
 }
 
 TEST(Recipe, ChunksDescribeTheDrawing) {
-  const Outcome gasket = RunKeys(std::string(kGasket) + "<points 10><F2>", 10);
+  const Outcome gasket = RunKeys(kGasket + "<points 10><F2>", 10);
   EXPECT_EQ(Text(gasket.png, "Software").rfind("ifsdraw ", 0), 0u);
   EXPECT_EQ(Text(gasket.png, "Title"), "Ｓ．ギャスケット");
   const std::string description = Text(gasket.png, "Description");

@@ -16,8 +16,8 @@ TEST(SelectionScreen, ShowsThePromptAndTheGridWithEntry1Highlighted) {
   EXPECT_EQ(run.Colours(7).substr(5, 4), "4444");
   EXPECT_EQ(run.Colours(7).substr(30, 8), "77777777");
   EXPECT_EQ(run.Colours(2).substr(25, 24), std::string(24, '7'));
-  EXPECT_EQ(G.KK, 1);
-  EXPECT_EQ(G.AS[24], "ひょうきんな鬼");
+  EXPECT_EQ(run.G().KK, 1);
+  EXPECT_EQ(run.G().AS[24], "ひょうきんな鬼");
 }
 
 struct Move {
@@ -44,9 +44,9 @@ TEST(SelectionScreen, ArrowsMoveTheHighlightWithinTheGridWithoutWrapping) {
   };
   for (const Move& move : moves) {
     ProgramRun run(std::string("1") + move.keys);
-    EXPECT_EQ(G.KK, move.entry) << move.keys;
-    EXPECT_EQ(G.LX, move.column) << move.keys;
-    EXPECT_EQ(G.LY, move.row) << move.keys;
+    EXPECT_EQ(run.G().KK, move.entry) << move.keys;
+    EXPECT_EQ(run.G().LX, move.column) << move.keys;
+    EXPECT_EQ(run.G().LY, move.row) << move.keys;
     // Exactly the highlighted name is in colour 4.
     for (int row = 7; row <= 21; row += 2) {
       const std::string colours = run.Colours(row);
@@ -61,9 +61,9 @@ TEST(SelectionScreen, ArrowsMoveTheHighlightWithinTheGridWithoutWrapping) {
 
 TEST(SelectionScreen, ReturnLoadsTheHighlightedEntryAndShowsItsTable) {
   ProgramRun run("1<Down><Down><Down><Down><Down><Down><Down><Right><Right><Return>");
-  EXPECT_EQ(G.KK, 24);
-  EXPECT_EQ(G.DE, 1);
-  EXPECT_EQ(G.K, 3);
+  EXPECT_EQ(run.G().KK, 24);
+  EXPECT_EQ(run.G().DE, 1);
+  EXPECT_EQ(run.G().K, 3);
   EXPECT_EQ(run.Row(0), "初期値を入力して下さい  (X,Y)=" + std::string(10, ' ') + "ひょうきんな鬼");
   EXPECT_EQ(run.Colours(0).substr(40, 14), std::string(14, '1'));
   EXPECT_EQ(run.Row(3), "  .5     .2887  0");
@@ -75,8 +75,8 @@ TEST(SelectionScreen, ReturnLoadsTheHighlightedEntryAndShowsItsTable) {
 }
 
 TEST(SelectionScreen, ReopeningAfterF3StartsOnEntry1InColour7) {
-  ProgramRun run("1<Right><Return>0,0<Return><points 10><F3>1");
-  EXPECT_EQ(G.KK, 1);
+  ProgramRun run(DemoKeys(2) + "<points 10><F3>1");
+  EXPECT_EQ(run.G().KK, 1);
   EXPECT_EQ(run.Colours(2).substr(25, 24), std::string(24, '7'));
   EXPECT_EQ(run.Colours(7).substr(5, 4), "4444");
   EXPECT_EQ(run.Colours(7).substr(30, 8), "77777777");
@@ -84,7 +84,7 @@ TEST(SelectionScreen, ReopeningAfterF3StartsOnEntry1InColour7) {
 
 TEST(SelectionScreen, F3WhileWaitingLeavesColour4ForTheNextScreens) {
   // <points 1> holds the F3 until the selection screen waits for a key.
-  ProgramRun run("1<Return>0,0<Return><points 10><F3>1<points 1><F3>1");
+  ProgramRun run(kDemo + "<points 10><F3>1<points 1><F3>1");
   EXPECT_EQ(run.Colours(10), std::string(80, '.'));
   EXPECT_EQ(run.Colours(2).substr(25, 24), std::string(24, '4'));
   EXPECT_EQ(run.Colours(21).substr(30, 12), std::string(12, '4'));

@@ -56,14 +56,14 @@ TEST(TemplateConsole, ShowsWhatTheHeadlessConsoleShowsForTheSameKeys) {
 }
 
 TEST(TemplateConsole, DrawsUntilItsPointsAreSpentAndTakesFunctionKeysWhileDrawing) {
-  console::TemplateConsole drawing(Keys("1<Return>0,0<Return>"), 300000);
+  console::TemplateConsole drawing(Keys(kDemo), 300000);
   RunProgramOn(drawing);
   EXPECT_EQ(drawing.PointsPlotted(), 300000);
   EXPECT_GT(drawing.framesChanged(), 1);
 
   // F3 while drawing goes back to the main menu, where the run ends for
   // want of keys.
-  console::TemplateConsole stopped(Keys("1<Return>0,0<Return><F3>"), 1000000);
+  console::TemplateConsole stopped(Keys(kDemo + "<F3>"), 1000000);
   RunProgramOn(stopped);
   EXPECT_LT(stopped.PointsPlotted(), 1000000);
   EXPECT_EQ(console::TextDump(stopped.screen()), console::TextDump(ProgramRun("").screen()));

@@ -9,6 +9,7 @@
 #include <functional>
 #include <thread>
 
+#include "key_scripts.h"
 #include "window_reference.h"
 #include "window_session.h"
 
@@ -128,8 +129,6 @@ TEST_F(Window, MainMenuTitleAsTheHeadlessRunnerDrawsIt) {
   QuitAndExpectCleanExit();
 }
 
-const std::string kDemo = "1<Return>0,0<Return>";  // entry 1 drawn from (0, 0)
-
 // Points of the maps inside the frame, where the screen without points is
 // blank.
 std::string HasPoints(const Indices& shot, const Reference& drawing, int atLeast) {
@@ -184,7 +183,7 @@ TEST_F(Window, DemoDrawingThenF2ZoomsAndF3EndsIt) {
 // the whole drawing is one pixel whose place shows the scale: (475, 145) at
 // 800, where a single doubling would leave it at (415, 205).
 TEST_F(Window, ThreeF2PressesTypedAtOnceEachDoubleTheScale) {
-  const std::string fixedPoint = "21<Return>0<Return>0<Return>.1<Return>0<Return>0<Return>.1<Return>1,1<Return>";
+  const std::string fixedPoint = OwnEntry({"0 0 .1 0 0 .1"}, "1,1");
   window_->Type("21");
   window_->Key("Return");
   for (const char* answer : {"0", "0", ".1", "0", "0", ".1", "1,1"}) {

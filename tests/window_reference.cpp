@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/globals.h"
-#include "app/headless_run.h"
 #include "console/compose.h"
 #include "console/palette.h"
+#include "program_fixture.h"
 
 namespace window_test {
 
@@ -145,16 +144,15 @@ bool Reference::UnderCursor(int x, int y) const {
 }
 
 Reference HeadlessAfter(const std::string& keys, int64_t points) {
-  const auto run = RunHeadless(keys, points);
-  return FromScreen(run->screen(), static_cast<int>(G.K));
+  const ProgramRun run(keys, points);
+  return FromScreen(run.screen(), static_cast<int>(run.G().K));
 }
 
 Reference DrawingAfter(const std::string& keys, const std::string& prompt) {
-  const auto drawing = RunHeadless(keys, 1);
-  const int maps = static_cast<int>(G.K);
-  console::Screen screen = drawing->screen();
-  screen.plane = RunHeadless(prompt, INT64_MAX)->screen().plane;
-  return FromScreen(screen, maps);
+  const ProgramRun drawing(keys, 1);
+  console::Screen screen = drawing.screen();
+  screen.plane = ProgramRun(prompt).screen().plane;
+  return FromScreen(screen, static_cast<int>(drawing.G().K));
 }
 
 std::string Describe(int x, int y, int got, int expected) {
