@@ -111,11 +111,22 @@ int CanvasConsole::Service() {
     // Keeps a steady rhythm, but never tries to catch up on missed frames.
     nextFrameMs_ = now - nextFrameMs_ < kFrameMs ? nextFrameMs_ + kFrameMs : now + kFrameMs;
     Present(false);
-    web_yield();
-    TakeKeys();
+    // A fast loop cannot be suspended: it hands control to the browser at
+    // its boundary, at the end of its round.
+    if (InFastLoop()) {
+      WantLoopBoundary();
+    } else {
+      web_yield();
+      TakeKeys();
+    }
   }
   lastServiceEndMs_ = emscripten_get_now();
   return checkInterval_;
+}
+
+void CanvasConsole::LoopBoundary() {
+  web_yield();
+  TakeKeys();
 }
 
 void CanvasConsole::PlotBudgetSpent() {

@@ -20,6 +20,7 @@ class CanvasConsole : public Console {
   int NextKey() override;
   int Service() override;
   void PlotBudgetSpent() override;
+  void LoopBoundary() override;
 
  private:
   void TakeKeys();

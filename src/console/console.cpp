@@ -201,6 +201,24 @@ void Console::ServiceEvents() {
 // continues at a state of its own). Presses of unarmed keys are dropped on
 // the way. A press during a running command waits until that command is
 // done; the next CheckEvents after it takes the next press.
+namespace {
+struct FastLoopMark {
+  bool& flag;
+  explicit FastLoopMark(bool& f) : flag(f) { flag = true; }
+  ~FastLoopMark() { flag = false; }
+};
+}  // namespace
+
+void Console::ServiceEventsInFastLoop() {
+  const FastLoopMark mark(inFastLoop_);
+  ServiceEvents();
+}
+
+void Console::PlotBudgetSpentInFastLoop() {
+  const FastLoopMark mark(inFastLoop_);
+  PlotBudgetSpent();
+}
+
 void Console::DeliverFunctionKey() {
   if (runningCommand_) return;
   while (FunctionKeyPending()) {

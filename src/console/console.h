@@ -137,6 +137,16 @@ class Console {
   const Screen& screen() const { return screen_; }
   // What the screen shows now.
 
+  void AtLoopBoundary() {
+    // A fast loop (see FastLoop) has come back to its boundary, where none
+    // of its own code is running. If the back end asked for the boundary,
+    // it may suspend the program here.
+    if (boundaryWanted_) [[unlikely]] {
+      boundaryWanted_ = false;
+      LoopBoundary();
+    }
+  }
+
   int64_t PointsPlotted() const { return pointsCounted_ + (budgetStart_ - plotBudget_); }
   // Total points passed to PlotPoint in this run.
 
@@ -157,6 +167,10 @@ class Console {
   // Called after the number of points last given to SetPlotBudget.
   virtual void PlotBudgetSpent() = 0;
 
+  // At a fast loop's boundary, after the back end asked for it. A back end
+  // that hands control to its host (the browser's) does so here.
+  virtual void LoopBoundary() {}
+
   // --- Used by back ends ---
   void PressFunctionKey(int n);          // a function key went down: queued for CheckEvents
   void SetPlotBudget(int64_t points);    // call PlotBudgetSpent after `points` more points
@@ -164,12 +178,20 @@ class Console {
   bool FunctionKeyPending() const { return pendingCount_ > 0; }
   bool FunctionKeyQueueFull() const { return pendingCount_ == kMaxPendingFunctionKeys; }
   bool RunningCommand() const { return runningCommand_; }
+  // True while a fast loop has events served (commands included). The
+  // loop's code is not built to be suspended, so then a back end must not
+  // suspend the program; it asks for the loop's boundary instead, which
+  // comes at the end of the loop's current round.
+  bool InFastLoop() const { return inFastLoop_; }
+  void WantLoopBoundary() { boundaryWanted_ = true; }
 
  private:
   template <class Loop>
   friend class FastLoop;
 
   void ServiceEvents();
+  void ServiceEventsInFastLoop();
+  void PlotBudgetSpentInFastLoop();
   void DeliverFunctionKey();
   int WaitKey();
 
@@ -185,6 +207,8 @@ class Console {
   int pendingFirst_ = 0;
   int pendingCount_ = 0;
   bool runningCommand_ = false;
+  bool inFastLoop_ = false;
+  bool boundaryWanted_ = false;
   void (*commands_[3])() = {nullptr, nullptr, nullptr};
   bool armed_[3] = {false, false, false};
 };

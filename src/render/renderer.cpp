@@ -157,22 +157,35 @@ class Renderer : public console::FastLoop<Renderer> {
   std::array<uint8_t, 10> mapOfDigit_;
 };
 
-}  // namespace
-
-State Drawing() {
+// Runs the renderer's rounds until the console asks for the loop's
+// boundary, then leaves its variables in G. The first round of a drawing
+// chooses a map before anything is computed or plotted: the start point
+// itself is never plotted. (A loop that began at that choice would say the
+// same once, but GCC compiles it to 147 instructions a pass against these
+// 114.)
+[[gnu::noinline]] void DrawUntilBoundary(bool firstRound) {
   Renderer renderer(*con);
-  // The first pass chooses a map before anything is computed or plotted:
-  // the start point itself is never plotted. (A loop that began at that
-  // choice would say the same once, but GCC compiles it to 147 instructions
-  // a pass against these 114.)
-  renderer.CheckEvents();
-  renderer.ChooseNextMap();
-  renderer.CheckEvents();  // step 16: back to the first step
-  renderer.Settle();
-  for (;;) {
+  if (firstRound) {
+    renderer.CheckEvents();
+    renderer.ChooseNextMap();
+    renderer.CheckEvents();  // step 16: back to the first step
+    renderer.Settle();
+  }
+  while (!renderer.BoundaryWanted()) {
     renderer.MapCurrentPoint();
     renderer.ChooseNextMap();
     renderer.CheckEvents();  // step 16: back to the first step
     renderer.Settle();
+  }
+  renderer.Leave();
+}
+
+}  // namespace
+
+State Drawing() {
+  DrawUntilBoundary(true);
+  for (;;) {
+    con->AtLoopBoundary();
+    DrawUntilBoundary(false);
   }
 }
