@@ -2,7 +2,9 @@
 // function-key command (GoTo) or an arithmetic error abandons the running
 // state wherever it is; only the globals carry over.
 #include "app/arithmetic.h"
+#include "app/globals.h"
 #include "app/states.h"
+#include "console/console.h"
 
 namespace {
 
@@ -39,5 +41,17 @@ void RunProgram() {
       // recovery is the only sensible answer, ending the program is not.
       state = State::kOverflowRecovery;
     }
+  }
+}
+
+void RunProgramOn(console::Console& console) {
+  G = Globals{};
+  con = &console;
+  struct Unset {
+    ~Unset() { con = nullptr; }
+  } unset;
+  try {
+    RunProgram();
+  } catch (const console::RunEnded&) {
   }
 }

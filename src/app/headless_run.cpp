@@ -3,7 +3,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/globals.h"
 #include "app/states.h"
 
 std::unique_ptr<console::HeadlessConsole> RunHeadless(std::string_view keys, int64_t finalPoints) {
@@ -14,12 +13,6 @@ std::unique_ptr<console::HeadlessConsole> RunHeadless(std::string_view keys, int
 }
 
 std::unique_ptr<console::HeadlessConsole> RunHeadless(std::unique_ptr<console::HeadlessConsole> headless) {
-  G = Globals{};
-  con = headless.get();
-  try {
-    RunProgram();
-  } catch (const console::RunEnded&) {
-  }
-  con = nullptr;
+  RunProgramOn(*headless);
   return headless;
 }

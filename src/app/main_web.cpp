@@ -1,12 +1,9 @@
 // ifsdraw in the browser: the program in a Web Worker, on the canvas
 // console. It never returns; the worker ends with the page.
-#include "app/globals.h"
 #include "app/states.h"
 #include "console/canvas_console.h"
 
 int main() {
   static console::CanvasConsole canvas;
-  G = Globals{};
-  con = &canvas;
-  RunProgram();
+  RunProgramOn(canvas);
 }

@@ -5,7 +5,6 @@
 #include <iostream>
 #include <string>
 
-#include "app/globals.h"
 #include "app/states.h"
 #include "console/window_console.h"
 
@@ -65,13 +64,7 @@ int main(int argc, char** argv) {
 
   try {
     console::WindowConsole window(options);
-    G = Globals{};
-    con = &window;
-    try {
-      RunProgram();
-    } catch (const console::RunEnded&) {
-    }
-    con = nullptr;
+    RunProgramOn(window);
     if (stats) PrintStats(window.Stats());
   } catch (const console::NoDisplay& error) {
     std::cerr << "ifsdraw: no display to open a window on (" << error.what()

@@ -23,8 +23,17 @@ struct GoTo {
   State next;
 };
 
+namespace console {
+class Console;
+}
+
 // Runs the program on `con` until the console ends the run.
 void RunProgram();
+
+// Runs the program from a fresh start (globals as at program start) on
+// `console` until it ends the run (RunEnded), then leaves `con` unset. Every
+// back end's program starts this way.
+void RunProgramOn(console::Console& console);
 
 // One function per state: each runs its steps and names its successor.
 State StartUp();

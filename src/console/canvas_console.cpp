@@ -31,10 +31,11 @@ EM_ASYNC_JS(void, web_yield, (), {
   });
 });
 
-// Sends a frame to the page: the composed screen (palette indices, row by
-// row), or none (count 0) when it has not changed since the last frame.
-EM_JS(void, web_present, (const uint8_t* pixels, int count, double points, int waiting), {
-  ifsdrawSendFrame(count > 0 ? HEAPU8.slice(pixels, pixels + count) : null, points, waiting !== 0);
+// Sends a frame to the page: the rows of the composed screen from `top` on
+// that changed since the last frame (palette indices, `count` of them, row
+// by row), or none (count 0).
+EM_JS(void, web_present, (const uint8_t* pixels, int top, int count, double points, int waiting), {
+  ifsdrawSendFrame(count > 0 ? HEAPU8.slice(pixels, pixels + count) : null, top, points, waiting !== 0);
 });
 
 // Sends the palette, 16 colours of 3 bytes, to the page.
@@ -76,17 +77,19 @@ void CanvasConsole::TakeKeys() {
 }
 
 void CanvasConsole::Present(bool waiting) {
-  ComposeScreen(screen(), true, composed_);
+  picture_.Compose(screen());
   // A frame goes out also when the picture is the same (the points fall
   // on pixels already set, or a waiting program shows nothing new): the
   // page learns how far the drawing has gone and that the keys were taken.
   const double points = static_cast<double>(PointsPlotted());
-  if (composed_ == shown_) {
-    web_present(nullptr, 0, points, waiting ? 1 : 0);
+  const Rect changed = picture_.Changed();
+  if (changed.Empty()) {
+    web_present(nullptr, 0, 0, points, waiting ? 1 : 0);
     return;
   }
-  web_present(composed_.data(), static_cast<int>(composed_.size()), points, waiting ? 1 : 0);
-  std::swap(composed_, shown_);
+  web_present(picture_.pixels().data() + static_cast<size_t>(changed.y) * kScreenWidth, changed.y,
+              changed.h * kScreenWidth, points, waiting ? 1 : 0);
+  picture_.MarkShown();
 }
 
 int CanvasConsole::NextKey() {

@@ -1,6 +1,7 @@
 #include "console/compose.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "console/glyphs.h"
 
@@ -43,6 +44,27 @@ void ComposeScreen(const Screen& screen, bool withCursor, std::vector<uint8_t>& 
         out[static_cast<size_t>(y) * kScreenWidth + screen.cursorColumn * kCellWidth + x] =
             static_cast<uint8_t>(screen.cursorColour);
   }
+}
+
+Rect ChangedArea(const std::vector<uint8_t>& now, const std::vector<uint8_t>& before) {
+  const size_t size = static_cast<size_t>(kScreenWidth) * kScreenHeight;
+  if (now.size() != size || before.size() != size) return Rect{0, 0, kScreenWidth, kScreenHeight};
+  int top = -1, bottom = -1, left = kScreenWidth, right = -1;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const uint8_t* a = &now[static_cast<size_t>(y) * kScreenWidth];
+    const uint8_t* b = &before[static_cast<size_t>(y) * kScreenWidth];
+    if (std::memcmp(a, b, kScreenWidth) == 0) continue;
+    if (top < 0) top = y;
+    bottom = y;
+    int x = 0;
+    while (a[x] == b[x]) ++x;
+    left = std::min(left, x);
+    x = kScreenWidth - 1;
+    while (a[x] == b[x]) --x;
+    right = std::max(right, x);
+  }
+  if (top < 0) return Rect{};
+  return Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
 }  // namespace console

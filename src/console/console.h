@@ -1,7 +1,23 @@
 // The text-and-graphics console: the only way the program shows anything or
-// reads a key. It keeps the screen model that every back end presents and
-// knows nothing of what the program draws. Back ends supply the keys and
-// present the screen; see WindowConsole and HeadlessConsole.
+// reads a key. It keeps the screen model (screen.h) and knows nothing of
+// what the program draws. A back end derives from Console, supplies the
+// keys and presents the screen; the operations below are the same on every
+// back end.
+//
+// Writing a back end (template_console.h is the smallest one; copy it):
+// - Implement NextKey, Service and PlotBudgetSpent (see "What a back end
+//   provides" below). Each runs on the program's thread, from inside a
+//   console operation; any of them may throw RunEnded to end the run (the
+//   user closed the window, a script ran out), which unwinds the program to
+//   RunProgramOn.
+// - Present the screen from Service (while the program is busy) and from
+//   NextKey (while it waits): ComposeScreen, or ComposedPicture, turns the
+//   screen model into palette indices, palette.h gives their colours, and
+//   ComposedPicture::Changed() the area that changed since the last frame.
+//   Nothing else draws: the operations only change the model.
+// - Hand function keys to PressFunctionKey, as they arrive; queue the
+//   other keys for NextKey.
+// - Start the program with RunProgramOn(console) (app/states.h).
 #pragma once
 
 #include <array>
@@ -45,17 +61,17 @@ constexpr size_t kMaxAnswer = 255;
 // a press beyond it is dropped.
 constexpr int kMaxPendingFunctionKeys = 16;
 
-// Whether (x, y) lies on the pixel plane. NaN does not.
 inline bool OnPlane(float x, float y) {
   return x >= 0.0f && x < static_cast<float>(kPlaneWidth) && y >= 0.0f && y < static_cast<float>(kPlaneHeight);
 }
+// Whether (x, y) lies on the pixel plane. NaN does not.
 
-// Sets the pixel at (x, y) of a plane of kPlaneWidth x kPlaneHeight; a
-// position off the plane, however far, is ignored.
 inline void SetPlanePixel(uint8_t* plane, float x, float y, int colour) {
   if (OnPlane(x, y))
     plane[static_cast<size_t>(static_cast<int>(y) * kPlaneWidth + static_cast<int>(x))] = static_cast<uint8_t>(colour);
 }
+// Sets the pixel at (x, y) of a plane of kPlaneWidth x kPlaneHeight; a
+// position off the plane, however far, is ignored.
 
 template <class Loop>
 class FastLoop;
@@ -93,15 +109,18 @@ class Console {
   // abandons the prompt; an unarmed one is dropped.
 
   std::string PollKey();
-  // Returns at once: one pending key as a one-character string, or "" when
-  // none is pending. Function keys are never reported here. A back end may
-  // wait briefly for a key, so that a polling loop does not burn a core.
+  // One pending key as a one-character string, or "" when none is pending;
+  // it does not wait for the user to type one. Function keys are never
+  // reported here. A back end may pause a few milliseconds in NextKey when
+  // nothing is pending, so that a program polling in a loop does not spin a
+  // core.
 
   void PlotPoint(float x, float y, int colour) {
-    // Sets that pixel; a position off the plane, however far, is ignored.
     SetPlanePixel(screen_.plane.data(), x, y, colour);
     if (--plotBudget_ <= 0) [[unlikely]] PlotBudgetSpent();
   }
+  // Sets that pixel; a position off the plane, however far, is ignored.
+  // Calls PlotBudgetSpent when the back end's budget of points is spent.
 
   void DrawLine(float x1, float y1, float x2, float y2, int colour, int box);
   // box 0: the segment from (x1, y1) to (x2, y2); box 1: the outline of the
@@ -121,12 +140,17 @@ class Console {
   // dropped when their turn comes.
 
   void CheckEvents() {
-    // Runs the command of the oldest pending function-key press, else
-    // returns at once. Every press counts: presses that come faster than
-    // their commands run wait in order, and a press made while a command
-    // runs is taken after that command, at the next CheckEvents.
     if (--checkBudget_ < 0) [[unlikely]] ServiceEvents();
   }
+  // Runs before every step of the program. Every so many calls (as many as
+  // Service last asked for) it calls Service, which pumps the back end's
+  // events and presents the screen: for a window, this is its event pump and
+  // presenter while the program draws. Then it runs the command of the
+  // oldest pending press of an armed function key, which throws GoTo to
+  // abandon the running state: so CheckEvents may not return. Otherwise it
+  // returns at once. Every press counts: presses that come faster than
+  // their commands run wait in order, and a press made while a command runs
+  // is taken after that command, at the next CheckEvents.
 
   void Randomize(uint64_t seed) { rng_.Seed(seed); }
   // Starts the fixed sequence of Random for `seed`.
@@ -138,14 +162,14 @@ class Console {
   // What the screen shows now.
 
   void AtLoopBoundary() {
-    // A fast loop (see FastLoop) has come back to its boundary, where none
-    // of its own code is running. If the back end asked for the boundary,
-    // it may suspend the program here.
     if (boundaryWanted_) [[unlikely]] {
       boundaryWanted_ = false;
       LoopBoundary();
     }
   }
+  // A fast loop (see FastLoop) has come back to its boundary, where none of
+  // its own code is running. If the back end asked for the boundary, it may
+  // suspend the program here.
 
   int64_t PointsPlotted() const { return pointsCounted_ + (budgetStart_ - plotBudget_); }
   // Total points passed to PlotPoint in this run.
@@ -153,37 +177,62 @@ class Console {
  protected:
   // --- What a back end provides ---
 
-  // The next key, or kNoKey when none came. Called only while the program
-  // waits for a key (PollKey, InputValues), so it may block briefly.
-  // Function keys never come out here: they go to PressFunctionKey. While
-  // one is pending no key comes out, so that its command acts first.
   virtual int NextKey() = 0;
+  // The next key typed, or kNoKey when none came. Called only while the
+  // program waits for a key (PollKey, InputValues, which call it again and
+  // again, with CheckEvents between), so this is where a waiting program's
+  // screen is presented and where a back end may sleep briefly. Function
+  // keys never come out here: they go to PressFunctionKey. While one is
+  // pending (FunctionKeyPending) no key comes out, so that its command acts
+  // first. May throw RunEnded.
 
-  // Polls the back end's events (may call PressFunctionKey) and presents the
-  // screen when due. Returns the number of CheckEvents calls after which it
-  // wants to be called again.
   virtual int Service() = 0;
+  // Pumps the back end's events (handing function keys to PressFunctionKey)
+  // and presents the screen when a frame is due. Called from CheckEvents,
+  // after as many calls as the last Service returned, and at the next call
+  // after PressFunctionKey or ServiceSoon; returns the number of CheckEvents
+  // calls after which it wants to be called again (a window measures how
+  // many make about a millisecond of drawing). May throw RunEnded.
 
-  // Called after the number of points last given to SetPlotBudget.
   virtual void PlotBudgetSpent() = 0;
+  // Called by PlotPoint once the points last given to SetPlotBudget have
+  // been plotted; a back end that counts no points renews the budget. May
+  // throw RunEnded.
 
+  virtual void LoopBoundary() {}
   // At a fast loop's boundary, after the back end asked for it. A back end
   // that hands control to its host (the browser's) does so here.
-  virtual void LoopBoundary() {}
 
   // --- Used by back ends ---
-  void PressFunctionKey(int n);          // a function key went down: queued for CheckEvents
-  void SetPlotBudget(int64_t points);    // call PlotBudgetSpent after `points` more points
+
+  void PressFunctionKey(int n);
+  // Function key n (1..3) went down: queued for CheckEvents, which runs its
+  // command if the key is armed when its turn comes. A press beyond
+  // kMaxPendingFunctionKeys waiting is dropped.
+
+  void SetPlotBudget(int64_t points);
+  // Calls PlotBudgetSpent after `points` more points.
+
   void ServiceSoon() { checkBudget_ = 0; }
+  // Calls Service at the next CheckEvents.
+
   bool FunctionKeyPending() const { return pendingCount_ > 0; }
+  // A function-key press waits for its command to run.
+
   bool FunctionKeyQueueFull() const { return pendingCount_ == kMaxPendingFunctionKeys; }
+  // No further press would be kept.
+
   bool RunningCommand() const { return runningCommand_; }
-  // True while a fast loop has events served (commands included). The
-  // loop's code is not built to be suspended, so then a back end must not
-  // suspend the program; it asks for the loop's boundary instead, which
-  // comes at the end of the loop's current round.
+  // A function key's command is running.
+
   bool InFastLoop() const { return inFastLoop_; }
+  // A fast loop (see FastLoop) has events served now, commands included.
+  // The loop's code is not built to be suspended, so then a back end must
+  // not suspend the program: it asks for the loop's boundary instead.
+
   void WantLoopBoundary() { boundaryWanted_ = true; }
+  // Asks the running fast loop to come back to its boundary at the end of
+  // its current round; LoopBoundary is called there.
 
  private:
   template <class Loop>

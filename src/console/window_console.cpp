@@ -3,15 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
-#include <cstring>
 #include <deque>
 #include <string>
-#include <vector>
 
-#include "console/compose.h"
-#include "console/palette.h"
+#include "console/window_picture.h"
+#include "console/x11_workarounds.h"
 
 namespace console {
 namespace {
@@ -27,162 +24,8 @@ constexpr Uint32 kTapAsRepeatMs = 2;
 constexpr int kMinCheckInterval = 1;
 constexpr int kMaxCheckInterval = 1 << 26;
 constexpr int kFirstCheckInterval = 1000;
-constexpr int kBandRows = kScreenHeight / 4;  // screen rows sent at once
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// At the end of this file, with the few Xlib calls they need.
-void TolerateLateWakeups();
-bool FullScreenIsCarriedOut(SDL_Window* window);
-
-// The smallest rectangle that holds every pixel in which two composed
-// pictures differ; w is 0 when they are alike.
-SDL_Rect ChangedArea(const std::vector<uint8_t>& now, const std::vector<uint8_t>& before) {
-  int top = -1, bottom = -1, left = kScreenWidth, right = -1;
-  for (int y = 0; y < kScreenHeight; ++y) {
-    const uint8_t* a = &now[static_cast<size_t>(y) * kScreenWidth];
-    const uint8_t* b = &before[static_cast<size_t>(y) * kScreenWidth];
-    if (std::memcmp(a, b, kScreenWidth) == 0) continue;
-    if (top < 0) top = y;
-    bottom = y;
-    int x = 0;
-    while (a[x] == b[x]) ++x;
-    left = std::min(left, x);
-    x = kScreenWidth - 1;
-    while (a[x] == b[x]) --x;
-    right = std::max(right, x);
-  }
-  if (top < 0) return SDL_Rect{0, 0, 0, 0};
-  return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
-}
-
-// The picture in the window: the composed screen zoomed into the window's
-// surface, centred on a black border. Only the rectangle that changed since
-// the last frame goes to the display, so a frame stays cheap while the
-// program draws, even where every pixel has to be copied by the CPU (as
-// under a virtual X server).
-class WindowPicture {
- public:
-  // Draws everything afresh, borders included. False when the window has
-  // no surface to draw on at the moment.
-  bool Redraw(SDL_Window* window, const Screen& screen) {
-    target_ = SDL_GetWindowSurface(window);
-    if (target_ == nullptr) return false;
-    Layout();
-    for (size_t i = 0; i < colours_.size(); ++i) {
-      const Rgb c = kPalette[i];
-      colours_[i] = SDL_MapRGB(target_->format, c.r, c.g, c.b);
-    }
-    SDL_FillRect(target_, nullptr, SDL_MapRGB(target_->format, 0, 0, 0));
-    ComposeScreen(screen, true, composed_);
-    Draw(SDL_Rect{0, 0, kScreenWidth, kScreenHeight});
-    std::swap(composed_, shown_);
-    return SDL_UpdateWindowSurface(window) == 0;
-  }
-
-  // Sends what changed since the last frame, if anything did, calling
-  // `between` between the bands of a large change. False when the
-  // window's surface has gone (resized) and wants a Redraw.
-  template <class Between>
-  bool Update(SDL_Window* window, const Screen& screen, Between between) {
-    if (target_ == nullptr) return false;
-    ComposeScreen(screen, true, composed_);
-    const SDL_Rect area = ChangedArea(composed_, shown_);
-    if (area.w == 0) return true;
-    if (scale_ == 0) {
-      const SDL_Rect onWindow = Draw(SDL_Rect{0, 0, kScreenWidth, kScreenHeight});
-      std::swap(composed_, shown_);
-      return SDL_UpdateWindowSurfaceRects(window, &onWindow, 1) == 0;
-    }
-    // The display may take a while to copy a large change; in bands, keys
-    // are taken in between.
-    for (int top = area.y; top < area.y + area.h; top += kBandRows) {
-      if (top > area.y) between();
-      const SDL_Rect onWindow = Draw(SDL_Rect{area.x, top, area.w, std::min(kBandRows, area.y + area.h - top)});
-      if (SDL_UpdateWindowSurfaceRects(window, &onWindow, 1) != 0) return false;
-    }
-    std::swap(composed_, shown_);
-    return true;
-  }
-
-  void Release() {
-    if (frame_ != nullptr) SDL_FreeSurface(frame_);
-    frame_ = nullptr;
-    target_ = nullptr;  // owned by the window
-  }
-
- private:
-  // A whole-number zoom where the screen fits and the surface holds 32-bit
-  // pixels; otherwise (scale_ 0) SDL shrinks or converts the picture.
-  void Layout() {
-    const int whole = std::min(target_->w / kScreenWidth, target_->h / kScreenHeight);
-    if (whole >= 1 && target_->format->BytesPerPixel == 4) {
-      scale_ = whole;
-      fitted_ = SDL_Rect{(target_->w - kScreenWidth * whole) / 2, (target_->h - kScreenHeight * whole) / 2,
-                         kScreenWidth * whole, kScreenHeight * whole};
-      return;
-    }
-    scale_ = 0;
-    int w = target_->w, h = target_->h;
-    if (w * kScreenHeight < h * kScreenWidth) h = w * kScreenHeight / kScreenWidth;
-    else w = h * kScreenWidth / kScreenHeight;
-    fitted_ = SDL_Rect{(target_->w - w) / 2, (target_->h - h) / 2, w, h};
-    if (frame_ == nullptr)
-      frame_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-  }
-
-  // Puts `area` of the composed picture on the surface; returns where it
-  // went in window pixels.
-  SDL_Rect Draw(const SDL_Rect& area) {
-    if (scale_ == 0) {
-      DrawShrunk();
-      return fitted_;
-    }
-    if (SDL_MUSTLOCK(target_)) SDL_LockSurface(target_);
-    const size_t rowBytes = static_cast<size_t>(area.w * scale_) * sizeof(uint32_t);
-    for (int y = area.y; y < area.y + area.h; ++y) {
-      uint8_t* row = static_cast<uint8_t*>(target_->pixels) +
-                     static_cast<ptrdiff_t>(fitted_.y + y * scale_) * target_->pitch;
-      auto* out = reinterpret_cast<uint32_t*>(row) + fitted_.x + area.x * scale_;
-      const uint8_t* in = &composed_[static_cast<size_t>(y) * kScreenWidth + static_cast<size_t>(area.x)];
-      uint32_t* p = out;
-      for (int x = 0; x < area.w; ++x) {
-        const uint32_t colour = colours_[in[x] & 15u];
-        for (int k = 0; k < scale_; ++k) *p++ = colour;
-      }
-      for (int k = 1; k < scale_; ++k) std::memcpy(row + static_cast<ptrdiff_t>(k) * target_->pitch +
-                                                       static_cast<ptrdiff_t>(fitted_.x + area.x * scale_) * 4,
-                                                   out, rowBytes);
-    }
-    if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
-    return SDL_Rect{fitted_.x + area.x * scale_, fitted_.y + area.y * scale_, area.w * scale_, area.h * scale_};
-  }
-
-  void DrawShrunk() {
-    if (frame_ == nullptr) return;
-    SDL_LockSurface(frame_);
-    for (int y = 0; y < kScreenHeight; ++y) {
-      auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(frame_->pixels) +
-                                              static_cast<ptrdiff_t>(y) * frame_->pitch);
-      const uint8_t* in = &composed_[static_cast<size_t>(y) * kScreenWidth];
-      for (int x = 0; x < kScreenWidth; ++x) {
-        const Rgb c = PaletteColour(in[x]);
-        out[x] = 0xFF000000u | static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b;
-      }
-    }
-    SDL_UnlockSurface(frame_);
-    SDL_Rect destination = fitted_;
-    SDL_BlitScaled(frame_, nullptr, target_, &destination);
-  }
-
-  SDL_Surface* target_ = nullptr;  // the window's surface
-  SDL_Surface* frame_ = nullptr;   // the picture at its own size, for SDL to shrink
-  std::vector<uint8_t> composed_;
-  std::vector<uint8_t> shown_;
-  std::array<uint32_t, 16> colours_{};  // the palette in the surface's pixel format
-  int scale_ = 0;
-  SDL_Rect fitted_{};  // where the picture lies on the surface
-};
 
 }  // namespace
 
@@ -486,62 +329,3 @@ WindowStats WindowConsole::Stats() const {
 }
 
 }  // namespace console
-
-// Xlib's headers define short macro names (None, Bool, Status, ...), so they
-// come after everything else.
-#ifdef IFSDRAW_X11
-#include <SDL_syswm.h>
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xproto.h>
-
-namespace console {
-namespace {
-
-XErrorHandler previousXErrorHandler = nullptr;
-
-// SDL ends its own wait for events by sending an event to the window over
-// a second connection to the X server. One sent just before the window is
-// closed can reach the server after the window is gone, and Xlib's default
-// handler would then end a clean exit with status 1. That error alone is
-// let pass; SDL installs its own handler over this one and hands errors on.
-int IgnoreLateWakeup(Display* display, XErrorEvent* error) {
-  if (error->request_code == X_SendEvent && error->error_code == BadWindow) return 0;
-  return previousXErrorHandler != nullptr ? previousXErrorHandler(display, error) : 0;
-}
-
-void TolerateLateWakeups() {
-  if (previousXErrorHandler == nullptr) previousXErrorHandler = XSetErrorHandler(IgnoreLateWakeup);
-}
-
-// SDL asks the window manager for full screen. Under X a session may run
-// without one (a kiosk, a bare xinit), and then nobody answers: a window
-// manager announces itself on the root window.
-bool FullScreenIsCarriedOut(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return true;
-  Display* display = info.info.x11.display;
-  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-  if (check == None) return false;
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  const bool announced = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
-                                            &type, &format, &count, &after, &data) == Success &&
-                         count == 1;
-  if (data != nullptr) XFree(data);
-  return announced;
-}
-
-}  // namespace
-}  // namespace console
-#else
-namespace console {
-namespace {
-void TolerateLateWakeups() {}
-bool FullScreenIsCarriedOut(SDL_Window*) { return true; }
-}  // namespace
-}  // namespace console
-#endif
