@@ -27,6 +27,7 @@ std::string Read(const std::string& path) {
 TEST(HeadlessCli, ExitStatusesAndUsage) {
   const std::pair<const char*, int> cases[] = {
       {"--help", 0},
+      {"--version", 0},
       {"--keys '' --points 0", 0},
       {"--bogus", 2},
       {"--points", 2},

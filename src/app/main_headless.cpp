@@ -10,6 +10,7 @@
 
 #include "app/headless_run.h"
 #include "app/state_dump.h"
+#include "app/version.h"
 #include "console/screen_dump.h"
 
 namespace {
@@ -17,6 +18,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: ifsdraw-headless [--keys KEYS] [--points N] [--text FILE] [--colors FILE]\n"
     "                        [--png FILE] [--state FILE]\n"
+    "       ifsdraw-headless --help | --version\n"
     "Runs ifsdraw without a window, typing KEYS, then drawing N more points\n"
     "(default 200000), and writes the screen and the program state.\n"
     "  --keys KEYS    keys in order; <Return> <Up> <Down> <Left> <Right> <Backspace>\n"
@@ -49,6 +51,10 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
+      return 0;
+    }
+    if (arg == "--version") {
+      std::cout << "ifsdraw-headless " << kVersion << "\n";
       return 0;
     }
     if (i + 1 >= argc) return Usage("missing value after " + arg);

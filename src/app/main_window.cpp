@@ -6,12 +6,14 @@
 #include <string>
 
 #include "app/states.h"
+#include "app/version.h"
 #include "console/window_console.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: ifsdraw [--scale N] [--fullscreen] [--stats]\n"
+    "       ifsdraw --help | --version\n"
     "Draws fractals of iterated function systems in a window.\n"
     "  --scale N     zoom the 640x432 screen by N (1 to 8, default 2)\n"
     "  --fullscreen  start in full screen; F11 switches at any time\n"
@@ -43,6 +45,9 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
+      return 0;
+    } else if (arg == "--version") {
+      std::cout << "ifsdraw " << kVersion << "\n";
       return 0;
     } else if (arg == "--fullscreen") {
       options.fullscreen = true;
