@@ -44,6 +44,8 @@ TEST_P(KeyStorm, KeepsEveryInvariantAndVisitsEveryState) {
   // Lasting growth would show as memory in use that rises with the keys;
   // what a step allocates for itself is freed before the next.
   EXPECT_LE(result.heapGrowth, 64 * 1024) << "seed " << seed;
+  // Every key, wherever it came, is recorded at the step it took effect.
+  EXPECT_TRUE(result.replayed) << "seed " << seed;
   // A state reached by calling instead of returning would deepen the stack.
   EXPECT_LE(result.deepestStack, 256 * 1024) << "seed " << seed;
 }

@@ -3,6 +3,7 @@
 // state wherever it is; only the globals carry over.
 #include "app/arithmetic.h"
 #include "app/globals.h"
+#include "app/recipe.h"
 #include "app/states.h"
 #include "console/console.h"
 
@@ -46,6 +47,7 @@ void RunProgram() {
 
 void RunProgramOn(console::Console& console) {
   G = Globals{};
+  ForgetStartPoint();
   con = &console;
   struct Unset {
     ~Unset() { con = nullptr; }

@@ -9,8 +9,10 @@
 #include <string>
 
 #include "app/headless_run.h"
+#include "app/recipe.h"
 #include "app/state_dump.h"
 #include "app/version.h"
+#include "console/recipe_reader.h"
 #include "console/screen_dump.h"
 
 namespace {
@@ -18,12 +20,16 @@ namespace {
 constexpr const char* kUsage =
     "usage: ifsdraw-headless [--keys KEYS] [--points N] [--text FILE] [--colors FILE]\n"
     "                        [--png FILE] [--state FILE]\n"
+    "       ifsdraw-headless --replay PICTURE.png [--points N] [--png FILE] ...\n"
     "       ifsdraw-headless --help | --version\n"
     "Runs ifsdraw without a window, typing KEYS, then drawing N more points\n"
     "(default 200000), and writes the screen and the program state.\n"
     "  --keys KEYS    keys in order; <Return> <Up> <Down> <Left> <Right> <Backspace>\n"
-    "                 <F1> <F2> <F3> name keys, <points N> holds the next keys until\n"
-    "                 N more points have been plotted\n"
+    "                 <F1> <F2> <F3> name keys, <lt> types '<', <points N> holds\n"
+    "                 the next keys until N more points have been plotted, <steps N>\n"
+    "                 until the program has taken N more steps\n"
+    "  --replay FILE  the keys that a picture saved by ifsdraw carries: the run\n"
+    "                 ends on the screen the picture shows (N defaults to 0)\n"
     "  --points N     points to draw after the last key (default 200000); with 0\n"
     "                 the run ends once the program waits or is about to draw\n"
     "  --text FILE    the text grid, 24 lines of UTF-8\n"
@@ -42,11 +48,21 @@ int Usage(const std::string& problem) {
   return 2;
 }
 
+int Refused(const std::string& file, const std::string& problem) {
+  std::cerr << "ifsdraw-headless: " << file << ": " << problem << "\n";
+  return 2;
+}
+
+// A replay that keeps a program waiting for a key polls this often at most:
+// a window polls about a hundred times a second, so it is days of waiting.
+constexpr int64_t kMaxReplayPolls = 100'000'000;
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string keys, textFile, coloursFile, pngFile, stateFile;
+  std::string keys, replayFile, textFile, coloursFile, pngFile, stateFile;
   long long points = 200000;
+  bool pointsGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -59,33 +75,52 @@ int main(int argc, char** argv) {
     }
     if (i + 1 >= argc) return Usage("missing value after " + arg);
     const std::string value = argv[++i];
-    if (arg == "--keys") keys = value;
-    else if (arg == "--text") textFile = value;
-    else if (arg == "--colors") coloursFile = value;
-    else if (arg == "--png") pngFile = value;
-    else if (arg == "--state") stateFile = value;
+    if (arg == "--keys")
+      keys = value;
+    else if (arg == "--replay")
+      replayFile = value;
+    else if (arg == "--text")
+      textFile = value;
+    else if (arg == "--colors")
+      coloursFile = value;
+    else if (arg == "--png")
+      pngFile = value;
+    else if (arg == "--state")
+      stateFile = value;
     else if (arg == "--points") {
       char* end = nullptr;
       errno = 0;
       points = std::strtoll(value.c_str(), &end, 10);
       if (value.empty() || *end != '\0' || errno != 0 || points < 0) return Usage("--points takes a whole number");
+      pointsGiven = true;
     } else {
       return Usage("unknown option " + arg);
     }
   }
 
   std::unique_ptr<console::HeadlessConsole> run;
-  try {
-    run = RunHeadless(keys, points);
-  } catch (const std::invalid_argument& error) {
-    return Usage(std::string("--keys: ") + error.what());
+  if (!replayFile.empty()) {
+    if (!keys.empty()) return Usage("--keys and --replay cannot be used together");
+    std::string problem;
+    auto script = console::ReadRecipeFile(replayFile, &problem);
+    if (!script) return Refused(replayFile, problem);
+    auto replay = std::make_unique<console::HeadlessConsole>(std::move(*script), pointsGiven ? points : 0);
+    replay->LimitPolls(kMaxReplayPolls);
+    run = RunHeadless(std::move(replay));
+    if (run->PollLimitReached()) return Refused(replayFile, "the key script keeps the program waiting too long");
+  } else {
+    try {
+      run = RunHeadless(keys, points);
+    } catch (const std::invalid_argument& error) {
+      return Usage(std::string("--keys: ") + error.what());
+    }
   }
   const console::Screen& screen = run->screen();
   bool ok = true;
   if (!textFile.empty()) ok &= WriteFile(textFile, console::TextDump(screen));
   if (!coloursFile.empty()) ok &= WriteFile(coloursFile, console::ColourDump(screen));
   if (!stateFile.empty()) ok &= WriteFile(stateFile, StateDump());
-  if (!pngFile.empty()) ok &= console::WritePng(screen, pngFile);
+  if (!pngFile.empty()) ok &= console::WritePng(screen, pngFile, PictureChunks(*run));
   if (!ok) {
     std::cerr << "ifsdraw-headless: could not write an output file\n";
     return 1;

@@ -11,7 +11,9 @@
 #include "console/palette.h"
 
 // The worker's side of the page (canvas_worker.js) holds the keys that came
-// by message until the program takes them here.
+// by message until the program takes them here. The bodies are JavaScript,
+// which the C++ formatter would take apart.
+// clang-format off
 
 // The oldest key that came from the page, or -1.
 EM_JS(int, web_take_key, (), { return ifsdrawKeys.length > 0 ? ifsdrawKeys.shift() : -1; });
@@ -43,6 +45,8 @@ EM_JS(void, web_send_palette, (const uint8_t* rgb, int count), {
   postMessage({palette: Array.from(HEAPU8.subarray(rgb, rgb + count))});
 });
 
+// clang-format on
+
 namespace console {
 namespace {
 
@@ -71,8 +75,10 @@ CanvasConsole::CanvasConsole() : checkInterval_(kFirstCheckInterval) {
 // would keep.
 void CanvasConsole::TakeKeys() {
   for (int key = web_take_key(); key != kNoKey; key = web_take_key()) {
-    if (IsFunctionKey(key)) PressFunctionKey(key - kKeyF1 + 1);
-    else if (keys_.size() < kMaxQueuedKeys) keys_.push_back(key);
+    if (IsFunctionKey(key))
+      PressFunctionKey(key - kKeyF1 + 1);
+    else if (keys_.size() < kMaxQueuedKeys)
+      keys_.push_back(key);
   }
 }
 
@@ -145,9 +151,9 @@ void CanvasConsole::Calibrate(double workMs) {
     return;
   }
   const double ratio = std::clamp(kServiceMs / workMs, 0.25, 4.0);
-  checkInterval_ = static_cast<int>(std::clamp(static_cast<double>(checkInterval_) * ratio,
-                                               static_cast<double>(kMinCheckInterval),
-                                               static_cast<double>(kMaxCheckInterval)));
+  checkInterval_ =
+      static_cast<int>(std::clamp(static_cast<double>(checkInterval_) * ratio, static_cast<double>(kMinCheckInterval),
+                                  static_cast<double>(kMaxCheckInterval)));
 }
 
 }  // namespace console

@@ -19,11 +19,6 @@ int AnswerStartCell(const Screen& screen) {
   return std::min(screen.wrapPending ? start + 1 : start, kColumns * kRows - 1);
 }
 
-void SetPixel(Screen& screen, int x, int y, int colour) {
-  if (x >= 0 && x < kPlaneWidth && y >= 0 && y < kPlaneHeight)
-    screen.plane[static_cast<size_t>(y * kPlaneWidth + x)] = static_cast<uint8_t>(colour);
-}
-
 // Endpoints are whole pixels; anything absurdly far away is pulled in first
 // so that the conversion to int is always defined.
 int ToPixel(float v) {
@@ -39,7 +34,8 @@ void Segment(Screen& screen, int x1, int y1, int x2, int y2, int colour) {
   const int sy = y1 < y2 ? 1 : -1;
   int error = dx + dy;
   for (;;) {
-    SetPixel(screen, x1, y1, colour);
+    // Whole numbers within a million are exact as floats.
+    SetPlanePixel(screen.plane.data(), static_cast<float>(x1), static_cast<float>(y1), colour);
     if (x1 == x2 && y1 == y2) break;
     const int twice = 2 * error;
     if (twice >= dy) error += dy, x1 += sx;
@@ -148,6 +144,7 @@ void Console::InputValues(std::string_view prompt, std::initializer_list<float*>
 std::string Console::PollKey() {
   const int key = NextKey();
   if (key == kNoKey || IsFunctionKey(key)) return "";
+  recorder_.Record(StepsTaken(), key);
   return std::string(1, static_cast<char>(key));
 }
 
@@ -183,7 +180,7 @@ void Console::PressFunctionKey(int n) {
   pendingKeys_[static_cast<size_t>((pendingFirst_ + pendingCount_) % kMaxPendingFunctionKeys)] =
       static_cast<uint8_t>(n);
   ++pendingCount_;
-  checkBudget_ = 0;
+  SetCheckBudget(0);
 }
 
 void Console::SetPlotBudget(int64_t points) {
@@ -191,16 +188,16 @@ void Console::SetPlotBudget(int64_t points) {
   budgetStart_ = plotBudget_ = points;
 }
 
+void Console::SetCheckBudget(int checks) {
+  stepsCounted_ += int64_t{checkStart_} - checkBudget_;
+  checkStart_ = checkBudget_ = checks;
+}
+
 void Console::ServiceEvents() {
-  checkBudget_ = Service();
+  SetCheckBudget(Service());
   if (FunctionKeyPending()) DeliverFunctionKey();
 }
 
-// The one place where a function-key press takes effect: the oldest
-// pending press of an armed key runs its command, which never returns (it
-// continues at a state of its own). Presses of unarmed keys are dropped on
-// the way. A press during a running command waits until that command is
-// done; the next CheckEvents after it takes the next press.
 namespace {
 struct FastLoopMark {
   bool& flag;
@@ -219,6 +216,11 @@ void Console::PlotBudgetSpentInFastLoop() {
   PlotBudgetSpent();
 }
 
+// The one place where a function-key press takes effect: the oldest
+// pending press of an armed key runs its command, which never returns (it
+// continues at a state of its own). Presses of unarmed keys are dropped on
+// the way. A press during a running command waits until that command is
+// done; the next CheckEvents after it takes the next press.
 void Console::DeliverFunctionKey() {
   if (runningCommand_) return;
   while (FunctionKeyPending()) {
@@ -230,10 +232,11 @@ void Console::DeliverFunctionKey() {
       Console& console;
       ~CommandDone() {
         console.runningCommand_ = false;
-        if (console.FunctionKeyPending()) console.checkBudget_ = 0;
+        if (console.FunctionKeyPending()) console.SetCheckBudget(0);
       }
     } done{*this};
     runningCommand_ = true;
+    recorder_.Record(StepsTaken(), FunctionKeyCode(n));
     commands_[n - 1]();
     return;
   }
@@ -243,7 +246,10 @@ int Console::WaitKey() {
   for (;;) {
     CheckEvents();
     const int key = NextKey();
-    if (key != kNoKey && !IsFunctionKey(key)) return key;
+    if (key != kNoKey && !IsFunctionKey(key)) {
+      recorder_.Record(StepsTaken(), key);
+      return key;
+    }
   }
 }
 

@@ -24,11 +24,13 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "console/key_recorder.h"
 #include "console/rng.h"
 #include "console/screen.h"
 
@@ -96,8 +98,8 @@ class Console {
   // format; with `endLine` the cursor then moves to the next line.
 
   using AnswerCheck = bool (*)(std::span<const float> values);
-  void InputValues(std::string_view prompt, std::initializer_list<float*> targets,
-                   AnswerCheck accept = nullptr, int fieldWidth = 0);
+  void InputValues(std::string_view prompt, std::initializer_list<float*> targets, AnswerCheck accept = nullptr,
+                   int fieldWidth = 0);
   // Shows the prompt at the cursor and reads one answer line, echoing it with
   // a visible cursor in a field of `fieldWidth` cells after the prompt (0:
   // the rest of the row); an answer too long for the field scrolls in it,
@@ -117,7 +119,8 @@ class Console {
 
   void PlotPoint(float x, float y, int colour) {
     SetPlanePixel(screen_.plane.data(), x, y, colour);
-    if (--plotBudget_ <= 0) [[unlikely]] PlotBudgetSpent();
+    if (--plotBudget_ <= 0) [[unlikely]]
+      PlotBudgetSpent();
   }
   // Sets that pixel; a position off the plane, however far, is ignored.
   // Calls PlotBudgetSpent when the back end's budget of points is spent.
@@ -140,7 +143,8 @@ class Console {
   // dropped when their turn comes.
 
   void CheckEvents() {
-    if (--checkBudget_ < 0) [[unlikely]] ServiceEvents();
+    if (--checkBudget_ < 0) [[unlikely]]
+      ServiceEvents();
   }
   // Runs before every step of the program. Every so many calls (as many as
   // Service last asked for) it calls Service, which pumps the back end's
@@ -173,6 +177,17 @@ class Console {
 
   int64_t PointsPlotted() const { return pointsCounted_ + (budgetStart_ - plotBudget_); }
   // Total points passed to PlotPoint in this run.
+
+  int64_t StepsTaken() const { return stepsCounted_ + (int64_t{checkStart_} - checkBudget_); }
+  // Total CheckEvents calls in this run: the program makes one before every
+  // step, so this says how far it has come.
+
+  std::optional<std::string> KeysToHere() const { return recorder_.Script(StepsTaken() + (endedInStep_ ? 1 : 0)); }
+  // The key script that leads a fresh run to this very screen, or nothing
+  // when the run took too many keys to keep them all.
+
+  size_t RecordingBytes() const { return recorder_.Bytes(); }
+  // Memory that the recording of the keys holds (bounded).
 
  protected:
   // --- What a back end provides ---
@@ -213,8 +228,12 @@ class Console {
   void SetPlotBudget(int64_t points);
   // Calls PlotBudgetSpent after `points` more points.
 
-  void ServiceSoon() { checkBudget_ = 0; }
+  void ServiceSoon() { SetCheckBudget(0); }
   // Calls Service at the next CheckEvents.
+
+  void EndInsideStep() { endedInStep_ = true; }
+  // The run ends inside a step that has done its work (PlotBudgetSpent):
+  // the screen is the one the next event check would see.
 
   bool FunctionKeyPending() const { return pendingCount_ > 0; }
   // A function-key press waits for its command to run.
@@ -241,12 +260,17 @@ class Console {
   void ServiceEvents();
   void ServiceEventsInFastLoop();
   void PlotBudgetSpentInFastLoop();
+  void SetCheckBudget(int checks);
   void DeliverFunctionKey();
   int WaitKey();
 
   Screen screen_;
   Rng rng_;
   int checkBudget_ = 0;
+  int checkStart_ = 0;        // checkBudget_ as last set
+  int64_t stepsCounted_ = 0;  // checks made before that
+  bool endedInStep_ = false;
+  KeyRecorder recorder_;
   int64_t plotBudget_ = INT64_MAX;
   int64_t budgetStart_ = INT64_MAX;
   int64_t pointsCounted_ = 0;

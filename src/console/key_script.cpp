@@ -13,9 +13,11 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"Return", kKeyReturn}, {"Up", kKeyUp}, {"Down", kKeyDown},
-    {"Left", kKeyLeft},     {"Right", kKeyRight}, {"Backspace", kKeyBackspace},
-    {"F1", FunctionKeyCode(1)}, {"F2", FunctionKeyCode(2)}, {"F3", FunctionKeyCode(3)},
+    {"Return", kKeyReturn},     {"Up", kKeyUp},
+    {"Down", kKeyDown},         {"Left", kKeyLeft},
+    {"Right", kKeyRight},       {"Backspace", kKeyBackspace},
+    {"F1", FunctionKeyCode(1)}, {"F2", FunctionKeyCode(2)},
+    {"F3", FunctionKeyCode(3)}, {"lt", '<'},
 };
 
 std::optional<int64_t> ParseCount(std::string_view digits) {
@@ -39,14 +41,14 @@ std::optional<std::vector<ScriptItem>> ParseKeyScript(std::string_view script, s
         if (error) *error = "only printable ASCII characters can be typed";
         return std::nullopt;
       }
-      items.push_back({byte, 0});
+      items.push_back({byte, 0, 0});
       ++i;
       continue;
     }
     const size_t close = script.find('>', i);
     if (close == std::string_view::npos) {
       // A lone '<' with no name after it is the character itself.
-      items.push_back({'<', 0});
+      items.push_back({'<', 0, 0});
       ++i;
       continue;
     }
@@ -54,7 +56,7 @@ std::optional<std::vector<ScriptItem>> ParseKeyScript(std::string_view script, s
     bool known = false;
     for (const NamedKey& named : kNamedKeys) {
       if (name == named.name) {
-        items.push_back({named.key, 0});
+        items.push_back({named.key, 0, 0});
         known = true;
       }
     }
@@ -64,7 +66,16 @@ std::optional<std::vector<ScriptItem>> ParseKeyScript(std::string_view script, s
         if (error) *error = "bad point count in <" + std::string(name) + ">";
         return std::nullopt;
       }
-      items.push_back({0, *count});
+      items.push_back({0, *count, 0});
+      known = true;
+    }
+    if (!known && name.substr(0, 6) == "steps ") {
+      const auto count = ParseCount(name.substr(6));
+      if (!count) {
+        if (error) *error = "bad step count in <" + std::string(name) + ">";
+        return std::nullopt;
+      }
+      items.push_back({0, 0, *count});
       known = true;
     }
     if (!known) {
@@ -74,6 +85,12 @@ std::optional<std::vector<ScriptItem>> ParseKeyScript(std::string_view script, s
     i = close + 1;
   }
   return items;
+}
+
+std::string KeyToken(int key) {
+  for (const NamedKey& named : kNamedKeys)
+    if (named.key == key) return "<" + std::string(named.name) + ">";
+  return std::string(1, static_cast<char>(key));
 }
 
 }  // namespace console

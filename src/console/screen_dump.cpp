@@ -1,5 +1,6 @@
 #include "console/screen_dump.h"
 
+#include <fstream>
 #include <vector>
 
 #include "console/compose.h"
@@ -43,7 +44,7 @@ std::string ColourDump(const Screen& screen) {
   return out;
 }
 
-bool WritePng(const Screen& screen, const std::string& path) {
+std::vector<uint8_t> EncodePng(const Screen& screen, const std::vector<TextChunk>& chunks) {
   std::vector<uint8_t> indices;
   ComposeScreen(screen, false, indices);
   std::vector<uint8_t> rgb(indices.size() * 3);
@@ -53,7 +54,24 @@ bool WritePng(const Screen& screen, const std::string& path) {
     rgb[i * 3 + 1] = colour.g;
     rgb[i * 3 + 2] = colour.b;
   }
-  return stbi_write_png(path.c_str(), kScreenWidth, kScreenHeight, 3, rgb.data(), kScreenWidth * 3) != 0;
+  std::vector<uint8_t> png;
+  const auto append = [](void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+  };
+  if (stbi_write_png_to_func(append, &png, kScreenWidth, kScreenHeight, 3, rgb.data(), kScreenWidth * 3) == 0)
+    return {};
+  return AddTextChunks(png, chunks);
+}
+
+bool WritePng(const Screen& screen, const std::string& path, const std::vector<TextChunk>& chunks) {
+  const std::vector<uint8_t> png = EncodePng(screen, chunks);
+  if (png.empty()) return false;
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  out.close();
+  return !out.fail();
 }
 
 }  // namespace console

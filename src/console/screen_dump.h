@@ -2,8 +2,11 @@
 // every cell, and the composed picture as a PNG.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "console/png_text.h"
 #include "console/screen.h"
 
 namespace console {
@@ -16,7 +19,11 @@ std::string TextDump(const Screen& screen);
 // '.' where the cell holds nothing or a half-width space.
 std::string ColourDump(const Screen& screen);
 
-// The composed screen (without the input cursor) in the palette's colours.
-bool WritePng(const Screen& screen, const std::string& path);
+// The composed screen (without the input cursor) in the palette's colours,
+// as a PNG file's bytes carrying `chunks`.
+std::vector<uint8_t> EncodePng(const Screen& screen, const std::vector<TextChunk>& chunks);
+
+// The same, written to `path`.
+bool WritePng(const Screen& screen, const std::string& path, const std::vector<TextChunk>& chunks = {});
 
 }  // namespace console

@@ -1,0 +1,34 @@
+#include "console/key_recorder.h"
+
+#include "console/key_script.h"
+
+namespace console {
+
+void KeyRecorder::Record(int64_t step, int key) {
+  if (dropped_) return;
+  if (keys_.size() >= kMaxKeys) {
+    dropped_ = true;
+    keys_.clear();
+    keys_.shrink_to_fit();
+    return;
+  }
+  keys_.push_back({step, key});
+}
+
+std::optional<std::string> KeyRecorder::Script(int64_t endStep) const {
+  if (dropped_) return std::nullopt;
+  std::string script;
+  int64_t at = 0;
+  const auto holdUntil = [&](int64_t step) {
+    if (step > at) script += "<steps " + std::to_string(step - at) + ">";
+    at = step;
+  };
+  for (const Taken& taken : keys_) {
+    holdUntil(taken.step);
+    script += KeyToken(taken.key);
+  }
+  holdUntil(endStep);
+  return script;
+}
+
+}  // namespace console

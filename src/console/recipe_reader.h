@@ -1,0 +1,34 @@
+// The key script that a picture carries in its "ifsdraw-keys" text, read
+// from a file that may come from anyone: the file, the text and the script
+// are checked, and a script that would run too long is refused.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/key_script.h"
+
+namespace console {
+
+inline constexpr std::string_view kKeysKeyword = "ifsdraw-keys";
+
+// Limits of a replayed script: its keys, and the points and steps its holds
+// ask for in all (a point takes 16 steps while drawing).
+inline constexpr size_t kMaxRecipeKeys = 100000;
+inline constexpr int64_t kMaxRecipePoints = 10'000'000'000;
+inline constexpr int64_t kMaxRecipeSteps = 16 * kMaxRecipePoints;
+
+// The script of the picture at `path`, or nothing with `error` set.
+std::optional<std::vector<ScriptItem>> ReadRecipeFile(const std::string& path, std::string* error);
+
+// The script of `png`, or nothing with `error` set.
+std::optional<std::vector<ScriptItem>> ReadRecipe(std::span<const uint8_t> png, std::string* error);
+
+// The items of a recipe's script text, within the limits above.
+std::optional<std::vector<ScriptItem>> ParseRecipeScript(std::string_view script, std::string* error);
+
+}  // namespace console
