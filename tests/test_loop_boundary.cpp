@@ -7,10 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "app/headless_run.h"
 #include "app/state_dump.h"
 #include "console/key_script.h"
-#include "console/screen_dump.h"
+#include "program_fixture.h"
 
 namespace {
 
@@ -39,20 +38,20 @@ Outcome RunOn(const std::string& keys, int64_t finalPoints, int* boundaries = nu
   std::string error;
   auto script = console::ParseKeyScript(keys, &error);
   EXPECT_TRUE(script) << error;
-  auto run = RunHeadless(std::make_unique<Console>(std::move(*script), finalPoints));
-  if (boundaries != nullptr) *boundaries = static_cast<BoundaryAskingConsole&>(*run).boundaries;
-  return {console::TextDump(run->screen()), console::ColourDump(run->screen()), StateDump(), run->screen(),
-          run->PointsPlotted()};
+  const ProgramRun run(std::make_unique<Console>(std::move(*script), finalPoints));
+  if (boundaries != nullptr) *boundaries = static_cast<const BoundaryAskingConsole&>(run.console()).boundaries;
+  return {console::TextDump(run.screen()), console::ColourDump(run.screen()), StateDump(run.G()), run.screen(),
+          run.console().PointsPlotted()};
 }
 
 TEST(LoopBoundary, ARendererAskedBackToItsBoundaryDrawsExactlyAsOneThatIsNot) {
-  const std::string gasket = "1<Down><Down><Down><Down><Down><Return>0,0<Return>";
+  const std::string gasket = DemoKeys(16);
   const std::string cases[] = {
       gasket,
       gasket + "<points 12345><F2><points 777><F2>",
       gasket + "<points 5000><F1>",
-      gasket + "<points 3001><F3>1<Return>0,0<Return>",
-      "21<Return>2<Return>0<Return>0<Return>0<Return>2<Return>0<Return>1,1<Return>",  // overflow
+      gasket + "<points 3001><F3>" + kDemo,
+      OwnEntry({"2 0 0 0 2 0"}, "1,1"),  // overflow
   };
   for (const std::string& keys : cases) {
     int boundaries = 0;
