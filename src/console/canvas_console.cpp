@@ -4,8 +4,7 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
-#include <cstring>
+#include <cstdint>
 
 #include "console/compose.h"
 #include "console/palette.h"
