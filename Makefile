@@ -9,6 +9,7 @@
 # make web   - build the web page into build/web (Emscripten)
 # make serve - build the web page and serve it on http://localhost:8000
 # make bench-web - the page's drawing speed in Chromium against the native one
+# make format-check - fail when a C++ file differs from what clang-format makes of it
 
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libx11-dev unifont libgtest-dev libstb-dev \
             xvfb xdotool imagemagick clang libclang-rt-14-dev \
@@ -18,11 +19,13 @@ PACKAGES := cmake g++ make pkg-config libsdl2-dev libx11-dev unifont libgtest-de
 # come with the machine; Debian's own are installed only where they do not.
 WEB_PACKAGES := emscripten node-acorn
 BROWSER_PACKAGES := chromium
+FORMAT_PACKAGES := clang-format git
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: run test bench deps web-deps browser-deps release test-build clean fuzz soak web serve bench-web install deb
+.PHONY: run test bench deps web-deps browser-deps release test-build clean fuzz soak web serve bench-web install deb \
+        format-deps format-check
 
 # Installs the packages of $(1) that are missing.
 define install_missing
@@ -38,6 +41,14 @@ endef
 
 deps:
 	$(call install_missing,$(PACKAGES))
+
+format-deps:
+	$(call install_missing,$(FORMAT_PACKAGES))
+
+# The runs of an event check and its step stay one to a line: they are
+# marked to be left alone.
+format-check: format-deps
+	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 web-deps: deps
 	$(call install_missing,$(WEB_PACKAGES))
@@ -58,7 +69,7 @@ run: release
 	./build/release/ifsdraw
 
 test-build: deps
-	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIFSDRAW_SANITIZE=ON
+	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIFSDRAW_SANITIZE=ON -DIFSDRAW_WERROR=ON
 	cmake --build build/test -j $(JOBS)
 
 test: test-build web browser-deps

@@ -31,7 +31,8 @@ void BareLoop(const CatalogueEntry& entry, int64_t points, uint8_t* plane) {
   // R = (digit mod K) + 1 for each of the ten digits, worked out once: a
   // division in every pass would be the slowest instruction of the loop.
   std::array<size_t, 10> mapOfDigit{};
-  for (int digit = 0; digit < 10; ++digit) mapOfDigit[static_cast<size_t>(digit)] = static_cast<size_t>(digit % count + 1);
+  for (int digit = 0; digit < 10; ++digit)
+    mapOfDigit[static_cast<size_t>(digit)] = static_cast<size_t>(digit % count + 1);
   const auto choose = [&] { return mapOfDigit[static_cast<size_t>(static_cast<int>(rng.NextUnit() * 10.0f))]; };
 
   float x = 0.0f, y = 0.0f;

@@ -13,7 +13,7 @@
 #include "app/headless_run.h"
 #include "bench/bare_loop.h"
 #include "catalogue/catalogue.h"
-#include "catalogue/selection_keys.h"
+#include "tests/selection_keys.h"
 
 namespace {
 

@@ -52,4 +52,3 @@ std::optional<std::vector<long double>> ExpectedAnswer(std::string_view answer, 
   if (tooLarge) return std::nullopt;
   return values;
 }
-

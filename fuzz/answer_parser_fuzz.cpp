@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool unsure = false;
   const auto expected = ExpectedAnswer(answer, targets, unsure);
   if (unsure) return 0;
-  if (values.has_value() != expected.has_value()) Fail(values ? "accepted wrongly" : "refused wrongly", answer, targets);
+  if (values.has_value() != expected.has_value())
+    Fail(values ? "accepted wrongly" : "refused wrongly", answer, targets);
   if (!values) return 0;
   for (size_t i = 0; i < targets; ++i) {
     // The long double is rounded once more to single precision, so the two

@@ -60,7 +60,8 @@ void CheckShape(T value, const std::string& text, int significant, size_t widest
   if (digits > significant) Fail("too many digits", value, text);
   if (exponent != std::string::npos) {
     const std::string tail = text.substr(exponent, text.size() - 1 - exponent);
-    if (tail.size() < 4 || (tail[1] != '+' && tail[1] != '-') || tail.find_first_not_of("0123456789", 2) != std::string::npos)
+    if (tail.size() < 4 || (tail[1] != '+' && tail[1] != '-') ||
+        tail.find_first_not_of("0123456789", 2) != std::string::npos)
       Fail("exponent", value, text);
   }
 }

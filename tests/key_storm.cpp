@@ -70,7 +70,9 @@ class StormKeys {
   bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
   int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
   template <class T, size_t N>
-  const T& OneOf(const T (&items)[N]) { return items[static_cast<size_t>(Below(static_cast<int>(N)))]; }
+  const T& OneOf(const T (&items)[N]) {
+    return items[static_cast<size_t>(Below(static_cast<int>(N)))];
+  }
 
   int Hold() {
     if (Chance(0.05)) return 200 + Below(5000);
@@ -89,7 +91,8 @@ class StormKeys {
     if (pick < 4) return std::string(1, static_cast<char>('0' + Below(10)));
     if (pick < 6) return std::string(1, static_cast<char>((Chance(0.5) ? 'a' : 'A') + Below(26)));
     char c;
-    do c = static_cast<char>(32 + Below(95)); while (c == '<');
+    do c = static_cast<char>(32 + Below(95));
+    while (c == '<');
     return std::string(1, c);
   }
 
@@ -141,8 +144,8 @@ class StormKeys {
 
   std::string Odd() {
     static constexpr const char* kOdd[] = {
-        "1e39", "-1e39", "-0", "1e-45", "-1e-45", "1,2,3", "1,2", "", "   ", "abc", "1e", ".", "e5", "+",
-        "0x10", "inf", "nan", "1 2", "1..2", "--1", "3.4028235e38", "1e-50", "1d5",
+        "1e39", "-1e39", "-0",   "1e-45", "-1e-45", "1,2,3", "1,2",  "",    "   ",          "abc",   "1e",  ".",
+        "e5",   "+",     "0x10", "inf",   "nan",    "1 2",   "1..2", "--1", "3.4028235e38", "1e-50", "1d5",
     };
     return OneOf(kOdd);
   }
@@ -157,7 +160,8 @@ class StormKeys {
         std::string mess;
         for (int i = 0; i < length; ++i) {
           char c;
-          do c = static_cast<char>(32 + Below(95)); while (c == '<');
+          do c = static_cast<char>(32 + Below(95));
+          while (c == '<');
           mess += c;
         }
         return mess;
@@ -169,7 +173,7 @@ class StormKeys {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.*f", places, value);
     std::string text = buffer;
-    if (Chance(0.3) && text.rfind("0.", 0) == 0) text.erase(0, 1);  // ".25"
+    if (Chance(0.3) && text.rfind("0.", 0) == 0) text.erase(0, 1);   // ".25"
     if (Chance(0.3) && text.rfind("-0.", 0) == 0) text.erase(1, 1);  // "-.25"
     return text;
   }
@@ -190,7 +194,8 @@ class StormKeys {
 
   std::string CoefficientAnswer() {
     const int pick = Below(200);
-    if (pick < 160) return Decimal(std::uniform_real_distribution<double>(-1, 1)(random_), Chance(0.8) ? 1 : 2 + Below(3));
+    if (pick < 160)
+      return Decimal(std::uniform_real_distribution<double>(-1, 1)(random_), Chance(0.8) ? 1 : 2 + Below(3));
     if (pick < 168) return std::to_string(1 + Below(9)) + "e" + std::to_string(3 + Below(35));  // runs away
     if (pick < 176) return Decimal(100 + Below(1000), Below(2));  // a last value of 100 or more restarts
     if (pick < 199) return Odd();
@@ -310,8 +315,8 @@ void ReportAndAbort(int) {
 extern "C" const char* __ubsan_default_options() { return "abort_on_error=1:print_stacktrace=1"; }
 
 const char* WhereName(Where where) {
-  static constexpr const char* kNames[] = {"main menu", "selection", "count prompt", "entry form",
-                                           "start point", "overflow", "drawing", "other"};
+  static constexpr const char* kNames[] = {"main menu",   "selection", "count prompt", "entry form",
+                                           "start point", "overflow",  "drawing",      "other"};
   return kNames[static_cast<int>(where)];
 }
 
@@ -362,8 +367,8 @@ StormResult RunStorm(uint64_t seed, int64_t keys) {
     result.script += step;
     return *console::ParseKeyScript(step, nullptr);
   };
-  auto run = RunHeadless(std::make_unique<console::HeadlessConsole>(
-      *console::ParseKeyScript("<points 1>", nullptr), 0, refill));
+  auto run = RunHeadless(
+      std::make_unique<console::HeadlessConsole>(*console::ParseKeyScript("<points 1>", nullptr), 0, refill));
 
   result.points = run->PointsPlotted();
   if (heapAtQuarter >= 0 && heapAtEnd >= 0) result.heapGrowth = heapAtEnd - heapAtQuarter;
@@ -372,10 +377,12 @@ StormResult RunStorm(uint64_t seed, int64_t keys) {
   // The storm's recorded keys lead a fresh run to the same screen and state.
   const std::string state = StateDump();
   if (const auto recorded = run->KeysToHere()) {
-    auto replay = RunHeadless(std::make_unique<console::HeadlessConsole>(*console::ParseKeyScript(*recorded, nullptr), 0));
+    auto replay =
+        RunHeadless(std::make_unique<console::HeadlessConsole>(*console::ParseKeyScript(*recorded, nullptr), 0));
     result.replayed = replay->screen().plane == run->screen().plane &&
                       console::TextDump(replay->screen()) == console::TextDump(run->screen()) &&
-                      console::ColourDump(replay->screen()) == console::ColourDump(run->screen()) && StateDump() == state;
+                      console::ColourDump(replay->screen()) == console::ColourDump(run->screen()) &&
+                      StateDump() == state;
   }
   return result;
 }

@@ -14,10 +14,10 @@ constexpr int kWhereCount = 8;
 const char* WhereName(Where where);
 
 struct StormResult {
-  std::string failure;   // empty when every check passed
-  std::string script;    // every step so far, in the key-script notation
-  int64_t keys = 0;      // keys pressed (holds not counted)
-  int64_t points = 0;    // points plotted
+  std::string failure;                        // empty when every check passed
+  std::string script;                         // every step so far, in the key-script notation
+  int64_t keys = 0;                           // keys pressed (holds not counted)
+  int64_t points = 0;                         // points plotted
   std::array<int64_t, kWhereCount> visits{};  // steps chosen in each place
   int64_t heapGrowth = 0;    // bytes in use at the end less at the first quarter, less the key recording's growth
   int64_t deepestStack = 0;  // bytes of stack below the storm at its deepest

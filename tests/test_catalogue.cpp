@@ -1,25 +1,49 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/catalogue.h"
-#include "catalogue/selection_keys.h"
 #include "console/utf8.h"
 #include "program_fixture.h"
+#include "selection_keys.h"
 
 namespace {
 
+int TextColumns(std::string_view text) {
+  int columns = 0;
+  for (size_t pos = 0; pos < text.size();) columns += console::CharColumns(console::DecodeUtf8(text, pos));
+  return columns;
+}
+
 TEST(Catalogue, NamesAndWidthsAsListed) {
   const std::pair<const char*, int> names[] = {
-      {"箒草", 4},           {"奇妙な蛾", 8},       {"エイの群れ", 10},    {"カリフラワ－", 12},
-      {"葉っぱの見える風景", 18}, {"悪魔のバラ", 10}, {"ヒバの木", 8},     {"森のイメ－ジ", 12},
-      {"コ－ラのビン底", 14}, {"雪の結晶", 8},       {"怪し気な雲", 10},    {"ザ・ドラゴン", 12},
-      {"コッホ曲線", 10},     {"逆コッホ曲線", 12},  {"チェッカ－ボ－ド", 16}, {"Ｓ．ギャスケット", 16},
-      {"カント－ル集合", 14}, {"風にたなびく葉", 14}, {"四角コッホ", 10},    {"高木関数　　　", 14},
-      {"コッホＩＩ", 10},     {"奇妙な蛾ＩＩ", 12},  {"奇妙なトンボ", 12},  {"ひょうきんな鬼", 14},
+      {"箒草", 4},
+      {"奇妙な蛾", 8},
+      {"エイの群れ", 10},
+      {"カリフラワ－", 12},
+      {"葉っぱの見える風景", 18},
+      {"悪魔のバラ", 10},
+      {"ヒバの木", 8},
+      {"森のイメ－ジ", 12},
+      {"コ－ラのビン底", 14},
+      {"雪の結晶", 8},
+      {"怪し気な雲", 10},
+      {"ザ・ドラゴン", 12},
+      {"コッホ曲線", 10},
+      {"逆コッホ曲線", 12},
+      {"チェッカ－ボ－ド", 16},
+      {"Ｓ．ギャスケット", 16},
+      {"カント－ル集合", 14},
+      {"風にたなびく葉", 14},
+      {"四角コッホ", 10},
+      {"高木関数　　　", 14},
+      {"コッホＩＩ", 10},
+      {"奇妙な蛾ＩＩ", 12},
+      {"奇妙なトンボ", 12},
+      {"ひょうきんな鬼", 14},
   };
   const int counts[] = {2, 3, 3, 2, 2, 3, 2, 2, 5, 2, 3, 2, 2, 5, 5, 3, 2, 2, 5, 4, 4, 3, 3, 3};
   for (int n = 0; n < kCatalogueSize; ++n) {
     EXPECT_EQ(kCatalogue[static_cast<size_t>(n)].name, names[n].first) << n + 1;
-    EXPECT_EQ(console::TextColumns(kCatalogue[static_cast<size_t>(n)].name), names[n].second) << n + 1;
+    EXPECT_EQ(TextColumns(kCatalogue[static_cast<size_t>(n)].name), names[n].second) << n + 1;
     EXPECT_EQ(kCatalogue[static_cast<size_t>(n)].record[0], static_cast<float>(counts[n])) << n + 1;
   }
 }

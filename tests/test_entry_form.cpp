@@ -157,8 +157,12 @@ TEST(TypedAnswers, StayInTheirFieldsAndShowTheirEnd) {
       // A restarted form: the field asked is blank, the others still show
       // the first pass.
       {"21<Return>" + Fields({"123", "2", "3", "4", "5", "100"}) + "9", 3, " 9      2      3", 2, {4}, ""},
-      {"1<Return>" + zeros + "1,2", 0, "初期値を入力して下さい  (X,Y)=" + zeros.substr(0, 46) + "1,2", 79,
-       {1, 2, 3, 4, 7, 8}, "1<Return>"},
+      {"1<Return>" + zeros + "1,2",
+       0,
+       "初期値を入力して下さい  (X,Y)=" + zeros.substr(0, 46) + "1,2",
+       79,
+       {1, 2, 3, 4, 7, 8},
+       "1<Return>"},
       {"2" + std::string(60, '1'), 0, "変換の個数はいくつですか（１～５）" + std::string(45, '1'), 79, {1}, "2"},
   };
   for (const Case& c : cases) {

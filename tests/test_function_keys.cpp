@@ -45,17 +45,18 @@ TEST(FunctionKeys, F1ReturnsToTheEntryFormWithTheSameCount) {
   ProgramRun run(kDemo + "<points 100><F1>");
   EXPECT_EQ(G.DE, 0);
   EXPECT_EQ(G.K, 2);
-  EXPECT_EQ(G.I, 1);  // waiting for A(1)
+  EXPECT_EQ(G.I, 1);                               // waiting for A(1)
   EXPECT_EQ(run.Row(0), kFormHeading + "  箒草");  // the name stays at column 40
-  EXPECT_EQ(run.Row(3), "         .2887  0");  // A(1) blank to be typed; the old table stays until typed over
+  EXPECT_EQ(run.Row(3), "         .2887  0");      // A(1) blank to be typed; the old table stays until typed over
   EXPECT_EQ(run.Pixel(0, 50), 12);
   EXPECT_EQ(run.Pixel(180, 50), 0);  // no frame until the form is done
   EXPECT_EQ(PointsInDrawingArea(run), 0);
 }
 
 TEST(FunctionKeys, F1AfterF2KeepsTheDoubledScaleAndF3ResetsIt) {
-  const std::string twelve = "1<Return>0<Return>0<Return>0<Return>1<Return>0<Return>"
-                             "1<Return>0<Return>0<Return>0<Return>1<Return>0<Return>";
+  const std::string twelve =
+      "1<Return>0<Return>0<Return>0<Return>1<Return>0<Return>"
+      "1<Return>0<Return>0<Return>0<Return>1<Return>0<Return>";
   ProgramRun kept(kDemo + "<points 10><F2><points 10><F1>" + twelve + "0,0<Return>", 1);
   EXPECT_EQ(G.RX, 200);
   ProgramRun reset(kDemo + "<points 10><F2><points 10><F3>", 1);
@@ -81,7 +82,7 @@ TEST(FunctionKeys, OnceArmedTheyActInEveryState) {
   // the main menu waits.
   const std::string first = kDemo + "<points 10><F3><points 1>";
   ProgramRun menuF2(first + "<F2>", 50);
-  EXPECT_EQ(G.RX, 200);  // F3 had set 100
+  EXPECT_EQ(G.RX, 200);                 // F3 had set 100
   EXPECT_EQ(menuF2.Row(10), kMenuRow);  // the menu text stays
   EXPECT_EQ(menuF2.Row(22), "［ｆ．２］２倍拡大");
   EXPECT_GT(PointsInDrawingArea(menuF2), 0);

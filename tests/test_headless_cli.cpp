@@ -1,13 +1,13 @@
 // The command-line contract of ifsdraw-headless, which other tools rely on.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -26,15 +26,9 @@ std::string Read(const std::string& path) {
 
 TEST(HeadlessCli, ExitStatusesAndUsage) {
   const std::pair<const char*, int> cases[] = {
-      {"--help", 0},
-      {"--version", 0},
-      {"--keys '' --points 0", 0},
-      {"--bogus", 2},
-      {"--points", 2},
-      {"--points -5", 2},
-      {"--points 12x", 2},
-      {"--keys '<Nope>'", 2},
-      {"--keys '<points x>'", 2},
+      {"--help", 0},       {"--version", 0},       {"--keys '' --points 0", 0},
+      {"--bogus", 2},      {"--points", 2},        {"--points -5", 2},
+      {"--points 12x", 2}, {"--keys '<Nope>'", 2}, {"--keys '<points x>'", 2},
   };
   for (const auto& [arguments, status] : cases) EXPECT_EQ(RunHeadlessCli(arguments), status) << arguments;
 }
@@ -42,7 +36,7 @@ TEST(HeadlessCli, ExitStatusesAndUsage) {
 TEST(HeadlessCli, WritesTextColoursStateAndPicture) {
   const std::string dir = ::testing::TempDir();
   ASSERT_EQ(RunHeadlessCli("--keys '1<Return>0,0<Return>' --points 1000 --text " + dir + "t.txt --colors " + dir +
-                "c.txt --state " + dir + "s.txt --png " + dir + "p.png"),
+                           "c.txt --state " + dir + "s.txt --png " + dir + "p.png"),
             0);
   const std::string text = Read(dir + "t.txt");
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 24);

@@ -30,11 +30,6 @@ std::unique_ptr<console::HeadlessConsole> RunFed(Fed& fed) {
   return RunHeadless(std::make_unique<console::HeadlessConsole>(Items("<points 1>"), 0, refill));
 }
 
-struct Final {
-  std::string text;
-  std::string state;
-};
-
 TEST(HeadlessRefill, StepsEndingInAHoldRunAsTheWholeScriptWould) {
   // Each step ends in a hold, so the program has taken the step before the
   // next is asked for; that makes the run equal to the concatenated script.
@@ -65,8 +60,7 @@ TEST(HeadlessRefill, StepsEndingInAHoldRunAsTheWholeScriptWould) {
 }
 
 TEST(HeadlessRefill, TellsWhetherTheProgramWaitsForAKeyOrDraws) {
-  Fed fed{{"1<points 1>", "<Return><points 1>", "0,0<points 1>", "<Return><points 20>", "<points 5>",
-           "<F3><points 1>"},
+  Fed fed{{"1<points 1>", "<Return><points 1>", "0,0<points 1>", "<Return><points 20>", "<points 5>", "<F3><points 1>"},
           {}};
   const auto run = RunFed(fed);
   // Menu, selection, prompt, prompt (typing), drawing, drawing, menu.

@@ -3,6 +3,7 @@
 // (install_tree_setup, install_package_setup) before these tests run.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -10,7 +11,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "app/version.h"

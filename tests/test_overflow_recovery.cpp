@@ -31,7 +31,7 @@ TEST(OverflowRecovery, ARunawayMapShowsTheMessageAndItsDeterminant) {
   EXPECT_EQ(run.Colours(0).substr(30, 43), "....." + std::string(3, '7') + "." + std::string(3, '7') + "." +
                                                std::string(3, '7') + std::string(27, '.'));
   EXPECT_EQ(run.Colours(10).substr(30, 44), std::string(44, '7'));
-  EXPECT_EQ(G.DE, 0);  // not yet: set after the key
+  EXPECT_EQ(G.DE, 0);               // not yet: set after the key
   EXPECT_EQ(run.Pixel(0, 50), 12);  // the drawing stays until the key
   // The point doubled until its pixel position no longer fit: 2^122 * 100
   // overflowed while plotting, before X took the image, so X holds 2^121.
@@ -51,7 +51,9 @@ TEST(OverflowRecovery, AnyKeyReturnsToTheMainMenuAndIsUsedUp) {
 }
 
 TEST(OverflowRecovery, FiveMapsFiveDeterminantLinesAndAZeroOne) {
-  ProgramRun run(OwnEntry({"2 0 0 0 2 0", "1 2 0 2 4 0", "0.5 0 0 0 0.5 0", "-3 1 0 2 0.25 0", "1e20 0 0 0 1e20 0"}, "1,1"), 100000);
+  ProgramRun run(
+      OwnEntry({"2 0 0 0 2 0", "1 2 0 2 4 0", "0.5 0 0 0 0.5 0", "-3 1 0 2 0.25 0", "1e20 0 0 0 1e20 0"}, "1,1"),
+      100000);
   // The table's rows 12 to 16 are ASCII up to column 30.
   EXPECT_EQ(run.Row(12).substr(30), "det Ａ 1 = 4");
   EXPECT_EQ(run.Row(13).substr(30), "det Ａ 2 = 0");

@@ -1,13 +1,13 @@
 // Where a saved picture goes and what it is called.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <cstdio>
 #include <fstream>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "console/picture_file.h"
@@ -57,9 +57,9 @@ TEST(PictureFile, PicturesFolderFromUserDirs) {
       {"  XDG_PICTURES_DIR = \"$HOME/a\\\"b\"\r\n", "/home/u/a\"b"},
       {"XDG_PICTURES_DIR=$HOME/plain\n", "/home/u/plain"},
       {"XDG_PICTURES_DIR=\"$HOME/first\"\nXDG_PICTURES_DIR=\"$HOME/second\"", "/home/u/second"},
-      {"XDG_PICTURES_DIR=\"$HOME/\"\n", std::nullopt},          // switched off
-      {"XDG_PICTURES_DIR=\"relative/path\"\n", std::nullopt},   // means nothing
-      {"XDG_PICTURES_DIR=\"$HOMEWORK/x\"\n", std::nullopt},     // not $HOME
+      {"XDG_PICTURES_DIR=\"$HOME/\"\n", std::nullopt},         // switched off
+      {"XDG_PICTURES_DIR=\"relative/path\"\n", std::nullopt},  // means nothing
+      {"XDG_PICTURES_DIR=\"$HOMEWORK/x\"\n", std::nullopt},    // not $HOME
       {"# XDG_PICTURES_DIR=\"$HOME/x\"\n", std::nullopt},
       {"XDG_PICTURES_DIRS=\"$HOME/x\"\n", std::nullopt},
       {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n", std::nullopt},
@@ -94,7 +94,8 @@ TEST(PictureFile, SavingNeverReplacesAFile) {
 
   const std::string folder = ::testing::TempDir() + "saved_pictures";
   ::mkdir(folder.c_str(), 0700);
-  for (int attempt = 1; attempt <= 4; ++attempt) std::remove((folder + "/" + console::PictureFileName(time, attempt)).c_str());
+  for (int attempt = 1; attempt <= 4; ++attempt)
+    std::remove((folder + "/" + console::PictureFileName(time, attempt)).c_str());
   std::ofstream(folder + "/ifsdraw-20261212-090507.png") << "someone else's";
 
   const std::vector<uint8_t> bytes = {1, 2, 3};

@@ -3,11 +3,11 @@
 // must be refused without harm.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "app/globals.h"
@@ -80,8 +80,8 @@ TEST(Recipe, ChunksDescribeTheDrawing) {
   EXPECT_EQ(Text(gasket.png, "Software").rfind("ifsdraw ", 0), 0u);
   EXPECT_EQ(Text(gasket.png, "Title"), "Ｓ．ギャスケット");
   const std::string description = Text(gasket.png, "Description");
-  for (const char* line : {"K=3\n", "写像2: A=0.5 B=0 P=0.25 C=0 D=0.5 Q=0.432999998\n", "倍率: RX=200 RY=200\n",
-                           "初期値: (X,Y)=(0,0)\n"})
+  for (const char* line :
+       {"K=3\n", "写像2: A=0.5 B=0 P=0.25 C=0 D=0.5 Q=0.432999998\n", "倍率: RX=200 RY=200\n", "初期値: (X,Y)=(0,0)\n"})
     EXPECT_NE(description.find(line), std::string::npos) << line;
   EXPECT_EQ(Text(gasket.png, "ifsdraw-keys").rfind("<steps", 0), 0u);
 
@@ -166,9 +166,15 @@ TEST(Recipe, TextChunksRoundTrip) {
 
 TEST(Recipe, Utf8Validation) {
   const std::pair<std::string, bool> cases[] = {
-      {"", true},          {"abc", true},        {"初期値", true},      {"\xf0\x9f\x98\x80", true},
-      {"\x80", false},     {"\xe5\x88", false},  {"\xc0\x80", false},  {"\xed\xa0\x80", false},  // surrogate
-      {"\xf4\x90\x80\x80", false},                                                                // past U+10FFFF
+      {"", true},
+      {"abc", true},
+      {"初期値", true},
+      {"\xf0\x9f\x98\x80", true},
+      {"\x80", false},
+      {"\xe5\x88", false},
+      {"\xc0\x80", false},
+      {"\xed\xa0\x80", false},      // surrogate
+      {"\xf4\x90\x80\x80", false},  // past U+10FFFF
       {"\xf8\x88\x80\x80\x80", false},
   };
   for (const auto& [text, valid] : cases) EXPECT_EQ(console::IsUtf8(text), valid) << text;
@@ -176,7 +182,8 @@ TEST(Recipe, Utf8Validation) {
 
 TEST(Recipe, AHoldThatKeepsTheProgramWaitingForEverEnds) {
   // The main menu polls while a <steps N> hold runs; the poll limit ends it.
-  auto console = std::make_unique<console::HeadlessConsole>(*console::ParseKeyScript("<steps 900000000000000>", nullptr), 0);
+  auto console =
+      std::make_unique<console::HeadlessConsole>(*console::ParseKeyScript("<steps 900000000000000>", nullptr), 0);
   console->LimitPolls(1000);
   auto run = RunHeadless(std::move(console));
   EXPECT_TRUE(run->PollLimitReached());

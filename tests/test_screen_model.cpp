@@ -93,8 +93,9 @@ TEST_F(ScreenModel, ClearModesClearTheirLayersOnly) {
 
 TEST_F(ScreenModel, PlotPointIgnoresPositionsOffThePlaneHoweverFar) {
   const float inf = std::numeric_limits<float>::infinity();
-  const float far[][2] = {{-1, 0}, {640, 0}, {0, 400}, {0, -0.5f}, {3e38f, 1}, {-3e38f, -3e38f}, {inf, 0}, {0, -inf},
-                          {std::numeric_limits<float>::quiet_NaN(), 5}};
+  const float far[][2] = {{-1, 0},    {640, 0},   {0, 400},
+                          {0, -0.5f}, {3e38f, 1}, {-3e38f, -3e38f},
+                          {inf, 0},   {0, -inf},  {std::numeric_limits<float>::quiet_NaN(), 5}};
   for (const auto& p : far) con.PlotPoint(p[0], p[1], 9);
   for (uint8_t pixel : screen().plane) ASSERT_EQ(pixel, 0);
   con.PlotPoint(639.9f, 399.9f, 9);

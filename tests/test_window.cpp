@@ -70,8 +70,7 @@ class Window : public ::testing::Test {
   // The same with `check` on the screen as the window shows it at
   // `placement`, shrunk back to the screen's own size.
   std::string WaitFor(const std::string& step, const Reference& expected,
-                      const std::function<std::string(const Indices&)>& check,
-                      const Placement& placement = kWindowed) {
+                      const std::function<std::string(const Indices&)>& check, const Placement& placement = kWindowed) {
     return WaitForPicture(step, expected, [&](const Picture& shot) {
       std::string problem;
       const auto indices = Unplace(shot, placement, problem);
@@ -81,7 +80,8 @@ class Window : public ::testing::Test {
 
   std::string WaitForScreen(const std::string& step, const Reference& expected,
                             const Placement& placement = kWindowed) {
-    return WaitFor(step, expected, [&](const Indices& shot) { return SameScreen(shot, expected); }, placement);
+    return WaitFor(
+        step, expected, [&](const Indices& shot) { return SameScreen(shot, expected); }, placement);
   }
 
   // Ctrl+Q ends the program normally; under the sanitizers a clean exit
@@ -209,7 +209,7 @@ TEST_F(Window, TourOfEveryScreen) {
     std::vector<std::string> keys;  // xdotool key names; "=text" is typed
     std::string script;             // the same keys for the headless runner
     Kind kind;
-    int points = 0;                 // points a drawing shows at least
+    int points = 0;  // points a drawing shows at least
   };
   const std::vector<Step> tour = {
       {"main menu", {}, "", Kind::kScreen},
@@ -225,13 +225,17 @@ TEST_F(Window, TourOfEveryScreen) {
       {"entry form", {"1", "Return"}, "1<Return>", Kind::kScreen},
       {"A typed", {"=.5", "Return"}, ".5<Return>", Kind::kScreen},
       {"B, P typed", {"=0", "Return", "=.25", "Return"}, "0<Return>.25<Return>", Kind::kScreen},
-      {"C, D, Q typed", {"=0", "Return", "=.5", "Return", "=.25", "Return"}, "0<Return>.5<Return>.25<Return>",
+      {"C, D, Q typed",
+       {"=0", "Return", "=.5", "Return", "=.25", "Return"},
+       "0<Return>.5<Return>.25<Return>",
        Kind::kScreen},
       {"own drawing", {"=1,1", "Return"}, "1,1<Return>", Kind::kDrawing, 1},
       {"back to the menu", {"F3"}, "<points 2000><F3>", Kind::kScreen},
-      {"doubling map", {"2", "1", "Return", "=2", "Return", "=0", "Return", "=0", "Return", "=0", "Return", "=2",
-                        "Return", "=0", "Return"},
-       "21<Return>2<Return>0<Return>0<Return>0<Return>2<Return>0<Return>", Kind::kScreen},
+      {"doubling map",
+       {"2", "1", "Return", "=2", "Return", "=0", "Return", "=0", "Return", "=0", "Return", "=2", "Return", "=0",
+        "Return"},
+       "21<Return>2<Return>0<Return>0<Return>0<Return>2<Return>0<Return>",
+       Kind::kScreen},
       {"overflow", {"=1,1", "Return"}, "1,1<Return>", Kind::kScreen},
       {"menu after overflow", {"5"}, "5", Kind::kScreen},
   };
@@ -245,8 +249,10 @@ TEST_F(Window, TourOfEveryScreen) {
     if (step.kind == Kind::kDrawing) prompt = script;
     script += step.script;
     for (const std::string& key : step.keys) {
-      if (key[0] == '=') window_->Type(key.substr(1));
-      else window_->Key(key);
+      if (key[0] == '=')
+        window_->Type(key.substr(1));
+      else
+        window_->Key(key);
     }
     if (step.kind == Kind::kScreen) {
       ASSERT_EQ(WaitForScreen(step.name, HeadlessAfter(script)), "");
@@ -365,19 +371,19 @@ TEST_P(FullScreen, F11GoesToFullScreenAndBackToTheWindow) {
   QuitAndExpectCleanExit();
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowManager, FullScreen, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& param) {
-                           return param.param ? std::string("With") : std::string("Without");
-                         });
+INSTANTIATE_TEST_SUITE_P(WindowManager, FullScreen, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& param) {
+  return param.param ? std::string("With") : std::string("Without");
+});
 
 }  // namespace
 
 // Without a display, and with arguments it does not take, ifsdraw says so
 // in a line and stops.
 TEST(WindowProgram, WithoutADisplayItPointsToTheHeadlessRunner) {
-  const CommandResult run =
-      RunCommand({IFSDRAW_WINDOW_BINARY}, {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt},
-                                           {"SDL_VIDEODRIVER", std::nullopt}, {"ASAN_OPTIONS", "detect_leaks=0"}});
+  const CommandResult run = RunCommand({IFSDRAW_WINDOW_BINARY}, {{"DISPLAY", std::nullopt},
+                                                                 {"WAYLAND_DISPLAY", std::nullopt},
+                                                                 {"SDL_VIDEODRIVER", std::nullopt},
+                                                                 {"ASAN_OPTIONS", "detect_leaks=0"}});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("ifsdraw-headless"), std::string::npos) << run.err;
@@ -385,9 +391,12 @@ TEST(WindowProgram, WithoutADisplayItPointsToTheHeadlessRunner) {
 }
 
 TEST(WindowProgram, BadArgumentsGiveTheUsageAndStatus2) {
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"--scale"}, {"--scale", "0"}, {"--scale", "2x"}, {"--scale", "9"}, {"--colour"},
-        {"extra"}}) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--scale"},
+                                                    {"--scale", "0"},
+                                                    {"--scale", "2x"},
+                                                    {"--scale", "9"},
+                                                    {"--colour"},
+                                                    {"extra"}}) {
     std::vector<std::string> argv{IFSDRAW_WINDOW_BINARY};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     const CommandResult run = RunCommand(argv, {{"DISPLAY", std::nullopt}, {"ASAN_OPTIONS", "detect_leaks=0"}});

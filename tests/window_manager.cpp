@@ -103,11 +103,8 @@ void Handle(const XEvent& event) {
       SetFullScreen(message.window, action == 1 || (action == 2 && !isFull));
       break;
     }
-    case DestroyNotify:
-      placeBeforeFullScreen.erase(event.xdestroywindow.window);
-      break;
-    default:
-      break;
+    case DestroyNotify: placeBeforeFullScreen.erase(event.xdestroywindow.window); break;
+    default: break;
   }
 }
 

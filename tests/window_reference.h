@@ -37,8 +37,8 @@ Picture ToPicture(const Indices& indices);
 
 // What the headless runner shows after the same keys.
 struct Reference {
-  Indices screen;      // the composed screen, without the input cursor
-  Indices text;        // the text layer alone: a glyph's colour, or 0
+  Indices screen;  // the composed screen, without the input cursor
+  Indices text;    // the text layer alone: a glyph's colour, or 0
   int cursorColumn = 0;
   int cursorRow = 0;
   std::set<int> mapColours;  // colours of the maps' points, (7 - I) * 2

@@ -38,8 +38,10 @@ struct ExecArguments {
       if (equals != std::string::npos) variables[entry.substr(0, equals)] = entry.substr(equals + 1);
     }
     for (const auto& [name, value] : environment) {
-      if (value) variables[name] = *value;
-      else variables.erase(name);
+      if (value)
+        variables[name] = *value;
+      else
+        variables.erase(name);
     }
     strings = arguments;
     const size_t argc = strings.size();
@@ -59,8 +61,10 @@ struct ExecArguments {
   if (out >= 0) dup2(out, 1);
   if (err >= 0) dup2(err, 2);
   if (inheritFd >= 0) {
-    if (inheritFd == 3) fcntl(3, F_SETFD, 0);
-    else dup2(inheritFd, 3);
+    if (inheritFd == 3)
+      fcntl(3, F_SETFD, 0);
+    else
+      dup2(inheritFd, 3);
   }
   execvpe(exec.argv[0], exec.argv.data(), exec.envp.data());
   _exit(127);
@@ -127,8 +131,7 @@ std::string ReadyLine(int fd, milliseconds timeout) {
 
 }  // namespace
 
-CommandResult RunCommand(const std::vector<std::string>& argv, const Environment& environment,
-                         milliseconds timeout) {
+CommandResult RunCommand(const std::vector<std::string>& argv, const Environment& environment, milliseconds timeout) {
   ExecArguments exec(argv, environment);
   int out[2], err[2];
   if (pipe2(out, O_CLOEXEC) != 0) return {};
@@ -234,9 +237,9 @@ XServer::XServer(const std::string& size) {
   int ready[2];
   if (pipe2(ready, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   const std::string log = "/tmp/ifsdraw-xvfb-" + std::to_string(getpid()) + ".log";
-  process_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", size + "x24", "-nolisten",
-                                            "tcp"},
-                   Environment{}, log, ready[1]);
+  process_.emplace(
+      std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", size + "x24", "-nolisten", "tcp"},
+      Environment{}, log, ready[1]);
   close(ready[1]);
   std::string number = ReadyLine(ready[0], milliseconds(30000));
   if (number.empty() || number.back() != '\n') {
@@ -317,8 +320,7 @@ WindowUnderTest::WindowUnderTest(const XServer& server, const std::string& progr
 std::string WindowUnderTest::FindWindow() {
   const Clock::time_point deadline = Clock::now() + milliseconds(60000);
   while (!process_->WaitForExit(milliseconds(0)) && Clock::now() < deadline) {
-    const CommandResult found =
-        RunCommand({"xdotool", "search", "--onlyvisible", "--name", "^ifsdraw$"}, environment_);
+    const CommandResult found = RunCommand({"xdotool", "search", "--onlyvisible", "--name", "^ifsdraw$"}, environment_);
     const std::string window = found.out.substr(0, found.out.find('\n'));
     if (!window.empty()) return window;
     std::this_thread::sleep_for(milliseconds(100));

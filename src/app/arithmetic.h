@@ -7,10 +7,13 @@
 // The arithmetic error of an overflow (or of a division by zero).
 struct ArithmeticError {};
 
-// Returns `value` if it is still a finite single-precision number, else
-// raises the arithmetic error.
+// Whether `value` is no longer a finite single-precision number: the
+// result of an overflow, or of a division by zero.
+inline bool Overflowed(float value) { return !std::isfinite(value); }
+
+// Returns `value` if it did not overflow, else raises the arithmetic error.
 inline float Checked(float value) {
-  if (!std::isfinite(value)) [[unlikely]]
+  if (Overflowed(value)) [[unlikely]]
     throw ArithmeticError{};
   return value;
 }

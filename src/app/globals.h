@@ -35,18 +35,21 @@ struct Globals {
   float OX, OY, RX, RY;
 
   // Renderer
-  float X, Y;                    // current point
-  float XD, YD;                  // image point
+  float X, Y;    // current point
+  float XD, YD;  // image point
   struct {
     float A, B, C, D, P, Q;  // the current map, a copy of one row of the set
   } map;
-  float R;                       // random digit, then the chosen map
-  float CO;                      // colour of the next point
+  float R;   // random digit, then the chosen map
+  float CO;  // colour of the next point
 
   // Transform outlines
   float HA, HST, HLS;  // spacing, top and bottom of map 1's outline
 
-  bool trapArmed;  // the overflow trap: armed by the renderer, never disarmed
+  // The overflow trap: armed by the renderer, never disarmed; TRAP in the
+  // state dump. The dispatcher recovers from an overflow either way, so it
+  // tells only whether a drawing has run.
+  bool trapArmed;
 };
 
 extern Globals G;

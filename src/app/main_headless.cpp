@@ -75,12 +75,18 @@ int main(int argc, char** argv) {
     }
     if (i + 1 >= argc) return Usage("missing value after " + arg);
     const std::string value = argv[++i];
-    if (arg == "--keys") keys = value;
-    else if (arg == "--replay") replayFile = value;
-    else if (arg == "--text") textFile = value;
-    else if (arg == "--colors") coloursFile = value;
-    else if (arg == "--png") pngFile = value;
-    else if (arg == "--state") stateFile = value;
+    if (arg == "--keys")
+      keys = value;
+    else if (arg == "--replay")
+      replayFile = value;
+    else if (arg == "--text")
+      textFile = value;
+    else if (arg == "--colors")
+      coloursFile = value;
+    else if (arg == "--png")
+      pngFile = value;
+    else if (arg == "--state")
+      stateFile = value;
     else if (arg == "--points") {
       char* end = nullptr;
       errno = 0;

@@ -27,8 +27,8 @@ std::string Description() {
   const int maps = static_cast<int>(G.K);
   for (int i = 1; i <= maps && i <= kMaxMaps; ++i) {
     const auto at = static_cast<size_t>(i);
-    text += "写像" + std::to_string(i) + ": A=" + Number(G.A[at]) + " B=" + Number(G.B[at]) + " P=" +
-            Number(G.P[at]) + " C=" + Number(G.C[at]) + " D=" + Number(G.D[at]) + " Q=" + Number(G.Q[at]) + "\n";
+    text += "写像" + std::to_string(i) + ": A=" + Number(G.A[at]) + " B=" + Number(G.B[at]) + " P=" + Number(G.P[at]) +
+            " C=" + Number(G.C[at]) + " D=" + Number(G.D[at]) + " Q=" + Number(G.Q[at]) + "\n";
   }
   text += "倍率: RX=" + Number(G.RX) + " RY=" + Number(G.RY) + "\n";
   if (startPoint) text += "初期値: (X,Y)=(" + Number(startPoint->first) + "," + Number(startPoint->second) + ")\n";

@@ -4,6 +4,8 @@
 // decimals they are written as.
 #include "catalogue/catalogue.h"
 
+// One map to a line, as the records are read.
+// clang-format off
 const std::array<CatalogueEntry, kCatalogueSize> kCatalogue = {{
     // 1: broom grass
     {"箒草",
@@ -150,3 +152,4 @@ const std::array<CatalogueEntry, kCatalogueSize> kCatalogue = {{
        0.5f, -0.2887f, -0.5f, 1.0f, 0.0f, 0.0f,
        0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.0f}},
 }};
+// clang-format on

@@ -10,8 +10,8 @@ constexpr int kCatalogueSize = 24;
 constexpr int kMaxRecord = 1 + 6 * 5;
 
 struct CatalogueEntry {
-  std::string_view name;                // as shown on the selection screen
-  std::array<float, kMaxRecord> record; // K, then A B P C D Q per map
+  std::string_view name;                 // as shown on the selection screen
+  std::array<float, kMaxRecord> record;  // K, then A B P C D Q per map
 };
 
 // Entry n is kCatalogue[n - 1].

@@ -21,20 +21,26 @@ const std::string kReturn(1, console::kKeyReturn);
 const std::string& HighlightedName() { return G.AS[static_cast<size_t>(G.KK)]; }
 
 void Highlight() {
+  // clang-format off
   CheckEvents(); con->Locate(static_cast<int>(G.LX), static_cast<int>(G.LY));
   CheckEvents(); con->SetColor(kHighlight);
   CheckEvents(); con->PrintItems({HighlightedName()}, true);
+  // clang-format on
 }
 
 void UnHighlight() {
+  // clang-format off
   CheckEvents(); con->SetColor(kNormal);
   CheckEvents(); con->Locate(static_cast<int>(G.LX), static_cast<int>(G.LY));
   CheckEvents(); con->PrintItems({HighlightedName()}, true);
+  // clang-format on
 }
 
 void WaitForKey() {
   do {
+    // clang-format off
     CheckEvents(); G.IS = con->PollKey();
+    // clang-format on
     CheckEvents();
   } while (G.IS.empty());
 }
@@ -42,29 +48,45 @@ void WaitForKey() {
 }  // namespace
 
 State RunDemoSelection() {
+  // clang-format off
   CheckEvents(); con->ClearScreen(0);
   CheckEvents(); con->SetTextWindow(0, 23);
   CheckEvents(); G.I = 1;
+  // clang-format on
   do {
+    // clang-format off
     CheckEvents(); G.AS[static_cast<size_t>(G.I)] = kCatalogue[static_cast<size_t>(G.I) - 1].name;
     CheckEvents(); G.I = G.I + 1;
+    // clang-format on
   } while (G.I <= kCatalogueSize);
+  // clang-format off
   CheckEvents(); con->Locate(25, 2);
+  // clang-format on
   // No colour is set: prompt and grid show in the colour current on entry.
+  // clang-format off
   CheckEvents(); con->PrintItems({"矢印で選んでリタ－ンキ－"}, false);
   CheckEvents(); G.J = 1;
+  // clang-format on
   do {
+    // clang-format off
     CheckEvents(); G.I = 1;
+    // clang-format on
     do {
+      // clang-format off
       CheckEvents(); con->Locate(static_cast<int>(G.I - 1) * 25 + 5, static_cast<int>(G.J) * 2 + 5);
       CheckEvents(); con->PrintItems({G.AS[static_cast<size_t>((G.J - 1) * 3 + G.I)]}, true);
       CheckEvents(); G.I = G.I + 1;
+      // clang-format on
     } while (G.I <= 3);
+    // clang-format off
     CheckEvents(); G.J = G.J + 1;
+    // clang-format on
   } while (G.J <= 8);
+  // clang-format off
   CheckEvents(); G.LX = 5;
   CheckEvents(); G.LY = 7;
   CheckEvents(); G.KK = 1;
+  // clang-format on
 
   for (;;) {
     Highlight();
@@ -73,34 +95,44 @@ State RunDemoSelection() {
       CheckEvents();
       if (G.IS == kUp && G.LY > 7) {
         UnHighlight();
+        // clang-format off
         CheckEvents(); G.KK = G.KK - 3;
         CheckEvents(); G.LY = G.LY - 2;
+        // clang-format on
         break;
       }
       CheckEvents();
       if (G.IS == kDown && G.LY < 21) {
         UnHighlight();
+        // clang-format off
         CheckEvents(); G.KK = G.KK + 3;
         CheckEvents(); G.LY = G.LY + 2;
+        // clang-format on
         break;
       }
       CheckEvents();
       if (G.IS == kRight && G.LX < 55) {
         UnHighlight();
+        // clang-format off
         CheckEvents(); G.KK = G.KK + 1;
         CheckEvents(); G.LX = G.LX + 25;
+        // clang-format on
         break;
       }
       CheckEvents();
       if (G.IS == kLeft && G.LX > 5) {
         UnHighlight();
+        // clang-format off
         CheckEvents(); G.KK = G.KK - 1;
         CheckEvents(); G.LX = G.LX - 25;
+        // clang-format on
         break;
       }
       CheckEvents();
       if (G.IS == kReturn) {
+        // clang-format off
         CheckEvents(); G.DE = 1;
+        // clang-format on
         return State::kCatalogueLoading;
       }
       // Any other key, or a move off the grid, is dropped.

@@ -18,7 +18,7 @@ EM_JS(int, web_take_key, (), { return ifsdrawKeys.length > 0 ? ifsdrawKeys.shift
 
 // Sleeps until a key comes from the page, unless one is there already.
 EM_ASYNC_JS(void, web_wait_for_key, (), {
-  if (ifsdrawKeys.length === 0) await new Promise(function(wake) { ifsdrawWake = wake; });
+  if (ifsdrawKeys.length == = 0) await new Promise(function(wake) { ifsdrawWake = wake; });
 });
 
 // Hands control to the browser for as long as it has messages to deliver,
@@ -33,14 +33,12 @@ EM_ASYNC_JS(void, web_yield, (), {
 
 // Sends a frame to the page: the composed screen (palette indices, row by
 // row), or none (count 0) when it has not changed since the last frame.
-EM_JS(void, web_present, (const uint8_t* pixels, int count, double points, int waiting), {
-  ifsdrawSendFrame(count > 0 ? HEAPU8.slice(pixels, pixels + count) : null, points, waiting !== 0);
-});
+EM_JS(void, web_present, (const uint8_t* pixels, int count, double points, int waiting),
+      { ifsdrawSendFrame(count > 0 ? HEAPU8.slice(pixels, pixels + count) : null, points, waiting != = 0); });
 
 // Sends the palette, 16 colours of 3 bytes, to the page.
-EM_JS(void, web_send_palette, (const uint8_t* rgb, int count), {
-  postMessage({palette: Array.from(HEAPU8.subarray(rgb, rgb + count))});
-});
+EM_JS(void, web_send_palette, (const uint8_t* rgb, int count),
+      { postMessage({palette : Array.from(HEAPU8.subarray(rgb, rgb + count))}); });
 
 namespace console {
 namespace {
@@ -70,8 +68,10 @@ CanvasConsole::CanvasConsole() : checkInterval_(kFirstCheckInterval) {
 // would keep.
 void CanvasConsole::TakeKeys() {
   for (int key = web_take_key(); key != kNoKey; key = web_take_key()) {
-    if (IsFunctionKey(key)) PressFunctionKey(key - kKeyF1 + 1);
-    else if (keys_.size() < kMaxQueuedKeys) keys_.push_back(key);
+    if (IsFunctionKey(key))
+      PressFunctionKey(key - kKeyF1 + 1);
+    else if (keys_.size() < kMaxQueuedKeys)
+      keys_.push_back(key);
   }
 }
 
@@ -131,9 +131,9 @@ void CanvasConsole::Calibrate(double workMs) {
     return;
   }
   const double ratio = std::clamp(kServiceMs / workMs, 0.25, 4.0);
-  checkInterval_ = static_cast<int>(std::clamp(static_cast<double>(checkInterval_) * ratio,
-                                               static_cast<double>(kMinCheckInterval),
-                                               static_cast<double>(kMaxCheckInterval)));
+  checkInterval_ =
+      static_cast<int>(std::clamp(static_cast<double>(checkInterval_) * ratio, static_cast<double>(kMinCheckInterval),
+                                  static_cast<double>(kMaxCheckInterval)));
 }
 
 }  // namespace console

@@ -19,11 +19,6 @@ int AnswerStartCell(const Screen& screen) {
   return std::min(screen.wrapPending ? start + 1 : start, kColumns * kRows - 1);
 }
 
-void SetPixel(Screen& screen, int x, int y, int colour) {
-  if (x >= 0 && x < kPlaneWidth && y >= 0 && y < kPlaneHeight)
-    screen.plane[static_cast<size_t>(y * kPlaneWidth + x)] = static_cast<uint8_t>(colour);
-}
-
 // Endpoints are whole pixels; anything absurdly far away is pulled in first
 // so that the conversion to int is always defined.
 int ToPixel(float v) {
@@ -39,7 +34,8 @@ void Segment(Screen& screen, int x1, int y1, int x2, int y2, int colour) {
   const int sy = y1 < y2 ? 1 : -1;
   int error = dx + dy;
   for (;;) {
-    SetPixel(screen, x1, y1, colour);
+    // Whole numbers within a million are exact as floats.
+    SetPlanePixel(screen.plane.data(), static_cast<float>(x1), static_cast<float>(y1), colour);
     if (x1 == x2 && y1 == y2) break;
     const int twice = 2 * error;
     if (twice >= dy) error += dy, x1 += sx;

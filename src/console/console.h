@@ -98,8 +98,8 @@ class Console {
   // format; with `endLine` the cursor then moves to the next line.
 
   using AnswerCheck = bool (*)(std::span<const float> values);
-  void InputValues(std::string_view prompt, std::initializer_list<float*> targets,
-                   AnswerCheck accept = nullptr, int fieldWidth = 0);
+  void InputValues(std::string_view prompt, std::initializer_list<float*> targets, AnswerCheck accept = nullptr,
+                   int fieldWidth = 0);
   // Shows the prompt at the cursor and reads one answer line, echoing it with
   // a visible cursor in a field of `fieldWidth` cells after the prompt (0:
   // the rest of the row); an answer too long for the field scrolls in it,
@@ -119,7 +119,8 @@ class Console {
 
   void PlotPoint(float x, float y, int colour) {
     SetPlanePixel(screen_.plane.data(), x, y, colour);
-    if (--plotBudget_ <= 0) [[unlikely]] PlotBudgetSpent();
+    if (--plotBudget_ <= 0) [[unlikely]]
+      PlotBudgetSpent();
   }
   // Sets that pixel; a position off the plane, however far, is ignored.
   // Calls PlotBudgetSpent when the back end's budget of points is spent.
@@ -142,7 +143,8 @@ class Console {
   // dropped when their turn comes.
 
   void CheckEvents() {
-    if (--checkBudget_ < 0) [[unlikely]] ServiceEvents();
+    if (--checkBudget_ < 0) [[unlikely]]
+      ServiceEvents();
   }
   // Runs before every step of the program. Every so many calls (as many as
   // Service last asked for) it calls Service, which pumps the back end's

@@ -60,7 +60,8 @@ class FastLoop {
   // As Console::PlotPoint.
   [[gnu::always_inline]] void PlotPoint(float x, float y, int colour) {
     SetPlanePixel(plane_, x, y, colour);
-    if (--plotBudget_ <= 0) [[unlikely]] PlotBudgetSpent();
+    if (--plotBudget_ <= 0) [[unlikely]]
+      PlotBudgetSpent();
   }
 
   [[gnu::always_inline]] float Random() { return rng_.NextUnit(); }
@@ -100,8 +101,8 @@ class FastLoop {
 
   Console& console_;
   uint8_t* plane_;
-  int64_t budget_;   // the console's count plus the calls since Settle()
-  int checks_ = 0;   // CheckEvents calls since Settle()
+  int64_t budget_;  // the console's count plus the calls since Settle()
+  int checks_ = 0;  // CheckEvents calls since Settle()
   int64_t plotBudget_;
   Rng rng_;
 };

@@ -47,8 +47,8 @@ class HeadlessConsole : public Console {
   std::deque<ScriptItem> script_;
   int64_t finalPoints_;
   Refill refill_;
-  bool holding_ = false;        // a <points N> hold runs
-  int64_t stepsHoldEnd_ = -1;   // the step at which a <steps N> hold ends
+  bool holding_ = false;       // a <points N> hold runs
+  int64_t stepsHoldEnd_ = -1;  // the step at which a <steps N> hold ends
   bool lastWasStepsHold_ = false;
   bool finalCounting_ = false;
   bool keyWaiting_ = false;  // an ordinary key is next and the program draws

@@ -13,10 +13,11 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"Return", kKeyReturn}, {"Up", kKeyUp}, {"Down", kKeyDown},
-    {"Left", kKeyLeft},     {"Right", kKeyRight}, {"Backspace", kKeyBackspace},
-    {"F1", FunctionKeyCode(1)}, {"F2", FunctionKeyCode(2)}, {"F3", FunctionKeyCode(3)},
-    {"lt", '<'},
+    {"Return", kKeyReturn},     {"Up", kKeyUp},
+    {"Down", kKeyDown},         {"Left", kKeyLeft},
+    {"Right", kKeyRight},       {"Backspace", kKeyBackspace},
+    {"F1", FunctionKeyCode(1)}, {"F2", FunctionKeyCode(2)},
+    {"F3", FunctionKeyCode(3)}, {"lt", '<'},
 };
 
 std::optional<int64_t> ParseCount(std::string_view digits) {

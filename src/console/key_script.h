@@ -14,9 +14,9 @@
 namespace console {
 
 struct ScriptItem {
-  int key = 0;              // a key code, or 0 for a hold
-  int64_t holdPoints = 0;   // with key 0: points to wait for
-  int64_t holdSteps = 0;    // with key 0: event checks to wait for
+  int key = 0;             // a key code, or 0 for a hold
+  int64_t holdPoints = 0;  // with key 0: points to wait for
+  int64_t holdSteps = 0;   // with key 0: event checks to wait for
 };
 
 // The items of `script`, or nothing with `error` set when it does not parse.

@@ -1,11 +1,11 @@
 #include "console/picture_file.h"
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sys/stat.h>
 
 namespace console {
 namespace {
@@ -66,13 +66,15 @@ std::optional<std::string> PicturesDirFromUserDirs(std::string_view contents, co
     for (std::string_view prefix : {"$HOME", "${HOME}"}) {
       if (value.compare(0, prefix.size(), prefix) == 0 &&
           (value.size() == prefix.size() || value[prefix.size()] == '/')) {
-        if (home.empty()) value.clear();
-        else value = home + value.substr(prefix.size());
+        if (home.empty())
+          value.clear();
+        else
+          value = home + value.substr(prefix.size());
         break;
       }
     }
     if (value.empty() || value.front() != '/') continue;  // only absolute folders mean anything
-    found = WithoutTrailingSlash(value);  // the last setting wins, as in a shell
+    found = WithoutTrailingSlash(value);                  // the last setting wins, as in a shell
   }
   if (found && !home.empty() && *found == WithoutTrailingSlash(home)) return std::nullopt;
   return found;

@@ -57,8 +57,7 @@ bool Fail(std::string* error, const std::string& message) {
 bool ParseItxt(std::span<const uint8_t> data, std::optional<TextChunk>& chunk, std::string* error) {
   const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
   const size_t keywordEnd = bytes.find('\0');
-  if (keywordEnd == std::string_view::npos || keywordEnd == 0 || keywordEnd > 79 ||
-      keywordEnd + 3 > bytes.size())
+  if (keywordEnd == std::string_view::npos || keywordEnd == 0 || keywordEnd > 79 || keywordEnd + 3 > bytes.size())
     return Fail(error, "a text chunk is malformed");
   const bool compressed = bytes[keywordEnd + 1] != 0;
   const size_t languageEnd = bytes.find('\0', keywordEnd + 3);

@@ -59,10 +59,4 @@ std::string EncodeUtf8(char32_t ch) {
   return out;
 }
 
-int TextColumns(std::string_view text) {
-  int columns = 0;
-  for (size_t pos = 0; pos < text.size();) columns += CharColumns(DecodeUtf8(text, pos));
-  return columns;
-}
-
 }  // namespace console

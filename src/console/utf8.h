@@ -17,7 +17,4 @@ std::string EncodeUtf8(char32_t ch);
 // character (the program's texts are Japanese) two.
 constexpr int CharColumns(char32_t ch) { return ch < 0x80 ? 1 : 2; }
 
-// Columns a whole text covers.
-int TextColumns(std::string_view text);
-
 }  // namespace console

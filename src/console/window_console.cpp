@@ -20,7 +20,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kPumpInterval = std::chrono::microseconds(1000);  // while the program draws
-constexpr int kWaitTimeoutMs = 10;   // longest sleep of a program waiting for a key
+constexpr int kWaitTimeoutMs = 10;                               // longest sleep of a program waiting for a key
 constexpr size_t kMaxQueuedKeys = 64;
 // X11 reports a key pressed again within 2 ms of its release as a repeat
 // of the held key; SDL then stamps such taps with (almost) the same time.
@@ -45,12 +45,12 @@ struct WindowConsole::Impl {
   bool quit = false;
 
   WindowPicture picture;
-  bool mustRedraw = true;   // the window needs the whole picture, not just what changed
+  bool mustRedraw = true;  // the window needs the whole picture, not just what changed
   // Whether the program may have changed the screen since the last frame.
   // A program that only waits for keys changes nothing, so the waiting
   // window composes nothing either.
   bool activity = true;
-  bool gaveKey = false;     // the last NextKey returned a key
+  bool gaveKey = false;          // the last NextKey returned a key
   bool coveringDisplay = false;  // full screen made by hand, without a window manager
   SDL_Rect windowedArea{};       // where the window was before that
   Clock::duration frameInterval = std::chrono::microseconds(16667);
@@ -127,22 +127,19 @@ struct WindowConsole::Impl {
   // Handles one event; function keys go straight to the console.
   void Handle(const SDL_Event& event, WindowConsole& console) {
     switch (event.type) {
-      case SDL_QUIT:
-        quit = true;
-        break;
+      case SDL_QUIT: quit = true; break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
-        else mustRedraw = true;  // exposed, resized, restored: draw it afresh
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+          quit = true;
+        else
+          mustRedraw = true;  // exposed, resized, restored: draw it afresh
         break;
       case SDL_TEXTINPUT:
         for (const char* p = event.text.text; *p != '\0'; ++p)
           if (*p >= 32 && *p < 127) Queue(*p);
         break;
-      case SDL_KEYDOWN:
-        HandleKeyDown(event.key, console);
-        break;
-      default:
-        break;
+      case SDL_KEYDOWN: HandleKeyDown(event.key, console); break;
+      default: break;
     }
   }
 
@@ -298,8 +295,8 @@ struct WindowConsole::Impl {
     const Screen& screen = console.screen();
     const bool redraw = mustRedraw;
     mustRedraw = false;  // a pump between bands may ask for it again
-    const bool ok = redraw ? picture.Redraw(window, screen)
-                           : picture.Update(window, screen, [&] { Pump(console, Clock::now()); });
+    const bool ok =
+        redraw ? picture.Redraw(window, screen) : picture.Update(window, screen, [&] { Pump(console, Clock::now()); });
     if (!ok) mustRedraw = true;  // a window without a surface gets another try at the next frame
     activity = false;
   }

@@ -16,7 +16,7 @@
 namespace console {
 
 struct WindowOptions {
-  int scale = 2;           // whole-number zoom of the 640 x 432 screen
+  int scale = 2;  // whole-number zoom of the 640 x 432 screen
   bool fullscreen = false;
   int64_t rate = 0;        // most points plotted a second; 0: no limit
   std::string saveDir;     // where Ctrl+S saves; empty: the user's pictures folder
@@ -35,9 +35,9 @@ struct NoDisplay : std::runtime_error {
 // program ran without waiting for a key, which is the drawing.
 struct WindowStats {
   double busySeconds = 0;
-  int64_t busyFrames = 0;      // frames presented while busy
-  double longestPumpGapMs = 0; // longest time between two event pumps while busy
-  int64_t points = 0;          // points plotted in the whole run
+  int64_t busyFrames = 0;       // frames presented while busy
+  double longestPumpGapMs = 0;  // longest time between two event pumps while busy
+  int64_t points = 0;           // points plotted in the whole run
 };
 
 class WindowConsole : public Console {

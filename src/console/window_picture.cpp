@@ -70,8 +70,10 @@ void WindowPicture::Layout() {
   }
   scale_ = 0;
   int w = target_->w, h = target_->h;
-  if (w * kScreenHeight < h * kScreenWidth) h = w * kScreenHeight / kScreenWidth;
-  else w = h * kScreenWidth / kScreenHeight;
+  if (w * kScreenHeight < h * kScreenWidth)
+    h = w * kScreenHeight / kScreenWidth;
+  else
+    w = h * kScreenWidth / kScreenHeight;
   fitted_ = Rect{(target_->w - w) / 2, (target_->h - h) / 2, w, h};
   if (frame_ == nullptr)
     frame_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -88,8 +90,8 @@ Rect WindowPicture::Draw(const Rect& area) {
   if (SDL_MUSTLOCK(target_)) SDL_LockSurface(target_);
   const size_t rowBytes = static_cast<size_t>(area.w * scale_) * sizeof(uint32_t);
   for (int y = area.y; y < area.y + area.h; ++y) {
-    uint8_t* row = static_cast<uint8_t*>(target_->pixels) +
-                   static_cast<ptrdiff_t>(fitted_.y + y * scale_) * target_->pitch;
+    uint8_t* row =
+        static_cast<uint8_t*>(target_->pixels) + static_cast<ptrdiff_t>(fitted_.y + y * scale_) * target_->pitch;
     auto* out = reinterpret_cast<uint32_t*>(row) + fitted_.x + area.x * scale_;
     const uint8_t* in = &composed[static_cast<size_t>(y) * kScreenWidth + static_cast<size_t>(area.x)];
     uint32_t* p = out;
@@ -97,9 +99,10 @@ Rect WindowPicture::Draw(const Rect& area) {
       const uint32_t colour = colours_[in[x] & 15u];
       for (int k = 0; k < scale_; ++k) *p++ = colour;
     }
-    for (int k = 1; k < scale_; ++k) std::memcpy(row + static_cast<ptrdiff_t>(k) * target_->pitch +
-                                                     static_cast<ptrdiff_t>(fitted_.x + area.x * scale_) * 4,
-                                                 out, rowBytes);
+    for (int k = 1; k < scale_; ++k)
+      std::memcpy(
+          row + static_cast<ptrdiff_t>(k) * target_->pitch + static_cast<ptrdiff_t>(fitted_.x + area.x * scale_) * 4,
+          out, rowBytes);
   }
   if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
   return Rect{fitted_.x + area.x * scale_, fitted_.y + area.y * scale_, area.w * scale_, area.h * scale_};
@@ -110,8 +113,8 @@ void WindowPicture::DrawShrunk() {
   const std::vector<uint8_t>& composed = picture_.pixels();
   SDL_LockSurface(frame_);
   for (int y = 0; y < kScreenHeight; ++y) {
-    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(frame_->pixels) +
-                                            static_cast<ptrdiff_t>(y) * frame_->pitch);
+    auto* out =
+        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(frame_->pixels) + static_cast<ptrdiff_t>(y) * frame_->pitch);
     const uint8_t* in = &composed[static_cast<size_t>(y) * kScreenWidth];
     for (int x = 0; x < kScreenWidth; ++x) {
       const Rgb c = PaletteColour(in[x]);

@@ -20,9 +20,7 @@
 // Every step is still preceded by its event check, and every overflow is
 // still raised at the step where it happens.
 #include <array>
-#include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "app/arithmetic.h"
 #include "app/globals.h"
@@ -63,9 +61,11 @@ class Renderer : public console::FastLoop<Renderer> {
       YD_ = Tested(yd);
     });
     PlotImage(xd, yd);
+    // clang-format off
     CheckEvents(); G.trapArmed = true;
     CheckEvents(); X_ = XD_;
     CheckEvents(); Y_ = YD_;
+    // clang-format on
   }
 
   // Steps 7 to 15: choose the next map and the colour of its point. The map
@@ -77,15 +77,18 @@ class Renderer : public console::FastLoop<Renderer> {
       // test is the overflow test, and it also keeps the digit inside the
       // table of step 8.
       const float scaled = Random() * 10.0f;
-      if (!(scaled < 10.0f)) [[unlikely]] RaiseArithmeticError();
+      if (!(scaled < 10.0f)) [[unlikely]]
+        RaiseArithmeticError();
       R_ = static_cast<unsigned>(static_cast<int>(scaled));
     }
     CheckEvents();
     {
       const unsigned map = mapOfDigit_[R_];
-      if (map == 0) [[unlikely]] RaiseArithmeticError();  // K is 0: division by zero
+      if (map == 0) [[unlikely]]
+        RaiseArithmeticError();  // K is 0: division by zero
       R_ = map;
     }
+    // clang-format off
     CheckEvents(); map_.A = G.A[R_];
     CheckEvents(); map_.B = G.B[R_];
     CheckEvents(); map_.C = G.C[R_];
@@ -93,6 +96,7 @@ class Renderer : public console::FastLoop<Renderer> {
     CheckEvents(); map_.P = G.P[R_];
     CheckEvents(); map_.Q = G.Q[R_];
     CheckEvents(); CO_ = kColourOfMap[R_];
+    // clang-format on
   }
 
   // The renderer's variables as G holds them; the viewport and the
@@ -136,8 +140,9 @@ class Renderer : public console::FastLoop<Renderer> {
     PlotPoint(x, y, CO_);
   }
 
+  // Checked, but handing the variables back before the error is raised.
   [[gnu::always_inline]] float Tested(float value) {
-    if (!(std::fabs(value) <= std::numeric_limits<float>::max())) [[unlikely]]
+    if (Overflowed(value)) [[unlikely]]
       RaiseArithmeticError();
     return value;
   }
@@ -162,17 +167,21 @@ class Renderer : public console::FastLoop<Renderer> {
 State Drawing() {
   Renderer renderer(*con);
   // The first pass chooses a map before anything is computed or plotted:
-  // the start point itself is never plotted. (A loop that began at that
-  // choice would say the same once, but GCC compiles it to 147 instructions
-  // a pass against these 114.)
+  // the start point itself is never plotted. The loop then starts at the
+  // first step, so that a pass reads in the order of the steps and the
+  // compiler sees one straight round from the top of the loop to its end.
   renderer.CheckEvents();
   renderer.ChooseNextMap();
+  // clang-format off
   renderer.CheckEvents();  // step 16: back to the first step
+  // clang-format on
   renderer.Settle();
   for (;;) {
     renderer.MapCurrentPoint();
     renderer.ChooseNextMap();
+    // clang-format off
     renderer.CheckEvents();  // step 16: back to the first step
+    // clang-format on
     renderer.Settle();
   }
 }
