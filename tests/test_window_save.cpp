@@ -10,7 +10,6 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
-#include <unistd.h>
 
 #include "window_session.h"
 
@@ -59,8 +58,8 @@ bool NamedAsSaved(const std::string& name) {
   if (name.rfind("ifsdraw-", 0) != 0 || !digits(8, 8) || name.size() < 27 || name[16] != '-' || !digits(17, 6))
     return false;
   const std::string rest = name.substr(23);
-  return rest == ".png" || (rest.size() > 5 && rest[0] == '-' && digits(24, rest.size() - 5) &&
-                            rest.substr(rest.size() - 4) == ".png");
+  return rest == ".png" ||
+         (rest.size() > 5 && rest[0] == '-' && digits(24, rest.size() - 5) && rest.substr(rest.size() - 4) == ".png");
 }
 
 // Waits until `dir` holds `count` pictures, each completely written.

@@ -250,7 +250,8 @@ struct WindowConsole::Impl {
       if (left <= 0 || console.FunctionKeyPending()) break;
       const auto untilFrame = std::chrono::ceil<std::chrono::milliseconds>(nextFrame - now).count();
       const long long leftMs = static_cast<long long>(left * 1000) + 1;
-      const int timeoutMs = static_cast<int>(std::clamp<long long>(std::min<long long>(leftMs, untilFrame), 1, kWaitTimeoutMs));
+      const int timeoutMs =
+          static_cast<int>(std::clamp<long long>(std::min<long long>(leftMs, untilFrame), 1, kWaitTimeoutMs));
       SDL_Event event;
       NotePumpStart(Clock::now());
       const bool got = SDL_WaitEventTimeout(&event, timeoutMs) != 0;
