@@ -11,14 +11,16 @@
 #include "console/palette.h"
 
 // The worker's side of the page (canvas_worker.js) holds the keys that came
-// by message until the program takes them here.
+// by message until the program takes them here. The bodies are JavaScript,
+// which the C++ formatter would take apart.
+// clang-format off
 
 // The oldest key that came from the page, or -1.
 EM_JS(int, web_take_key, (), { return ifsdrawKeys.length > 0 ? ifsdrawKeys.shift() : -1; });
 
 // Sleeps until a key comes from the page, unless one is there already.
 EM_ASYNC_JS(void, web_wait_for_key, (), {
-  if (ifsdrawKeys.length == = 0) await new Promise(function(wake) { ifsdrawWake = wake; });
+  if (ifsdrawKeys.length === 0) await new Promise(function(wake) { ifsdrawWake = wake; });
 });
 
 // Hands control to the browser for as long as it has messages to deliver,
@@ -31,14 +33,19 @@ EM_ASYNC_JS(void, web_yield, (), {
   });
 });
 
-// Sends a frame to the page: the composed screen (palette indices, row by
-// row), or none (count 0) when it has not changed since the last frame.
-EM_JS(void, web_present, (const uint8_t* pixels, int count, double points, int waiting),
-      { ifsdrawSendFrame(count > 0 ? HEAPU8.slice(pixels, pixels + count) : null, points, waiting != = 0); });
+// Sends a frame to the page: the rows of the composed screen from `top` on
+// that changed since the last frame (palette indices, `count` of them, row
+// by row), or none (count 0).
+EM_JS(void, web_present, (const uint8_t* pixels, int top, int count, double points, int waiting), {
+  ifsdrawSendFrame(count > 0 ? HEAPU8.slice(pixels, pixels + count) : null, top, points, waiting !== 0);
+});
 
 // Sends the palette, 16 colours of 3 bytes, to the page.
-EM_JS(void, web_send_palette, (const uint8_t* rgb, int count),
-      { postMessage({palette : Array.from(HEAPU8.subarray(rgb, rgb + count))}); });
+EM_JS(void, web_send_palette, (const uint8_t* rgb, int count), {
+  postMessage({palette: Array.from(HEAPU8.subarray(rgb, rgb + count))});
+});
+
+// clang-format on
 
 namespace console {
 namespace {
@@ -76,17 +83,19 @@ void CanvasConsole::TakeKeys() {
 }
 
 void CanvasConsole::Present(bool waiting) {
-  ComposeScreen(screen(), true, composed_);
+  picture_.Compose(screen());
   // A frame goes out also when the picture is the same (the points fall
   // on pixels already set, or a waiting program shows nothing new): the
   // page learns how far the drawing has gone and that the keys were taken.
   const double points = static_cast<double>(PointsPlotted());
-  if (composed_ == shown_) {
-    web_present(nullptr, 0, points, waiting ? 1 : 0);
+  const Rect changed = picture_.Changed();
+  if (changed.Empty()) {
+    web_present(nullptr, 0, 0, points, waiting ? 1 : 0);
     return;
   }
-  web_present(composed_.data(), static_cast<int>(composed_.size()), points, waiting ? 1 : 0);
-  std::swap(composed_, shown_);
+  web_present(picture_.pixels().data() + static_cast<size_t>(changed.y) * kScreenWidth, changed.y,
+              changed.h * kScreenWidth, points, waiting ? 1 : 0);
+  picture_.MarkShown();
 }
 
 int CanvasConsole::NextKey() {
@@ -111,11 +120,22 @@ int CanvasConsole::Service() {
     // Keeps a steady rhythm, but never tries to catch up on missed frames.
     nextFrameMs_ = now - nextFrameMs_ < kFrameMs ? nextFrameMs_ + kFrameMs : now + kFrameMs;
     Present(false);
-    web_yield();
-    TakeKeys();
+    // A fast loop cannot be suspended: it hands control to the browser at
+    // its boundary, at the end of its round.
+    if (InFastLoop()) {
+      WantLoopBoundary();
+    } else {
+      web_yield();
+      TakeKeys();
+    }
   }
   lastServiceEndMs_ = emscripten_get_now();
   return checkInterval_;
+}
+
+void CanvasConsole::LoopBoundary() {
+  web_yield();
+  TakeKeys();
 }
 
 void CanvasConsole::PlotBudgetSpent() {

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 #include <deque>
-#include <vector>
 
+#include "console/compose.h"
 #include "console/console.h"
 
 namespace console {
@@ -20,6 +20,7 @@ class CanvasConsole : public Console {
   int NextKey() override;
   int Service() override;
   void PlotBudgetSpent() override;
+  void LoopBoundary() override;
 
  private:
   void TakeKeys();
@@ -27,8 +28,7 @@ class CanvasConsole : public Console {
   void Calibrate(double workMs);
 
   std::deque<int> keys_;
-  std::vector<uint8_t> composed_;
-  std::vector<uint8_t> shown_;
+  ComposedPicture picture_;
   double nextFrameMs_ = 0;
   double lastServiceEndMs_ = 0;
   bool waitedSinceService_ = true;

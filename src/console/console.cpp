@@ -198,6 +198,24 @@ void Console::ServiceEvents() {
   if (FunctionKeyPending()) DeliverFunctionKey();
 }
 
+namespace {
+struct FastLoopMark {
+  bool& flag;
+  explicit FastLoopMark(bool& f) : flag(f) { flag = true; }
+  ~FastLoopMark() { flag = false; }
+};
+}  // namespace
+
+void Console::ServiceEventsInFastLoop() {
+  const FastLoopMark mark(inFastLoop_);
+  ServiceEvents();
+}
+
+void Console::PlotBudgetSpentInFastLoop() {
+  const FastLoopMark mark(inFastLoop_);
+  PlotBudgetSpent();
+}
+
 // The one place where a function-key press takes effect: the oldest
 // pending press of an armed key runs its command, which never returns (it
 // continues at a state of its own). Presses of unarmed keys are dropped on

@@ -165,6 +165,16 @@ class Console {
   const Screen& screen() const { return screen_; }
   // What the screen shows now.
 
+  void AtLoopBoundary() {
+    if (boundaryWanted_) [[unlikely]] {
+      boundaryWanted_ = false;
+      LoopBoundary();
+    }
+  }
+  // A fast loop (see FastLoop) has come back to its boundary, where none of
+  // its own code is running. If the back end asked for the boundary, it may
+  // suspend the program here.
+
   int64_t PointsPlotted() const { return pointsCounted_ + (budgetStart_ - plotBudget_); }
   // Total points passed to PlotPoint in this run.
 
@@ -204,6 +214,10 @@ class Console {
   // been plotted; a back end that counts no points renews the budget. May
   // throw RunEnded.
 
+  virtual void LoopBoundary() {}
+  // At a fast loop's boundary, after the back end asked for it. A back end
+  // that hands control to its host (the browser's) does so here.
+
   // --- Used by back ends ---
 
   void PressFunctionKey(int n);
@@ -231,11 +245,22 @@ class Console {
   bool RunningCommand() const { return runningCommand_; }
   // A function key's command is running.
 
+  bool InFastLoop() const { return inFastLoop_; }
+  // A fast loop (see FastLoop) has events served now, commands included.
+  // The loop's code is not built to be suspended, so then a back end must
+  // not suspend the program: it asks for the loop's boundary instead.
+
+  void WantLoopBoundary() { boundaryWanted_ = true; }
+  // Asks the running fast loop to come back to its boundary at the end of
+  // its current round; LoopBoundary is called there.
+
  private:
   template <class Loop>
   friend class FastLoop;
 
   void ServiceEvents();
+  void ServiceEventsInFastLoop();
+  void PlotBudgetSpentInFastLoop();
   void SetCheckBudget(int checks);
   void DeliverFunctionKey();
   int WaitKey();
@@ -256,6 +281,8 @@ class Console {
   int pendingFirst_ = 0;
   int pendingCount_ = 0;
   bool runningCommand_ = false;
+  bool inFastLoop_ = false;
+  bool boundaryWanted_ = false;
   void (*commands_[3])() = {nullptr, nullptr, nullptr};
   bool armed_[3] = {false, false, false};
 };

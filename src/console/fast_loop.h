@@ -66,6 +66,14 @@ class FastLoop {
 
   [[gnu::always_inline]] float Random() { return rng_.NextUnit(); }
 
+  // Whether the console asked the loop to come back to its boundary: a
+  // loop tests this once a round, returns from the function that runs its
+  // rounds (after Leave()) and has Console::AtLoopBoundary() called. Only a
+  // back end that must hand control to its host asks for it; there, also,
+  // a loop that is entered afresh runs the code the host has optimised
+  // meanwhile.
+  [[gnu::always_inline]] bool BoundaryWanted() const { return boundaryWanted_; }
+
   // Hands everything back; the loop calls it before it throws.
   [[gnu::always_inline]] void Leave() {
     static_cast<Loop*>(this)->SaveVariables();
@@ -84,18 +92,19 @@ class FastLoop {
     console_.rng_ = rng_;
   }
   [[gnu::always_inline]] void Reenter() {
+    boundaryWanted_ = console_.boundaryWanted_;
     Take();
     static_cast<Loop*>(this)->LoadVariables();
   }
 
   [[gnu::always_inline]] void ServiceEvents() {
     Leave();
-    console_.ServiceEvents();
+    console_.ServiceEventsInFastLoop();
     Reenter();
   }
   [[gnu::always_inline]] void PlotBudgetSpent() {
     Leave();
-    console_.PlotBudgetSpent();
+    console_.PlotBudgetSpentInFastLoop();
     Reenter();
   }
 
@@ -105,6 +114,7 @@ class FastLoop {
   int checks_ = 0;  // CheckEvents calls since Settle()
   int64_t plotBudget_;
   Rng rng_;
+  bool boundaryWanted_ = false;
 };
 
 }  // namespace console

@@ -162,26 +162,39 @@ class Renderer : public console::FastLoop<Renderer> {
   std::array<uint8_t, 10> mapOfDigit_;
 };
 
-}  // namespace
-
-State Drawing() {
+// Runs the renderer's rounds until the console asks for the loop's
+// boundary, then leaves its variables in G. The first pass of a drawing
+// chooses a map before anything is computed or plotted: the start point
+// itself is never plotted. The loop then starts at the first step, so that
+// a pass reads in the order of the steps and the compiler sees one straight
+// round from the top of the loop to its end.
+[[gnu::noinline]] void DrawUntilBoundary(bool firstPass) {
   Renderer renderer(*con);
-  // The first pass chooses a map before anything is computed or plotted:
-  // the start point itself is never plotted. The loop then starts at the
-  // first step, so that a pass reads in the order of the steps and the
-  // compiler sees one straight round from the top of the loop to its end.
-  renderer.CheckEvents();
-  renderer.ChooseNextMap();
-  // clang-format off
-  renderer.CheckEvents();  // step 16: back to the first step
-  // clang-format on
-  renderer.Settle();
-  for (;;) {
+  if (firstPass) {
+    renderer.CheckEvents();
+    renderer.ChooseNextMap();
+    // clang-format off
+    renderer.CheckEvents();  // step 16: back to the first step
+    // clang-format on
+    renderer.Settle();
+  }
+  while (!renderer.BoundaryWanted()) {
     renderer.MapCurrentPoint();
     renderer.ChooseNextMap();
     // clang-format off
     renderer.CheckEvents();  // step 16: back to the first step
     // clang-format on
     renderer.Settle();
+  }
+  renderer.Leave();
+}
+
+}  // namespace
+
+State Drawing() {
+  DrawUntilBoundary(true);
+  for (;;) {
+    con->AtLoopBoundary();
+    DrawUntilBoundary(false);
   }
 }

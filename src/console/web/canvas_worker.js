@@ -26,10 +26,10 @@ self.onmessage = function(event) {
   if (wake) wake();
 };
 
-// A frame goes to the page with the screen (null: as in the last frame),
-// the number of points drawn so far, and whether the program now waits with
-// every key taken that came before.
-function ifsdrawSendFrame(pixels, points, waiting) {
-  postMessage({frame: true, pixels: pixels, points: points, waiting: waiting, keysTaken: ifsdrawKeysCame},
-              pixels ? [pixels.buffer] : []);
+// A frame goes to the page with the rows of the screen that changed from
+// row `top` on (null: none did), the number of points drawn so far, and
+// whether the program now waits with every key taken that came before.
+function ifsdrawSendFrame(pixels, top, points, waiting) {
+  postMessage({frame: true, pixels: pixels, top: top, points: points, waiting: waiting,
+               keysTaken: ifsdrawKeysCame}, pixels ? [pixels.buffer] : []);
 }

@@ -29,7 +29,7 @@
 
   let keysSent = 0;
   let latest = null;      // the newest frame from the program, not yet shown
-  let pixelsToPaint = null;  // its screen, or the last one that changed
+  let dirtyTop = kHeight, dirtyBottom = 0;  // rows of `image` not yet on the canvas
   let painting = false;   // a paint is asked for the next animation frame
   let points = 0;         // points drawn so far, as the program last said
   let presents = 0;       // screens painted
@@ -60,11 +60,9 @@
     painting = false;
     const screen = latest;
     latest = null;
-    if (pixelsToPaint) {
-      const indices = pixelsToPaint;
-      pixelsToPaint = null;
-      for (let i = 0; i < indices.length; i++) pixels[i] = palette[indices[i] & 15];
-      context.putImageData(image, 0, 0);
+    if (dirtyTop < dirtyBottom) {
+      context.putImageData(image, 0, 0, 0, dirtyTop, kWidth, dirtyBottom - dirtyTop);
+      dirtyTop = kHeight, dirtyBottom = 0;
     }
     presents++;
     // For tests: "waiting" once the program waits with every key taken
@@ -82,7 +80,13 @@
         palette[i] = (0xff000000 | rgb[i * 3 + 2] << 16 | rgb[i * 3 + 1] << 8 | rgb[i * 3]) >>> 0;
     } else if (message.frame) {
       latest = message;
-      if (message.pixels) pixelsToPaint = message.pixels;
+      const changed = message.pixels;
+      if (changed) {
+        const first = message.top * kWidth;
+        for (let i = 0; i < changed.length; i++) pixels[first + i] = palette[changed[i] & 15];
+        dirtyTop = Math.min(dirtyTop, message.top);
+        dirtyBottom = Math.max(dirtyBottom, message.top + changed.length / kWidth);
+      }
       points = message.points;
       if (!painting) {
         painting = true;
