@@ -89,7 +89,8 @@ async function waitingLoad(browser, pid, address, keys) {
   await page.goto(address);
   await h.typeScript(page, keys);
   await h.settled(page);
-  await page.waitForTimeout(1000);
+  // Pages closed before this one take a moment to wind down.
+  await page.waitForTimeout(3000);
   const before = treeCpuSeconds(pid), started = Date.now();
   await page.waitForTimeout(10000);
   const percent = (treeCpuSeconds(pid) - before) / ((Date.now() - started) / 1000) * 100;

@@ -4,8 +4,7 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
-#include <cstring>
+#include <cstdint>
 
 #include "console/compose.h"
 #include "console/palette.h"
@@ -40,6 +39,17 @@ EM_JS(void, web_present, (const uint8_t* pixels, int top, int count, double poin
   ifsdrawSendFrame(count > 0 ? HEAPU8.slice(pixels, pixels + count) : null, top, points, waiting !== 0);
 });
 
+// Sleeps `ms` milliseconds (for the pace of ?rate).
+EM_ASYNC_JS(void, web_sleep, (double ms), {
+  await new Promise(function(wake) { setTimeout(wake, ms); });
+});
+
+// The N of ?rate=N in the page's address (passed on to the worker's), or 0.
+EM_JS(double, web_rate, (), {
+  var rate = Number(new URLSearchParams(self.location.search).get('rate'));
+  return Number.isFinite(rate) && rate >= 1 ? Math.min(Math.floor(rate), 1e12) : 0;
+});
+
 // Sends the palette, 16 colours of 3 bytes, to the page.
 EM_JS(void, web_send_palette, (const uint8_t* rgb, int count), {
   postMessage({palette: Array.from(HEAPU8.subarray(rgb, rgb + count))});
@@ -68,6 +78,10 @@ CanvasConsole::CanvasConsole() : checkInterval_(kFirstCheckInterval) {
   }
   web_send_palette(rgb.data(), static_cast<int>(rgb.size()));
   lastServiceEndMs_ = emscripten_get_now();
+  if (const double rate = web_rate(); rate > 0) {
+    pace_.emplace(static_cast<int64_t>(rate));
+    SetPlotBudget(pace_->Slice());
+  }
 }
 
 // Function keys go to the console at once, so that one pressed before
@@ -134,13 +148,40 @@ int CanvasConsole::Service() {
 }
 
 void CanvasConsole::LoopBoundary() {
-  web_yield();
+  if (paceDueMs_ > 0) {
+    WaitForPace();
+  } else {
+    web_yield();
+  }
   TakeKeys();
 }
 
+// Without a pace there is no budget of its own: the initial one is spent
+// only after centuries. With one, a slice of points has been plotted: the
+// program waits until the next slice is due, at the loop's boundary when a
+// fast loop plotted them.
 void CanvasConsole::PlotBudgetSpent() {
-  // No budget of its own: the initial one is spent only after centuries.
-  SetPlotBudget(INT64_MAX);
+  if (!pace_) {
+    SetPlotBudget(INT64_MAX);
+    return;
+  }
+  paceDueMs_ = pace_->SliceDone(emscripten_get_now() / 1000) * 1000;
+  SetPlotBudget(pace_->Slice());
+  if (InFastLoop()) {
+    WantLoopBoundary();
+  } else {
+    WaitForPace();
+    TakeKeys();
+  }
+}
+
+void CanvasConsole::WaitForPace() {
+  const double wait = paceDueMs_ - emscripten_get_now();
+  paceDueMs_ = 0;
+  if (wait > 0)
+    web_sleep(wait);
+  else
+    web_yield();
 }
 
 // Scales the number of CheckEvents calls between two Service calls so that

@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 #include "console/compose.h"
 #include "console/console.h"
+#include "console/point_pace.h"
 
 namespace console {
 
@@ -26,6 +28,7 @@ class CanvasConsole : public Console {
   void TakeKeys();
   void Present(bool waiting);
   void Calibrate(double workMs);
+  void WaitForPace();
 
   std::deque<int> keys_;
   ComposedPicture picture_;
@@ -33,6 +36,8 @@ class CanvasConsole : public Console {
   double lastServiceEndMs_ = 0;
   bool waitedSinceService_ = true;
   int checkInterval_;
+  std::optional<PointPace> pace_;  // ?rate=N in the page's address
+  double paceDueMs_ = 0;           // a wait for the pace is pending until then
 };
 
 }  // namespace console

@@ -86,6 +86,18 @@ async function main() {
         throw new Error(`points at scale 100 reach ${JSON.stringify(atScale100)}, after F2 ${JSON.stringify(zoomed)}`);
     }]);
 
+    cases.push(['?rate=N keeps the drawing to N points a second, and keys still act', async () => {
+      await page.goto(address + '?rate=100');
+      await h.typeScript(page, kGasket);
+      await page.waitForTimeout(1500);
+      // Unpaced, the gasket's thousands of pixels are all set well within
+      // that time; at 100 a second, a few hundred points at most.
+      const drawn = pointsBox(await h.canvasPicture(page)).count;
+      if (!(drawn > 0 && drawn < 1000)) throw new Error(`${drawn} points after 1.5 s at ?rate=100`);
+      await page.keyboard.press('F3');
+      await expectScreen(kGasket + '<points 100><F3><points 1>');
+    }]);
+
     cases.push(['a reload starts afresh at the main menu', async () => {
       await page.goto(address);
       await h.typeScript(page, kGasket + '<points 1000>');

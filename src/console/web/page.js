@@ -21,7 +21,8 @@
 
   let worker;
   try {
-    worker = new Worker('ifsdraw.js');
+    // The worker reads ?rate=N from its own address.
+    worker = new Worker('ifsdraw.js' + location.search);
   } catch (error) {
     help.textContent = 'ifsdraw を起動できません。このページは Web サーバーから開いてください。';
     return;
