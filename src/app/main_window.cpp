@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 
+#include "app/recipe.h"
 #include "app/states.h"
 #include "app/version.h"
 #include "console/window_console.h"
@@ -12,24 +14,38 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: ifsdraw [--scale N] [--fullscreen] [--stats]\n"
+    "usage: ifsdraw [--scale N] [--fullscreen] [--rate N] [--save-dir DIR] [--stats]\n"
     "       ifsdraw --help | --version\n"
     "Draws fractals of iterated function systems in a window.\n"
-    "  --scale N     zoom the 640x432 screen by N (1 to 8, default 2)\n"
-    "  --fullscreen  start in full screen; F11 switches at any time\n"
-    "  --stats       print, when the program ends, the frames per second, the\n"
-    "                longest pause between event checks and the points per\n"
-    "                second while it drew\n"
+    "  --scale N       zoom the 640x432 screen by N (1 to 8, default 2)\n"
+    "  --fullscreen    start in full screen; F11 switches at any time\n"
+    "  --rate N        plot at most N points a second (default: no limit)\n"
+    "  --save-dir DIR  where Ctrl+S saves the picture (default: the XDG\n"
+    "                  pictures folder, else ~/Pictures, else the current one)\n"
+    "  --stats         print, when the program ends, the frames per second, the\n"
+    "                  longest pause between event checks and the points per\n"
+    "                  second while it drew\n"
     "Keys: digits, Return, arrows, Backspace; F2 zooms, F3 ends a drawing,\n"
-    "F1 goes back to the entry form; Ctrl+Q or closing the window quits.\n";
+    "F1 goes back to the entry form; Ctrl+S saves the picture as a PNG that\n"
+    "ifsdraw-headless --replay draws again; Ctrl+Q or closing the window quits.\n";
 
 int Usage(const std::string& problem) {
   std::cerr << "ifsdraw: " << problem << "\n" << kUsage;
   return 2;
 }
 
-void PrintStats(const console::WindowStats& stats) {
+// A whole number from `least` to `most`, or nothing.
+std::optional<long long> WholeNumber(const std::string& value, long long least, long long most) {
+  char* end = nullptr;
+  errno = 0;
+  const long long number = std::strtoll(value.c_str(), &end, 10);
+  if (value.empty() || *end != '\0' || errno != 0 || number < least || number > most) return std::nullopt;
+  return number;
+}
+
+void PrintStats(const console::WindowStats& stats, int64_t rate) {
   const double seconds = stats.busySeconds > 0 ? stats.busySeconds : 1;
+  if (rate > 0) std::printf("points per second asked for (--rate): %lld\n", static_cast<long long>(rate));
   std::printf("drawing time: %.1f s\n", stats.busySeconds);
   std::printf("frames per second while drawing: %.1f\n", static_cast<double>(stats.busyFrames) / seconds);
   std::printf("longest gap between event pumps while drawing: %.2f ms\n", stats.longestPumpGapMs);
@@ -40,6 +56,7 @@ void PrintStats(const console::WindowStats& stats) {
 
 int main(int argc, char** argv) {
   console::WindowOptions options;
+  options.pictureChunks = PictureChunks;
   bool stats = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -53,15 +70,21 @@ int main(int argc, char** argv) {
       options.fullscreen = true;
     } else if (arg == "--stats") {
       stats = true;
-    } else if (arg == "--scale") {
-      if (i + 1 >= argc) return Usage("missing value after --scale");
+    } else if (arg == "--scale" || arg == "--rate" || arg == "--save-dir") {
+      if (i + 1 >= argc) return Usage("missing value after " + arg);
       const std::string value = argv[++i];
-      char* end = nullptr;
-      errno = 0;
-      const long scale = std::strtol(value.c_str(), &end, 10);
-      if (value.empty() || *end != '\0' || errno != 0 || scale < 1 || scale > 8)
-        return Usage("--scale takes a whole number from 1 to 8");
-      options.scale = static_cast<int>(scale);
+      if (arg == "--save-dir") {
+        if (value.empty()) return Usage("--save-dir takes a folder");
+        options.saveDir = value;
+      } else if (arg == "--scale") {
+        const auto scale = WholeNumber(value, 1, 8);
+        if (!scale) return Usage("--scale takes a whole number from 1 to 8");
+        options.scale = static_cast<int>(*scale);
+      } else {
+        const auto rate = WholeNumber(value, 1, 1'000'000'000'000);
+        if (!rate) return Usage("--rate takes a whole number of points a second, at least 1");
+        options.rate = *rate;
+      }
     } else {
       return Usage("unknown option " + arg);
     }
@@ -70,7 +93,7 @@ int main(int argc, char** argv) {
   try {
     console::WindowConsole window(options);
     RunProgramOn(window);
-    if (stats) PrintStats(window.Stats());
+    if (stats) PrintStats(window.Stats(), options.rate);
   } catch (const console::NoDisplay& error) {
     std::cerr << "ifsdraw: no display to open a window on (" << error.what()
               << "); ifsdraw-headless runs the program without one\n";

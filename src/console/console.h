@@ -182,7 +182,7 @@ class Console {
   // Total CheckEvents calls in this run: the program makes one before every
   // step, so this says how far it has come.
 
-  std::optional<std::string> KeysToHere() const { return recorder_.Script(StepsTaken() + (endedInStep_ ? 1 : 0)); }
+  std::optional<std::string> KeysToHere() const { return recorder_.Script(StepsTaken() + (stepFinished_ ? 1 : 0)); }
   // The key script that leads a fresh run to this very screen, or nothing
   // when the run took too many keys to keep them all.
 
@@ -231,9 +231,10 @@ class Console {
   void ServiceSoon() { SetCheckBudget(0); }
   // Calls Service at the next CheckEvents.
 
-  void EndInsideStep() { endedInStep_ = true; }
-  // The run ends inside a step that has done its work (PlotBudgetSpent):
-  // the screen is the one the next event check would see.
+  void SetStepFinished(bool finished) { stepFinished_ = finished; }
+  // Control is inside a step that has done its work (PlotBudgetSpent: the
+  // point is plotted), so the screen is the one the next event check will
+  // see; KeysToHere leads there.
 
   bool FunctionKeyPending() const { return pendingCount_ > 0; }
   // A function-key press waits for its command to run.
@@ -269,7 +270,7 @@ class Console {
   int checkBudget_ = 0;
   int checkStart_ = 0;        // checkBudget_ as last set
   int64_t stepsCounted_ = 0;  // checks made before that
-  bool endedInStep_ = false;
+  bool stepFinished_ = false;
   KeyRecorder recorder_;
   int64_t plotBudget_ = INT64_MAX;
   int64_t budgetStart_ = INT64_MAX;

@@ -129,12 +129,12 @@ void HeadlessConsole::PlotBudgetSpent() {
     // About to plot a point that none was asked for. A function key still
     // pending acts first; its drawing ends here in turn.
     if (FunctionKeyPending()) return;
-    EndInsideStep();
+    SetStepFinished(true);
     throw RunEnded{};
   }
   if (!heldPointsDrawn) ended_ = true;
   if (ended_ && !FunctionKeyPending()) {
-    EndInsideStep();
+    SetStepFinished(true);
     throw RunEnded{};
   }
 }

@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <optional>
 #include <string>
 
+#include "console/picture_file.h"
+#include "console/point_pace.h"
+#include "console/screen_dump.h"
 #include "console/window_picture.h"
 #include "console/x11_workarounds.h"
 
@@ -25,7 +29,11 @@ constexpr int kMinCheckInterval = 1;
 constexpr int kMaxCheckInterval = 1 << 26;
 constexpr int kFirstCheckInterval = 1000;
 
+constexpr auto kTitleMessageTime = std::chrono::seconds(4);  // how long the title tells of a save
+constexpr const char* kTitle = "ifsdraw";
+
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Seconds(Clock::time_point t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); }
 
 }  // namespace
 
@@ -53,6 +61,13 @@ struct WindowConsole::Impl {
   Clock::time_point lastServiceStart{};
   Clock::time_point lastServiceEnd{};
   bool waitedSinceService = true;  // NextKey ran since the last Service
+
+  // Ctrl+S, and the title that tells for a while what became of it
+  std::string saveDir;
+  std::function<std::vector<TextChunk>(const Console&)> pictureChunks;
+  std::optional<Clock::time_point> titleUntil;
+
+  std::optional<PointPace> pace;  // --rate
 
   // Figures for --stats
   Clock::time_point lastPumpEnd{};
@@ -92,7 +107,7 @@ struct WindowConsole::Impl {
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 30 && mode.refresh_rate <= 240)
       frameInterval = std::chrono::microseconds(1000000 / mode.refresh_rate);
 
-    window = SDL_CreateWindow("ifsdraw", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
+    window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
                               kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
     if (window == nullptr) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window, kScreenWidth / 2, kScreenHeight / 2);
@@ -132,6 +147,10 @@ struct WindowConsole::Impl {
     const SDL_Keycode sym = key.keysym.sym;
     if (sym == SDLK_q && (key.keysym.mod & KMOD_CTRL) != 0) {
       quit = true;
+      return;
+    }
+    if (sym == SDLK_s && (key.keysym.mod & KMOD_CTRL) != 0) {
+      if (key.repeat == 0) SaveScreen(console);  // a held Ctrl+S saves once
       return;
     }
     switch (sym) {
@@ -182,6 +201,67 @@ struct WindowConsole::Impl {
     SDL_SetWindowPosition(window, display.x, display.y);
     SDL_SetWindowSize(window, display.w, display.h);
     coveringDisplay = true;
+  }
+
+  // --- Saving the picture ---
+
+  // The screen as it is now, with its recipe, into a new file. The title
+  // says where it went or why it could not; nothing stops the program.
+  void SaveScreen(const WindowConsole& console) {
+    std::string title;
+    try {
+      const std::vector<TextChunk> chunks = pictureChunks ? pictureChunks(console) : std::vector<TextChunk>{};
+      const std::vector<uint8_t> png = EncodePng(console.screen(), chunks);
+      const SavedPicture saved =
+          png.empty() ? SavedPicture{"", "the picture could not be encoded"} : SavePictureNow(saveDir, png);
+      title = saved.path.empty() ? "ifsdraw — 保存できませんでした: " + saved.error
+                                 : "ifsdraw — 保存しました: " + saved.path;
+    } catch (const std::exception& error) {
+      title = std::string("ifsdraw — 保存できませんでした: ") + error.what();
+    }
+    SDL_SetWindowTitle(window, title.c_str());
+    titleUntil = Clock::now() + kTitleMessageTime;
+  }
+
+  void RestoreTitleWhenDue(Clock::time_point now) {
+    if (titleUntil && now >= *titleUntil) {
+      SDL_SetWindowTitle(window, kTitle);
+      titleUntil.reset();
+    }
+  }
+
+  // --- The pace of --rate ---
+
+  // Waits until the slice of points just plotted is due, showing frames and
+  // taking events meanwhile; a function key cuts the wait short, so that
+  // its command is taken at once.
+  void WaitForPace(WindowConsole& console) {
+    const double due = pace->SliceDone(Seconds(Clock::now()));
+    for (;;) {
+      const Clock::time_point now = Clock::now();
+      RestoreTitleWhenDue(now);
+      if (FrameDue(now)) {
+        Present(console);
+        StartFrameClock(now);
+        ++busyFrames;
+      }
+      if (quit) throw RunEnded{};
+      const double left = due - Seconds(now);
+      if (left <= 0 || console.FunctionKeyPending()) break;
+      const auto untilFrame = std::chrono::ceil<std::chrono::milliseconds>(nextFrame - now).count();
+      const long long leftMs = static_cast<long long>(left * 1000) + 1;
+      const int timeoutMs =
+          static_cast<int>(std::clamp<long long>(std::min<long long>(leftMs, untilFrame), 1, kWaitTimeoutMs));
+      SDL_Event event;
+      NotePumpStart(Clock::now());
+      const bool got = SDL_WaitEventTimeout(&event, timeoutMs) != 0;
+      NotePumpEnd();
+      if (got) {
+        Handle(event, console);
+        Pump(console, Clock::now());
+      }
+    }
+    lastServiceEnd = Clock::now();  // waiting is not work: the check interval leaves it out
   }
 
   // Gaps count while the program draws; a program waiting for a key is
@@ -241,6 +321,12 @@ struct WindowConsole::Impl {
 WindowConsole::WindowConsole(const WindowOptions& options) : impl_(std::make_unique<Impl>()) {
   impl_->Open(options, screen());
   impl_->lastServiceEnd = Clock::now();
+  impl_->saveDir = options.saveDir;
+  impl_->pictureChunks = options.pictureChunks;
+  if (options.rate > 0) {
+    impl_->pace.emplace(options.rate);
+    SetPlotBudget(impl_->pace->Slice());
+  }
 }
 
 WindowConsole::~WindowConsole() = default;
@@ -251,6 +337,7 @@ int WindowConsole::NextKey() {
   // a key since the last wait.
   if (!w.waitedSinceService || w.gaveKey) w.activity = true;
   w.waitedSinceService = true;
+  w.RestoreTitleWhenDue(Clock::now());
   w.Pump(*this, Clock::now());
   if (w.quit) throw RunEnded{};
   if (w.keys.empty() && !FunctionKeyPending()) {
@@ -297,6 +384,7 @@ int WindowConsole::Service() {
     w.Calibrate(now - w.lastServiceEnd);
   }
   w.lastServiceStart = now;
+  w.RestoreTitleWhenDue(now);
   w.Pump(*this, now);
   if (w.FrameDue(now)) {
     w.Present(*this);
@@ -311,9 +399,23 @@ int WindowConsole::Service() {
 }
 
 void WindowConsole::PlotBudgetSpent() {
-  // The window sets no budget of its own: the initial one of INT64_MAX
-  // points is spent only after centuries of drawing; it is simply renewed.
-  SetPlotBudget(INT64_MAX);
+  Impl& w = *impl_;
+  // Without --rate the window sets no budget of its own: the initial one of
+  // INT64_MAX points is spent only after centuries of drawing; it is simply
+  // renewed.
+  if (!w.pace) {
+    SetPlotBudget(INT64_MAX);
+    return;
+  }
+  // The point is plotted and its step is over: a picture saved during the
+  // wait shows it.
+  SetStepFinished(true);
+  struct Unfinished {
+    WindowConsole& console;
+    ~Unfinished() { console.SetStepFinished(false); }
+  } unfinished{*this};
+  w.WaitForPace(*this);
+  SetPlotBudget(w.pace->Slice());
 }
 
 WindowStats WindowConsole::Stats() const {

@@ -4,16 +4,25 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "console/console.h"
+#include "console/png_text.h"
 
 namespace console {
 
 struct WindowOptions {
   int scale = 2;  // whole-number zoom of the 640 x 432 screen
   bool fullscreen = false;
+  int64_t rate = 0;     // most points plotted a second; 0: no limit
+  std::string saveDir;  // where Ctrl+S saves; empty: the user's pictures folder
+  // The text chunks of a picture saved from the run on this console: the
+  // program knows what it draws, the console does not.
+  std::function<std::vector<TextChunk>(const Console&)> pictureChunks;
 };
 
 // Thrown by the constructor when no window can be opened because there is
