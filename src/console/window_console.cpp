@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <deque>
 #include <optional>
 #include <string>
 
+#include "console/palette.h"
 #include "console/picture_file.h"
 #include "console/point_pace.h"
 #include "console/screen_dump.h"
@@ -32,7 +34,15 @@ constexpr int kFirstCheckInterval = 1000;
 constexpr auto kTitleMessageTime = std::chrono::seconds(4);  // how long the title tells of a save
 constexpr const char* kTitle = "ifsdraw";
 
+constexpr int kBandRows = kScreenHeight / 4;  // screen rows sent to the display at once
+
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+SDL_Rect ToSdl(const Rect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
+
+// Whether a window manager runs to carry out SDL's request for full screen;
+// defined at the end of the file.
+bool FullScreenIsCarriedOut(SDL_Window* window);
 double Seconds(Clock::time_point t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); }
 
 }  // namespace
@@ -45,7 +55,9 @@ struct WindowConsole::Impl {
   bool quit = false;
 
   WindowPicture picture;
-  bool mustRedraw = true;  // the window needs the whole picture, not just what changed
+  SDL_Surface* surface = nullptr;  // the window's, where the picture goes
+  SDL_Surface* frame = nullptr;    // the picture at its own size, for SDL to shrink or convert
+  bool mustRedraw = true;          // the window needs the whole picture, not just what changed
   // Whether the program may have changed the screen since the last frame.
   // A program that only waits for keys changes nothing, so the waiting
   // window composes nothing either.
@@ -77,7 +89,7 @@ struct WindowConsole::Impl {
   int64_t busyFrames = 0;
 
   ~Impl() {
-    picture.Release();
+    if (frame != nullptr) SDL_FreeSurface(frame);
     if (window != nullptr) SDL_DestroyWindow(window);
     SDL_Quit();
   }
@@ -115,7 +127,7 @@ struct WindowConsole::Impl {
     SDL_StartTextInput();
     // The first picture costs the most (the server sets up the window's
     // pixels); it is the blank screen, shown before the program starts.
-    mustRedraw = !picture.Redraw(window, blank);
+    mustRedraw = !Redraw(blank);
   }
 
   // --- Keys ---
@@ -293,13 +305,73 @@ struct WindowConsole::Impl {
   }
 
   void Present(WindowConsole& console) {
-    const Screen& screen = console.screen();
     const bool redraw = mustRedraw;
     mustRedraw = false;  // a pump between bands may ask for it again
-    const bool ok =
-        redraw ? picture.Redraw(window, screen) : picture.Update(window, screen, [&] { Pump(console, Clock::now()); });
+    const bool ok = redraw ? Redraw(console.screen()) : Update(console);
     if (!ok) mustRedraw = true;  // a window without a surface gets another try at the next frame
     activity = false;
+  }
+
+  // Draws everything afresh, borders included. False when the window has
+  // no surface to draw on at the moment.
+  bool Redraw(const Screen& screen) {
+    surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr) return false;
+    std::array<uint32_t, 16> colours{};
+    for (size_t i = 0; i < colours.size(); ++i) {
+      const Rgb c = kPalette[i];
+      colours[i] = SDL_MapRGB(surface->format, c.r, c.g, c.b);
+    }
+    picture.Layout(surface->w, surface->h, surface->format->BytesPerPixel == 4, colours);
+    if (!picture.Zoomed() && frame == nullptr)
+      frame = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    picture.Compose(screen);
+    DrawPicture(Rect{0, 0, kScreenWidth, kScreenHeight});
+    picture.MarkShown();
+    return SDL_UpdateWindowSurface(window) == 0;
+  }
+
+  // Sends what changed since the last frame, if anything did. False when
+  // the window's surface has gone (resized) and wants a Redraw.
+  bool Update(WindowConsole& console) {
+    if (surface == nullptr) return false;
+    const Rect area = picture.Compose(console.screen());
+    if (area.Empty()) return true;
+    if (!picture.Zoomed()) {
+      const SDL_Rect onWindow = ToSdl(DrawPicture(Rect{0, 0, kScreenWidth, kScreenHeight}));
+      picture.MarkShown();
+      return SDL_UpdateWindowSurfaceRects(window, &onWindow, 1) == 0;
+    }
+    // The display may take a while to copy a large change; in bands, keys
+    // are taken in between.
+    for (int top = area.y; top < area.y + area.h; top += kBandRows) {
+      if (top > area.y) Pump(console, Clock::now());
+      const Rect band{area.x, top, area.w, std::min(kBandRows, area.y + area.h - top)};
+      const SDL_Rect onWindow = ToSdl(DrawPicture(band));
+      if (SDL_UpdateWindowSurfaceRects(window, &onWindow, 1) != 0) return false;
+    }
+    picture.MarkShown();
+    return true;
+  }
+
+  // Puts `area` of the composed picture on the window's surface; returns
+  // where it went in window pixels.
+  Rect DrawPicture(const Rect& area) {
+    if (!picture.Zoomed()) {
+      if (frame != nullptr) {
+        SDL_LockSurface(frame);
+        picture.DrawUnzoomed(PixelRows{static_cast<uint8_t*>(frame->pixels), frame->pitch});
+        SDL_UnlockSurface(frame);
+        SDL_Rect destination = ToSdl(picture.Fitted());
+        SDL_BlitScaled(frame, nullptr, surface, &destination);
+      }
+      return picture.Fitted();
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    const Rect drawn = picture.Draw(area, PixelRows{static_cast<uint8_t*>(surface->pixels), surface->pitch});
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return drawn;
   }
 
   // --- Pacing ---
@@ -427,4 +499,26 @@ WindowStats WindowConsole::Stats() const {
   return stats;
 }
 
+}  // namespace console
+
+// SDL_syswm.h brings in Xlib, whose headers define short macro names (None,
+// Bool, Status, ...) and types (Screen, Display): it comes last, so that no
+// code above sees them.
+#include <SDL_syswm.h>
+
+namespace console {
+namespace {
+
+bool FullScreenIsCarriedOut([[maybe_unused]] SDL_Window* window) {
+#if defined(IFSDRAW_X11) && defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return true;
+  return WindowManagerAnnounced(info.info.x11.display);
+#else
+  return true;  // only an X session may run without a window manager
+#endif
+}
+
+}  // namespace
 }  // namespace console

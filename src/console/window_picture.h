@@ -1,51 +1,54 @@
 // The picture in the window: the composed screen zoomed into the window's
 // surface, centred on a black border. Only the rectangle that changed since
-// the last frame goes to the display, so a frame stays cheap while the
+// the last frame need go to the display, so a frame stays cheap while the
 // program draws, even where every pixel has to be copied by the CPU (as
-// under a virtual X server).
+// under a virtual X server). Plain pixels only: the window back end locks
+// its surface, hands it over here and sends the result to the display.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 #include "console/compose.h"
 #include "console/screen.h"
 
-struct SDL_Window;
-struct SDL_Surface;
-
 namespace console {
+
+// Rows of 32-bit pixels, such as a locked window surface.
+struct PixelRows {
+  uint8_t* pixels = nullptr;
+  int pitch = 0;  // bytes from the start of one row to the next
+};
 
 class WindowPicture {
  public:
-  WindowPicture() = default;
-  WindowPicture(const WindowPicture&) = delete;
-  WindowPicture& operator=(const WindowPicture&) = delete;
+  // Places the picture on a surface of `width` x `height`: a whole-number
+  // zoom where the screen fits and the surface holds 32-bit pixels (`colours`
+  // is the palette in the surface's pixel format); otherwise the picture is
+  // made at its own size for the window to shrink or convert (Zoomed false).
+  void Layout(int width, int height, bool holds32BitPixels, const std::array<uint32_t, 16>& colours);
+  bool Zoomed() const { return scale_ > 0; }
+  // Where the picture lies on the surface.
+  const Rect& Fitted() const { return fitted_; }
 
-  // Draws everything afresh, borders included. False when the window has
-  // no surface to draw on at the moment.
-  bool Redraw(SDL_Window* window, const Screen& screen);
+  // Composes `screen` and returns the area that changed since MarkShown.
+  Rect Compose(const Screen& screen) {
+    picture_.Compose(screen);
+    return picture_.Changed();
+  }
+  void MarkShown() { picture_.MarkShown(); }
 
-  // Sends what changed since the last frame, if anything did, calling
-  // `between` between the bands of a large change. False when the
-  // window's surface has gone (resized) and wants a Redraw.
-  bool Update(SDL_Window* window, const Screen& screen, const std::function<void()>& between);
-
-  // Lets go of the surfaces; call before the window is destroyed.
-  void Release();
+  // Zoomed: puts `area` of the composed picture on the surface; returns
+  // where it went in window pixels.
+  Rect Draw(const Rect& area, PixelRows surface) const;
+  // Not zoomed: the whole composed picture as 0xAARRGGBB at its own size.
+  void DrawUnzoomed(PixelRows frame) const;
 
  private:
-  void Layout();
-  Rect Draw(const Rect& area);
-  void DrawShrunk();
-
-  SDL_Surface* target_ = nullptr;  // the window's surface
-  SDL_Surface* frame_ = nullptr;   // the picture at its own size, for SDL to shrink
   ComposedPicture picture_;
-  std::array<uint32_t, 16> colours_{};  // the palette in the surface's pixel format
+  std::array<uint32_t, 16> colours_{};
   int scale_ = 0;
-  Rect fitted_{};  // where the picture lies on the surface
+  Rect fitted_{};
 };
 
 }  // namespace console

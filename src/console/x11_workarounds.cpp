@@ -1,10 +1,8 @@
 #include "console/x11_workarounds.h"
 
 #ifdef IFSDRAW_X11
-// SDL_syswm.h brings in Xlib, whose headers define short macro names (None,
-// Bool, Status, ...): that is why this lives in a file of its own.
-#include <SDL.h>
-#include <SDL_syswm.h>
+// Xlib's headers define short macro names (None, Bool, Status, ...): that
+// is why this lives in a file of its own.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
@@ -30,14 +28,9 @@ void TolerateLateWakeups() {
   if (previousXErrorHandler == nullptr) previousXErrorHandler = XSetErrorHandler(IgnoreLateWakeup);
 }
 
-// SDL asks the window manager for full screen. Under X a session may run
-// without one (a kiosk, a bare xinit), and then nobody answers: a window
-// manager announces itself on the root window.
-bool FullScreenIsCarriedOut(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return true;
-  Display* display = info.info.x11.display;
+// Under X a session may run without a window manager (a kiosk, a bare
+// xinit); one that runs announces itself on the root window.
+bool WindowManagerAnnounced(Display* display) {
   const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
   if (check == None) return false;
   Atom type = None;
@@ -55,6 +48,6 @@ bool FullScreenIsCarriedOut(SDL_Window* window) {
 #else
 namespace console {
 void TolerateLateWakeups() {}
-bool FullScreenIsCarriedOut(SDL_Window*) { return true; }
+bool WindowManagerAnnounced(Display*) { return true; }
 }  // namespace console
 #endif

@@ -1,8 +1,10 @@
-// What the window needs from X11 beyond SDL, on X only; elsewhere these do
-// nothing and report that all is well.
+// What the window needs from X11 beyond SDL, in plain Xlib: the window back
+// end finds the display through SDL. Without X11 these do nothing and
+// report that all is well.
 #pragma once
 
-struct SDL_Window;
+// Xlib's connection to the X server, declared as Xlib declares it.
+typedef struct _XDisplay Display;
 
 namespace console {
 
@@ -10,7 +12,8 @@ namespace console {
 // server after the window is gone. Call before SDL opens the display.
 void TolerateLateWakeups();
 
-// Whether a window manager runs to carry out SDL's request for full screen.
-bool FullScreenIsCarriedOut(SDL_Window* window);
+// Whether a window manager announces itself on `display`'s root window;
+// without one, nobody carries out a request for full screen.
+bool WindowManagerAnnounced(Display* display);
 
 }  // namespace console
