@@ -28,10 +28,11 @@ const kScreens = [
 
 // Ctrl+S after these keys: whether the screen then stands still (and must
 // equal the canvas), and whether the set came from the catalogue (Title).
+// A paced drawing keeps the replay of a long recipe short.
 const kSaves = [
   ['during a drawing', kGasket + '<points 1000>', {still: false, title: true}],
-  ['during a drawing, after F2 at once and again later', kGasket + '<F2><points 1000><F2><points 1000>',
-   {still: false, title: true}],
+  ['during a paced drawing, after F2 at once and again later', kGasket + '<F2><points 1000><F2><points 1000>',
+   {still: false, title: true, query: '?rate=200000'}],
   ['at the selection screen', '1<Down><Right>', {still: true, title: false}],
   ['at the overflow message', kRunaway, {still: true, title: false}],
 ];
@@ -122,7 +123,7 @@ async function main() {
 
     for (const [name, script, expected] of kSaves) {
       cases.push([`Ctrl+S ${name} downloads the picture, and its recipe replays it`, async () => {
-        await page.goto(address);
+        await page.goto(address + (expected.query || ''));
         // Seen after the page's own handler: the browser's save dialog is kept off.
         await page.evaluate(() => window.addEventListener('keydown', (event) => {
           if (event.ctrlKey && event.key === 's') window.saveKeyPrevented = event.defaultPrevented;
