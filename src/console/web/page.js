@@ -102,6 +102,7 @@
     }
     held(started);
   };
+
   // --- Saved pictures ---
 
   // ifsdraw-YYYYMMDD-HHMMSS.png in local time, the name the window gives.
