@@ -1,9 +1,11 @@
 // ifsdraw in the browser: the program in a Web Worker, on the canvas
 // console. It never returns; the worker ends with the page.
+#include "app/recipe.h"
 #include "app/states.h"
 #include "console/canvas_console.h"
 
 int main() {
   static console::CanvasConsole canvas;
+  canvas.SetPictureChunks(PictureChunks);
   RunProgramOn(canvas);
 }

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <exception>
+#include <vector>
 
 #include "console/compose.h"
 #include "console/palette.h"
+#include "console/screen_dump.h"
 
 // The worker's side of the page (canvas_worker.js) holds the keys that came
 // by message until the program takes them here. The bodies are JavaScript,
@@ -50,6 +53,23 @@ EM_JS(double, web_rate, (), {
   return Number.isFinite(rate) && rate >= 1 ? Math.min(Math.floor(rate), 1e12) : 0;
 });
 
+// Whether Ctrl+S came from the page since the last call.
+EM_JS(int, web_take_save, (), {
+  var wanted = ifsdrawSaveWanted;
+  ifsdrawSaveWanted = false;
+  return wanted ? 1 : 0;
+});
+
+// Sends a saved picture, the bytes of a PNG file, to the page, which
+// downloads it.
+EM_JS(void, web_send_picture, (const uint8_t* bytes, int size), {
+  var picture = HEAPU8.slice(bytes, bytes + size);
+  postMessage({picture: picture}, [picture.buffer]);
+});
+
+// Tells the page that the picture could not be made.
+EM_JS(void, web_save_failed, (), { postMessage({saveFailed: true}); });
+
 // Sends the palette, 16 colours of 3 bytes, to the page.
 EM_JS(void, web_send_palette, (const uint8_t* rgb, int count), {
   postMessage({palette: Array.from(HEAPU8.subarray(rgb, rgb + count))});
@@ -88,6 +108,7 @@ CanvasConsole::CanvasConsole() : checkInterval_(kFirstCheckInterval) {
 // queued keys acts before them; other keys queue, as many as the window
 // would keep.
 void CanvasConsole::TakeKeys() {
+  if (web_take_save() != 0) saveWanted_ = true;
   for (int key = web_take_key(); key != kNoKey; key = web_take_key()) {
     if (IsFunctionKey(key))
       PressFunctionKey(key - kKeyF1 + 1);
@@ -115,10 +136,12 @@ void CanvasConsole::Present(bool waiting) {
 int CanvasConsole::NextKey() {
   waitedSinceService_ = true;
   TakeKeys();
+  SaveIfWanted();
   if (keys_.empty() && !FunctionKeyPending()) {
     Present(true);
     web_wait_for_key();
     TakeKeys();
+    SaveIfWanted();
   }
   if (keys_.empty() || FunctionKeyPending()) return kNoKey;
   const int key = keys_.front();
@@ -143,8 +166,28 @@ int CanvasConsole::Service() {
       TakeKeys();
     }
   }
+  SaveIfWanted();
   lastServiceEndMs_ = emscripten_get_now();
   return checkInterval_;
+}
+
+// The picture goes out only here, at an event check (Service, NextKey), as
+// in the window: its recipe then leads a replay to this very screen. A
+// Ctrl+S taken at a loop's boundary waits for the next check.
+void CanvasConsole::SaveIfWanted() {
+  if (!saveWanted_) return;
+  saveWanted_ = false;
+  try {
+    const std::vector<uint8_t> png =
+        EncodePng(screen(), pictureChunks_ ? pictureChunks_(*this) : std::vector<TextChunk>{});
+    if (png.empty()) {
+      web_save_failed();
+      return;
+    }
+    web_send_picture(png.data(), static_cast<int>(png.size()));
+  } catch (const std::exception&) {
+    web_save_failed();  // the page says so; the program goes on
+  }
 }
 
 void CanvasConsole::LoopBoundary() {

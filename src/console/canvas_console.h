@@ -6,10 +6,14 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "console/compose.h"
 #include "console/console.h"
+#include "console/png_text.h"
 #include "console/point_pace.h"
 
 namespace console {
@@ -17,6 +21,12 @@ namespace console {
 class CanvasConsole : public Console {
  public:
   CanvasConsole();
+
+  // The text chunks (the recipe) of a picture saved with Ctrl+S; the app
+  // knows what they say, the console only puts them in the file.
+  void SetPictureChunks(std::function<std::vector<TextChunk>(const Console&)> chunks) {
+    pictureChunks_ = std::move(chunks);
+  }
 
  protected:
   int NextKey() override;
@@ -29,6 +39,7 @@ class CanvasConsole : public Console {
   void Present(bool waiting);
   void Calibrate(double workMs);
   void WaitForPace();
+  void SaveIfWanted();
 
   std::deque<int> keys_;
   ComposedPicture picture_;
@@ -38,6 +49,8 @@ class CanvasConsole : public Console {
   int checkInterval_;
   std::optional<PointPace> pace_;  // ?rate=N in the page's address
   double paceDueMs_ = 0;           // a wait for the pace is pending until then
+  bool saveWanted_ = false;        // Ctrl+S came; the picture goes at the next event check
+  std::function<std::vector<TextChunk>(const Console&)> pictureChunks_;
 };
 
 }  // namespace console

@@ -25,8 +25,11 @@ constexpr auto kPumpInterval = std::chrono::microseconds(1000);  // while the pr
 constexpr int kWaitTimeoutMs = 10;                               // longest sleep of a program waiting for a key
 constexpr size_t kMaxQueuedKeys = 64;
 // X11 reports a key pressed again within 2 ms of its release as a repeat
-// of the held key; SDL then stamps such taps with (almost) the same time.
-constexpr Uint32 kTapAsRepeatMs = 2;
+// of the held key. A real repeat comes only after the keyboard's repeat
+// delay (hundreds of milliseconds), so a "repeat" this soon after a counted
+// press is a fresh tap. The margin is wide because SDL stamps events when
+// they are pumped, and a busy machine pumps late.
+constexpr Uint32 kTapAsRepeatMs = 100;
 constexpr int kMinCheckInterval = 1;
 constexpr int kMaxCheckInterval = 1 << 26;
 constexpr int kFirstCheckInterval = 1000;
@@ -257,7 +260,10 @@ struct WindowConsole::Impl {
         StartFrameClock(now);
         ++busyFrames;
       }
-      if (quit) throw RunEnded{};
+      if (quit) {
+        busyTime += now - lastServiceStart;  // the drawing went on until the window closed
+        throw RunEnded{};
+      }
       const double left = due - Seconds(now);
       if (left <= 0 || console.FunctionKeyPending()) break;
       const auto untilFrame = std::chrono::ceil<std::chrono::milliseconds>(nextFrame - now).count();

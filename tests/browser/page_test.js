@@ -1,11 +1,14 @@
 // The page in headless Chromium shows, pixel for pixel, what the headless
-// runner shows after the same keys, and stays usable across function keys
-// and a reload.
+// runner shows after the same keys, stays usable across function keys and a
+// reload, and downloads with Ctrl+S a picture whose recipe replays exactly.
 //   node page_test.js --site build/web --headless build/test/ifsdraw-headless
 'use strict';
+const {execFileSync} = require('child_process');
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const h = require('./harness');
+const {readPng, readTextChunks} = require('./png');
 
 const site = h.option('--site', path.join(__dirname, '..', '..', 'build', 'web'));
 const headless = h.option('--headless', null);
@@ -22,6 +25,26 @@ const kScreens = [
   ['main menu again after F3', kGasket + '<points 1000><F3>'],
   ['entry form after F2 and then F1, its frame gone', kGasket + '<points 1000><F2><points 1000><F1>'],
 ];
+
+// Ctrl+S after these keys: whether the screen then stands still (and must
+// equal the canvas), and whether the set came from the catalogue (Title).
+// A paced drawing keeps the replay of a long recipe short.
+const kSaves = [
+  ['during a drawing', kGasket + '<points 1000>', {still: false, title: true}],
+  ['during a paced drawing, after F2 at once and again later', kGasket + '<F2><points 1000><F2><points 1000>',
+   {still: false, title: true, query: '?rate=200000'}],
+  ['at the selection screen', '1<Down><Right>', {still: true, title: false}],
+  ['at the overflow message', kRunaway, {still: true, title: false}],
+];
+
+// The picture the headless runner draws from the recipe of `file`.
+function replayed(file) {
+  const again = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'ifsdraw-replay-')), 'again.png');
+  execFileSync(headless, ['--replay', file, '--png', again]);
+  const picture = readPng(fs.readFileSync(again));
+  fs.rmSync(path.dirname(again), {recursive: true});
+  return picture;
+}
 
 // The colours of the gasket's three maps, as the canvas shows them.
 const kMapColours = new Set(['128,255,128', '255,128,128', '128,128,128']);
@@ -97,6 +120,38 @@ async function main() {
       await page.keyboard.press('F3');
       await expectScreen(kGasket + '<points 100><F3><points 1>');
     }]);
+
+    for (const [name, script, expected] of kSaves) {
+      cases.push([`Ctrl+S ${name} downloads the picture, and its recipe replays it`, async () => {
+        await page.goto(address + (expected.query || ''));
+        // Seen after the page's own handler: the browser's save dialog is kept off.
+        await page.evaluate(() => window.addEventListener('keydown', (event) => {
+          if (event.ctrlKey && event.key === 's') window.saveKeyPrevented = event.defaultPrevented;
+        }));
+        await h.typeScript(page, script);
+        if (expected.still) await h.settled(page);
+        const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Control+s')]);
+        if (!/^ifsdraw-\d{8}-\d{6}\.png$/.test(download.suggestedFilename()))
+          throw new Error(`downloaded as ${download.suggestedFilename()}`);
+        if (!(await page.evaluate(() => window.saveKeyPrevented))) throw new Error('the browser got Ctrl+S');
+        const file = await download.path();
+        const bytes = fs.readFileSync(file);
+        const saved = readPng(bytes);
+        if (saved.width !== h.kWidth || saved.height !== h.kHeight)
+          throw new Error(`picture is ${saved.width}x${saved.height}`);
+        const chunks = readTextChunks(bytes);
+        const wanted = ['Software', 'ifsdraw-keys'].concat(expected.title ? ['Title', 'Description'] : []);
+        for (const keyword of wanted)
+          if (!chunks[keyword]) throw new Error(`no ${keyword} in ${JSON.stringify(Object.keys(chunks))}`);
+        if (!chunks.Software.startsWith('ifsdraw ')) throw new Error(`Software is ${chunks.Software}`);
+        if (expected.still) {
+          const problem = h.compare(await h.canvasPicture(page), saved);
+          if (problem) throw new Error(`canvas and picture: ${problem}`);
+        }
+        if (!replayed(file).rgba.equals(saved.rgba))
+          throw new Error(`the replay of ${chunks['ifsdraw-keys']} draws another picture`);
+      }]);
+    }
 
     cases.push(['a reload starts afresh at the main menu', async () => {
       await page.goto(address);

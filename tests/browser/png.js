@@ -50,4 +50,23 @@ function readPng(buffer) {
   return {width, height, rgba};
 }
 
-module.exports = {readPng};
+// The uncompressed iTXt chunks of a PNG as {keyword: text}.
+function readTextChunks(buffer) {
+  const chunks = {};
+  for (let offset = 8; offset + 8 <= buffer.length;) {
+    const length = buffer.readUInt32BE(offset);
+    const type = buffer.toString('latin1', offset + 4, offset + 8);
+    const body = buffer.subarray(offset + 8, offset + 8 + length);
+    if (type === 'iTXt') {
+      // keyword NUL, compression flag and method, language NUL, translated keyword NUL, text
+      const keywordEnd = body.indexOf(0);
+      const languageEnd = body.indexOf(0, keywordEnd + 3);
+      const translatedEnd = body.indexOf(0, languageEnd + 1);
+      chunks[body.toString('latin1', 0, keywordEnd)] = body.toString('utf8', translatedEnd + 1);
+    }
+    offset += 12 + length;
+  }
+  return chunks;
+}
+
+module.exports = {readPng, readTextChunks};

@@ -3,6 +3,7 @@
 // frames go back to the page.
 var ifsdrawKeys = [];       // console key codes, oldest first
 var ifsdrawKeysCame = 0;    // keys received since the page opened
+var ifsdrawSaveWanted = false;  // Ctrl+S came: the program sends its picture
 var ifsdrawWake = null;     // ends the program's sleep while it waits for a key
 var ifsdrawResume = null;   // ends the program's yield to the browser
 var ifsdrawYield = new MessageChannel();
@@ -18,9 +19,14 @@ var IFSDRAW_MAX_KEYS = 256;
 
 self.onmessage = function(event) {
   var key = event.data.key;
-  if (typeof key !== 'number') return;
-  ifsdrawKeysCame++;
-  if (ifsdrawKeys.length < IFSDRAW_MAX_KEYS) ifsdrawKeys.push(key);
+  if (event.data.save === true) {
+    ifsdrawSaveWanted = true;
+  } else if (typeof key === 'number') {
+    ifsdrawKeysCame++;
+    if (ifsdrawKeys.length < IFSDRAW_MAX_KEYS) ifsdrawKeys.push(key);
+  } else {
+    return;
+  }
   var wake = ifsdrawWake;
   ifsdrawWake = null;
   if (wake) wake();

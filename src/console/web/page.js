@@ -1,4 +1,5 @@
-// The page: paints the program's screen on the canvas and sends it the keys.
+// The page: paints the program's screen on the canvas, sends it the keys,
+// and downloads the pictures it saves (Ctrl+S).
 // The program runs in a Web Worker (ifsdraw.js), so nothing it does can hold
 // the page up. With ?stats in the address, the page logs its figures to the
 // browser console once a second.
@@ -14,6 +15,7 @@
   const root = document.documentElement;
   const canvas = document.getElementById('screen');
   const help = document.getElementById('keys');
+  const kKeysLine = help.textContent;
   const context = canvas.getContext('2d', {alpha: false});
   const image = context.createImageData(kWidth, kHeight);
   const pixels = new Uint32Array(image.data.buffer);
@@ -93,9 +95,43 @@
         painting = true;
         requestAnimationFrame(paint);
       }
+    } else if (message.picture) {
+      download(message.picture);
+    } else if (message.saveFailed) {
+      tellSaveFailed();
     }
     held(started);
   };
+
+  // --- Saved pictures ---
+
+  // ifsdraw-YYYYMMDD-HHMMSS.png in local time, the name the window gives.
+  function pictureName(now) {
+    const two = (n) => String(n).padStart(2, '0');
+    return 'ifsdraw-' + now.getFullYear() + two(now.getMonth() + 1) + two(now.getDate()) + '-' +
+           two(now.getHours()) + two(now.getMinutes()) + two(now.getSeconds()) + '.png';
+  }
+
+  function download(bytes) {
+    const url = URL.createObjectURL(new Blob([bytes], {type: 'image/png'}));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = pictureName(new Date());
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    // The browser has read the file once the download has started.
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+
+  // The line of keys says for a few seconds that a picture could not be made.
+  let restoreHelp = null;
+  function tellSaveFailed() {
+    help.textContent = '画像を保存できませんでした';
+    clearTimeout(restoreHelp);
+    restoreHelp = setTimeout(() => { help.textContent = kKeysLine; }, 4000);
+  }
+
   worker.onerror = function() {
     help.textContent = 'ifsdraw を起動できませんでした。';
   };
@@ -115,7 +151,18 @@
     else root.requestFullscreen().catch(() => {});
   }
 
+  // Ctrl+S (Command+S on a Mac) saves the program's picture; the browser's
+  // own dialog for saving the page never opens.
+  function isSaveKey(event) {
+    return (event.ctrlKey || event.metaKey) && !event.altKey && (event.key === 's' || event.key === 'S');
+  }
+
   document.addEventListener('keydown', function(event) {
+    if (isSaveKey(event)) {
+      event.preventDefault();
+      if (!event.repeat) worker.postMessage({save: true});  // a held Ctrl+S saves once
+      return;
+    }
     if (event.key === 'F11') {
       event.preventDefault();
       if (!event.repeat) toggleFullScreen();
