@@ -9,20 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "file_helpers.h"
+
 namespace {
-
-int RunHeadlessCli(const std::string& arguments) {
-  const std::string command = std::string(IFSDRAW_HEADLESS) + " " + arguments + " >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
 
 TEST(HeadlessCli, ExitStatusesAndUsage) {
   const std::pair<const char*, int> cases[] = {
@@ -38,16 +27,16 @@ TEST(HeadlessCli, WritesTextColoursStateAndPicture) {
   ASSERT_EQ(RunHeadlessCli("--keys '1<Return>0,0<Return>' --points 1000 --text " + dir + "t.txt --colors " + dir +
                            "c.txt --state " + dir + "s.txt --png " + dir + "p.png"),
             0);
-  const std::string text = Read(dir + "t.txt");
+  const std::string text = ReadFile(dir + "t.txt");
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 24);
   EXPECT_NE(text.find("［ｆ．３］終了\n"), std::string::npos);
-  const std::string colours = Read(dir + "c.txt");
+  const std::string colours = ReadFile(dir + "c.txt");
   EXPECT_EQ(colours.size(), 24u * 81u);
   EXPECT_EQ(colours.substr(0, 22), std::string(22, '4'));
-  const std::string state = Read(dir + "s.txt");
+  const std::string state = ReadFile(dir + "s.txt");
   for (const char* line : {"K=2\n", "KK=1\n", "DE=1\n", "RX=100\n", "OX=395\n", "B(1)=0.288700014\n", "A$(1)=箒草\n"})
     EXPECT_NE(state.find(line), std::string::npos) << line;
-  const std::string png = Read(dir + "p.png");
+  const std::string png = ReadFile(dir + "p.png");
   ASSERT_GT(png.size(), 24u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
   // Width and height from the IHDR chunk.

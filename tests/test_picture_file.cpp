@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/picture_file.h"
+#include "file_helpers.h"
 
 namespace {
 
@@ -78,13 +79,6 @@ TEST(PictureFile, UserDirsPath) {
   EXPECT_EQ(console::UserDirsPath(nullptr, nullptr), "");
 }
 
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
-
 TEST(PictureFile, SavingNeverReplacesAFile) {
   std::tm time{};
   time.tm_year = 2026 - 1900, time.tm_mon = 11, time.tm_mday = 12;
@@ -103,8 +97,8 @@ TEST(PictureFile, SavingNeverReplacesAFile) {
   const console::SavedPicture third = console::SaveNewPicture(folder + "/", time, bytes);
   EXPECT_EQ(second.path, folder + "/ifsdraw-20261212-090507-2.png");
   EXPECT_EQ(third.path, folder + "/ifsdraw-20261212-090507-3.png");
-  EXPECT_EQ(Read(folder + "/ifsdraw-20261212-090507.png"), "someone else's");
-  EXPECT_EQ(Read(third.path), "\x01\x02\x03");
+  EXPECT_EQ(ReadFile(folder + "/ifsdraw-20261212-090507.png"), "someone else's");
+  EXPECT_EQ(ReadFile(third.path), "\x01\x02\x03");
 
   const console::SavedPicture failed = console::SaveNewPicture(folder + "/missing", time, bytes);
   EXPECT_EQ(failed.path, "");

@@ -17,6 +17,7 @@
 #include "console/png_text.h"
 #include "console/recipe_reader.h"
 #include "console/screen_dump.h"
+#include "file_helpers.h"
 #include "program_fixture.h"
 
 namespace {
@@ -192,24 +193,12 @@ TEST(Recipe, AHoldThatKeepsTheProgramWaitingForEverEnds) {
 
 // --- The command line ---
 
-int RunCli(const std::string& arguments) {
-  const std::string command = std::string(IFSDRAW_HEADLESS) + " " + arguments + " >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
-
 TEST(Recipe, ReplayFromTheCommandLine) {
   const std::string dir = ::testing::TempDir();
-  ASSERT_EQ(RunCli(std::string("--keys '") + kGasket + "<points 300><F2>' --points 4321 --png " + dir + "a.png"), 0);
-  ASSERT_EQ(RunCli("--replay " + dir + "a.png --png " + dir + "b.png"), 0);
-  EXPECT_TRUE(Read(dir + "a.png") == Read(dir + "b.png"));
+  ASSERT_EQ(
+      RunHeadlessCli(std::string("--keys '") + kGasket + "<points 300><F2>' --points 4321 --png " + dir + "a.png"), 0);
+  ASSERT_EQ(RunHeadlessCli("--replay " + dir + "a.png --png " + dir + "b.png"), 0);
+  EXPECT_TRUE(ReadFile(dir + "a.png") == ReadFile(dir + "b.png"));
 
   {
     std::ofstream text(dir + "not.png");
@@ -221,7 +210,7 @@ TEST(Recipe, ReplayFromTheCommandLine) {
       {"--replay " + dir + "a.png --keys 1", 2},
       {"--replay " + dir + "a.png --points 10 --png " + dir + "c.png", 0},
   };
-  for (const auto& [arguments, status] : cases) EXPECT_EQ(RunCli(arguments), status) << arguments;
+  for (const auto& [arguments, status] : cases) EXPECT_EQ(RunHeadlessCli(arguments), status) << arguments;
 }
 
 }  // namespace

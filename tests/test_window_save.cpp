@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "file_helpers.h"
 #include "window_session.h"
 
 namespace {
@@ -27,13 +28,6 @@ std::string OutputDir() {
 std::string TestName() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   return std::string(info->test_suite_name()) + "." + info->name();
-}
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
 }
 
 // The saved pictures in `dir`, oldest name first.
@@ -67,7 +61,7 @@ bool WaitForPictures(const std::string& dir, size_t count) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (std::chrono::steady_clock::now() < deadline) {
     const auto pictures = Pictures(dir);
-    if (pictures.size() >= count && Read(pictures.back()).find("IEND") != std::string::npos) return true;
+    if (pictures.size() >= count && ReadFile(pictures.back()).find("IEND") != std::string::npos) return true;
     std::this_thread::sleep_for(milliseconds(100));
   }
   return false;
@@ -109,7 +103,7 @@ class WindowSave : public ::testing::Test {
       const CommandResult run =
           RunCommand({IFSDRAW_HEADLESS, "--replay", picture, "--png", replayed}, {}, milliseconds(180000));
       ASSERT_EQ(run.status, 0) << picture << ": " << run.err;
-      EXPECT_TRUE(Read(picture) == Read(replayed)) << picture << " and " << replayed << " differ";
+      EXPECT_TRUE(ReadFile(picture) == ReadFile(replayed)) << picture << " and " << replayed << " differ";
     }
   }
 

@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "file_helpers.h"
+
 extern char** environ;
 
 namespace window_test {
@@ -71,13 +73,6 @@ struct ExecArguments {
 }
 
 int ExitStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream contents;
-  contents << in.rdbuf();
-  return contents.str();
-}
 
 // A binary PPM (P6, maxval 255) as ImageMagick writes it.
 Picture ParsePpm(const std::string& data) {
