@@ -1,18 +1,14 @@
 #include "app/recipe.h"
 
 #include <cstdio>
-#include <optional>
 #include <string>
-#include <utility>
 
-#include "app/globals.h"
+#include "program/globals.h"
 #include "app/version.h"
 #include "catalogue/catalogue.h"
-#include "console/recipe_reader.h"
+#include "picture/recipe_reader.h"
 
 namespace {
-
-std::optional<std::pair<float, float>> startPoint;
 
 std::string Number(float value) {
   char buffer[48];
@@ -31,7 +27,7 @@ std::string Description() {
             " C=" + Number(G.C[at]) + " D=" + Number(G.D[at]) + " Q=" + Number(G.Q[at]) + "\n";
   }
   text += "倍率: RX=" + Number(G.RX) + " RY=" + Number(G.RY) + "\n";
-  if (startPoint) text += "初期値: (X,Y)=(" + Number(startPoint->first) + "," + Number(startPoint->second) + ")\n";
+  if (G.startPointTyped) text += "初期値: (X,Y)=(" + Number(G.startX) + "," + Number(G.startY) + ")\n";
   return text;
 }
 
@@ -47,7 +43,3 @@ std::vector<console::TextChunk> PictureChunks(const console::Console& runConsole
   if (auto keys = runConsole.KeysToHere()) chunks.push_back({std::string(console::kKeysKeyword), std::move(*keys)});
   return chunks;
 }
-
-void NoteStartPoint() { startPoint = {G.X, G.Y}; }
-
-void ForgetStartPoint() { startPoint.reset(); }

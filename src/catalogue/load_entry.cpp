@@ -1,6 +1,6 @@
 // Catalogue loading: copies record KK into the transform set.
-#include "app/check_events.h"
-#include "app/states.h"
+#include "program/check_events.h"
+#include "program/states.h"
 #include "catalogue/catalogue.h"
 
 State LoadCatalogueEntry() {

@@ -2,10 +2,10 @@
 // the last value typed, Q(K), is 100 or more the whole form is asked again.
 #include <string>
 
-#include "app/check_events.h"
-#include "app/states.h"
+#include "program/check_events.h"
+#include "program/states.h"
 #include "entry/coefficient_grid.h"
-#include "render/frame.h"
+#include "drawing/frame.h"
 
 namespace {
 
