@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/recipe.h"
-#include "program/states.h"
 #include "app/version.h"
 #include "backends/window/window_console.h"
+#include "program/states.h"
 
 namespace {
 
@@ -56,7 +56,6 @@ void PrintStats(const console::WindowStats& stats, int64_t rate) {
 
 int main(int argc, char** argv) {
   console::WindowOptions options;
-  options.pictureChunks = PictureChunks;
   bool stats = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -91,7 +90,7 @@ int main(int argc, char** argv) {
   }
 
   try {
-    console::WindowConsole window(options);
+    console::WindowConsole window(options, PictureChunks);
     RunProgramOn(window);
     if (stats) PrintStats(window.Stats(), options.rate);
   } catch (const console::NoDisplay& error) {

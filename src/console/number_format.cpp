@@ -91,4 +91,20 @@ std::string FormatSingleInField(float value, int width) {
   return shown;
 }
 
+std::string ExactSingle(float value) {
+  char buffer[48];
+  // Nine significant digits always read back to the same single-precision
+  // value; fewer often do. The fewest that do are laid out as nine would
+  // be: "100", not "1e+02".
+  for (int digits = 1; digits < 9; ++digits) {
+    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, static_cast<double>(value));
+    if (std::strtof(buffer, nullptr) == value) {
+      std::snprintf(buffer, sizeof buffer, "%.9g", std::strtod(buffer, nullptr));
+      return buffer;
+    }
+  }
+  std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
+  return buffer;
+}
+
 }  // namespace console

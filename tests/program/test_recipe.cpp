@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "program/globals.h"
 #include "app/headless_run.h"
 #include "app/recipe.h"
 #include "app/state_dump.h"
+#include "console/utf8.h"
 #include "picture/png_text.h"
 #include "picture/recipe_reader.h"
 #include "picture/screen_dump.h"
+#include "program/globals.h"
 #include "support/file_helpers.h"
 #include "support/program_fixture.h"
 
