@@ -29,6 +29,10 @@ constexpr const char* kUsage =
     "F1 goes back to the entry form; Ctrl+S saves the picture as a PNG that\n"
     "ifsdraw-headless --replay draws again; Ctrl+Q or closing the window quits.\n";
 
+// The most points a second that --rate takes: far beyond what any machine
+// draws, so the limit never holds the drawing back.
+constexpr long long kMostRate = 1'000'000'000'000;
+
 int Usage(const std::string& problem) {
   std::cerr << "ifsdraw: " << problem << "\n" << kUsage;
   return 2;
@@ -80,8 +84,8 @@ int main(int argc, char** argv) {
         if (!scale) return Usage("--scale takes a whole number from 1 to 8");
         options.scale = static_cast<int>(*scale);
       } else {
-        const auto rate = WholeNumber(value, 1, 1'000'000'000'000);
-        if (!rate) return Usage("--rate takes a whole number of points a second, at least 1");
+        const auto rate = WholeNumber(value, 1, kMostRate);
+        if (!rate) return Usage("--rate takes a whole number of points a second from 1 to 1000000000000");
         options.rate = *rate;
       }
     } else {
