@@ -1,7 +1,6 @@
 #include "console/number_format.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -85,9 +84,22 @@ std::string FormatSingle(float value) { return Format(value, 7) + " "; }
 std::string FormatDouble(double value) { return Format(value, 16) + " "; }
 
 std::string FormatShortest(float value) {
+  // The fewest significant digits that read back to the same value; nine
+  // always do for single precision. (The browser's C++ library has no
+  // to_chars for floating point.)
+  // A whole part of up to 7 digits is written out, as FormatSingle does.
   char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  std::string text(buffer, end);
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+    if (std::strtof(buffer, nullptr) == value) {
+      const double magnitude = std::fabs(static_cast<double>(value));
+      const int wholeDigits = magnitude >= 1 ? static_cast<int>(std::floor(std::log10(magnitude))) + 1 : 0;
+      if (wholeDigits > digits && wholeDigits <= 7)
+        std::snprintf(buffer, sizeof buffer, "%.*g", wholeDigits, static_cast<double>(value));
+      break;
+    }
+  }
+  std::string text(buffer);
   const size_t digits = text.starts_with('-') ? 1 : 0;
   if (text.compare(digits, 2, "0.") == 0) text.erase(digits, 1);
   for (char& c : text)
