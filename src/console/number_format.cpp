@@ -84,22 +84,7 @@ std::string FormatSingle(float value) { return Format(value, 7) + " "; }
 std::string FormatDouble(double value) { return Format(value, 16) + " "; }
 
 std::string FormatShortest(float value) {
-  // The fewest significant digits that read back to the same value; nine
-  // always do for single precision. (The browser's C++ library has no
-  // to_chars for floating point.)
-  // A whole part of up to 7 digits is written out, as FormatSingle does.
-  char buffer[32];
-  for (int digits = 1; digits <= 9; ++digits) {
-    std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
-    if (std::strtof(buffer, nullptr) == value) {
-      const double magnitude = std::fabs(static_cast<double>(value));
-      const int wholeDigits = magnitude >= 1 ? static_cast<int>(std::floor(std::log10(magnitude))) + 1 : 0;
-      if (wholeDigits > digits && wholeDigits <= 7)
-        std::snprintf(buffer, sizeof buffer, "%.*g", wholeDigits, static_cast<double>(value));
-      break;
-    }
-  }
-  std::string text(buffer);
+  std::string text = ExactSingle(value);
   const size_t digits = text.starts_with('-') ? 1 : 0;
   if (text.compare(digits, 2, "0.") == 0) text.erase(digits, 1);
   for (char& c : text)
@@ -113,6 +98,22 @@ std::string FormatSingleInField(float value, int width) {
   if (shown.size() > cells) shown = Narrowed(value, cells);
   if (shown.size() < cells) shown.append(cells - shown.size(), ' ');
   return shown;
+}
+
+std::string ExactSingle(float value) {
+  char buffer[48];
+  // Nine significant digits always read back to the same single-precision
+  // value; fewer often do. The fewest that do are laid out as nine would
+  // be: "100", not "1e+02".
+  for (int digits = 1; digits < 9; ++digits) {
+    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, static_cast<double>(value));
+    if (std::strtof(buffer, nullptr) == value) {
+      std::snprintf(buffer, sizeof buffer, "%.9g", std::strtod(buffer, nullptr));
+      return buffer;
+    }
+  }
+  std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
+  return buffer;
 }
 
 }  // namespace console
