@@ -22,4 +22,8 @@ std::string FormatSingleInField(float value, int width);
 // where the screen's rounding would lose the value.
 std::string ExactSingle(float value);
 
+// The same text written as the program writes numbers: no 0 before the
+// point and an exponent's E in capitals (".433", "-.5", "1.5E-07").
+std::string FormatShortest(float value);
+
 }  // namespace console
