@@ -59,15 +59,20 @@ struct MapRow {
   unsigned number;
 };
 
-// The rows live outside the renderer: a pointer into the renderer itself
-// would make the compiler keep all of its variables in memory.
-using MapRows = std::array<MapRow, kMaxMaps + 1>;
+// The rows of the set, and the row step 8's R mod K + 1 chooses for each
+// of the ten digits (none when K is 0). They live outside the renderer:
+// a pointer into the renderer, or an array in it read at a varying index,
+// would make the compiler keep all of the renderer's variables in memory.
+struct MapTable {
+  std::array<MapRow, kMaxMaps + 1> rows;
+  std::array<const MapRow*, 10> rowOfDigit;
+};
 
 class Renderer : public console::FastLoop<Renderer> {
  public:
   static constexpr int kChecksPerPass = 16;
 
-  Renderer(console::Console& c, MapRows& rows) : FastLoop(c), rows_(rows) { LoadVariables(); }
+  Renderer(console::Console& c, MapTable& table) : FastLoop(c), table_(table) { LoadVariables(); }
 
   // Steps 1 to 16, each after its event check. A pass with its checks only
   // counted (Checks::kCount) holds the current map, its number and its
@@ -89,7 +94,7 @@ class Renderer : public console::FastLoop<Renderer> {
   // Between a pass that ran steps 9 to 15 and clear passes, and back.
   // The pass has also made XD and YD the new X and Y.
   [[gnu::always_inline]] void EnterClearPasses() {
-    row_ = &rows_[R_];
+    row_ = &table_.rows[R_];
     XD_ = X_, YD_ = Y_;
   }
   [[gnu::always_inline]] void LeaveClearPasses() { TakeRow(*row_); }
@@ -102,9 +107,9 @@ class Renderer : public console::FastLoop<Renderer> {
     const Coefficients& m = CurrentMap<kChecks>();
     CheckEvents<kChecks>();
     const float xd = (m.A * X_ + m.B * Y_) + m.P;
-    CheckEvents<kChecks>([&] { XD_ = Tested<kChecks>(xd); });
+    CheckEvents<kChecks>([&]() __attribute__((always_inline)) { XD_ = Tested<kChecks>(xd); });
     const float yd = (m.C * X_ + m.D * Y_) + m.Q;
-    CheckEvents<kChecks>([&] {
+    CheckEvents<kChecks>([&]() __attribute__((always_inline)) {
       XD_ = Tested<kChecks>(xd);
       YD_ = Tested<kChecks>(yd);
     });
@@ -132,7 +137,7 @@ class Renderer : public console::FastLoop<Renderer> {
     const auto digit = static_cast<unsigned>(static_cast<int>(scaled));
     if constexpr (kChecks == Checks::kServe) R_ = digit;
     CheckEvents<kChecks>();
-    const MapRow* const next = rowOfDigit_[digit];
+    const MapRow* const next = table_.rowOfDigit[digit];
     if constexpr (kChecks == Checks::kCount) {
       for (int step = 9; step <= 15; ++step) CheckEvents<kChecks>();
       row_ = next;
@@ -169,16 +174,14 @@ class Renderer : public console::FastLoop<Renderer> {
     map_.D = G.map.D, map_.P = G.map.P, map_.Q = G.map.Q;
     R_ = static_cast<unsigned>(G.R), CO_ = static_cast<int>(G.CO);
     OX_ = G.OX, OY_ = G.OY, RX_ = G.RX, RY_ = G.RY;
-    // The rows of the set, which stays as it is while the renderer runs,
-    // and the row step 8's R mod K + 1 chooses for each of the ten digits;
-    // none when K is 0 and there is no remainder to take.
+    // The set stays as it is while the renderer runs.
     const int count = std::clamp(static_cast<int>(G.K), 0, kMaxMaps);
     for (int map = 1; map <= count; ++map) {
       const auto r = static_cast<size_t>(map);
-      rows_[r] = {{G.A[r], G.B[r], G.C[r], G.D[r], G.P[r], G.Q[r]}, kColourOfMap[r], static_cast<unsigned>(map)};
+      table_.rows[r] = {{G.A[r], G.B[r], G.C[r], G.D[r], G.P[r], G.Q[r]}, kColourOfMap[r], static_cast<unsigned>(map)};
     }
-    for (int digit = 0; digit < 10; ++digit)
-      rowOfDigit_[static_cast<size_t>(digit)] = count == 0 ? nullptr : &rows_[static_cast<size_t>(digit % count + 1)];
+    for (size_t digit = 0; digit < 10; ++digit)
+      table_.rowOfDigit[digit] = count == 0 ? nullptr : &table_.rows[digit % static_cast<size_t>(count) + 1];
   }
 
  private:
@@ -241,8 +244,7 @@ class Renderer : public console::FastLoop<Renderer> {
   int CO_;
   const MapRow* row_ = nullptr;  // the current map in a clear pass
   float OX_, OY_, RX_, RY_;
-  MapRows& rows_;
-  std::array<const MapRow*, 10> rowOfDigit_;
+  MapTable& table_;
 };
 
 // Runs the renderer's rounds until the console asks for the loop's
@@ -258,8 +260,8 @@ class Renderer : public console::FastLoop<Renderer> {
 // with every check tested. The boundary is asked for only while events are
 // served, so the clear passes need not look at it.
 [[gnu::noinline]] void DrawUntilBoundary(bool firstPass) {
-  MapRows rows{};
-  Renderer renderer(*con, rows);
+  MapTable table{};
+  Renderer renderer(*con, table);
   if (firstPass) {
     renderer.CheckEvents();
     renderer.ChooseNextMap<Checks::kServe>();
