@@ -1,6 +1,7 @@
 # make run   - install what is missing, build, open the program
 # make test  - install what is missing, build with sanitizers, run every test
 # make bench - build optimised and run the benchmark
+# make bench-clang - the benchmark built by GCC and by Clang, side by side
 # make fuzz  - build the fuzz targets with clang, run each FUZZ_SECONDS (60)
 # make soak  - the key storm ten times longer, and 10^9 points of three entries
 # make install [PREFIX=/usr/local] [DESTDIR=...] - build and install both programs,
@@ -24,7 +25,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: run test bench deps web-deps browser-deps release test-build clean fuzz soak web serve bench-web install deb \
+.PHONY: run test bench bench-clang deps web-deps browser-deps release test-build clean fuzz soak web serve bench-web install deb \
         format-deps format-check
 
 # Installs the packages of $(1) that are missing.
@@ -77,6 +78,11 @@ test: test-build web browser-deps
 
 bench: release
 	./build/release/bench/ifsdraw-bench
+
+bench-clang: release
+	CXX=clang++ cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=Release -DIFSDRAW_TESTS=OFF -DIFSDRAW_WINDOW=OFF
+	cmake --build build/clang -j $(JOBS) --target ifsdraw-bench
+	bench/compilers.sh gcc=build/release/bench/ifsdraw-bench clang=build/clang/bench/ifsdraw-bench
 
 fuzz: deps
 	FUZZ_SECONDS=$(or $(FUZZ_SECONDS),60) ./fuzz/run.sh
