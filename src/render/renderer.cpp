@@ -174,17 +174,23 @@ class Renderer : public console::FastLoop<Renderer> {
     map_.D = G.map.D, map_.P = G.map.P, map_.Q = G.map.Q;
     R_ = static_cast<unsigned>(G.R), CO_ = static_cast<int>(G.CO);
     OX_ = G.OX, OY_ = G.OY, RX_ = G.RX, RY_ = G.RY;
-    // The set stays as it is while the renderer runs.
-    const int count = std::clamp(static_cast<int>(G.K), 0, kMaxMaps);
-    for (int map = 1; map <= count; ++map) {
-      const auto r = static_cast<size_t>(map);
-      table_.rows[r] = {{G.A[r], G.B[r], G.C[r], G.D[r], G.P[r], G.Q[r]}, kColourOfMap[r], static_cast<unsigned>(map)};
-    }
-    for (size_t digit = 0; digit < 10; ++digit)
-      table_.rowOfDigit[digit] = count == 0 ? nullptr : &table_.rows[digit % static_cast<size_t>(count) + 1];
+    FillTable(table_);
   }
 
  private:
+  // The set stays as it is while the renderer runs. Not inlined: the
+  // renderer takes its variables again after every service, at each of its
+  // steps.
+  [[gnu::noinline]] static void FillTable(MapTable& table) {
+    const int count = std::clamp(static_cast<int>(G.K), 0, kMaxMaps);
+    for (int map = 1; map <= count; ++map) {
+      const auto r = static_cast<size_t>(map);
+      table.rows[r] = {{G.A[r], G.B[r], G.C[r], G.D[r], G.P[r], G.Q[r]}, kColourOfMap[r], static_cast<unsigned>(map)};
+    }
+    for (size_t digit = 0; digit < 10; ++digit)
+      table.rowOfDigit[digit] = count == 0 ? nullptr : &table.rows[digit % static_cast<size_t>(count) + 1];
+  }
+
   template <Checks kChecks>
   [[gnu::always_inline]] const Coefficients& CurrentMap() const {
     if constexpr (kChecks == Checks::kCount) return row_->map;
