@@ -9,7 +9,8 @@
 # make deb   - build the Debian package build/deb/ifsdraw_<version>_<arch>.deb
 # make web   - build the web page into build/web (Emscripten)
 # make serve - build the web page and serve it on http://localhost:8000
-# make bench-web - the page's drawing speed in Chromium against the native one
+# make bench-web - the page's drawing speed in Chromium against the native one,
+#                  and that of its wasm code alone, under node
 # make format-check - fail when a C++ file differs from what clang-format makes of it
 
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libx11-dev unifont libgtest-dev libstb-dev \
@@ -119,6 +120,7 @@ serve: web
 
 bench-web: web release browser-deps
 	node bench/web_bench.js build/web build/release/bench/ifsdraw-bench
+	bench/wasm_loop.sh build/web-build/ifsdraw-headless.js build/release/ifsdraw-headless
 
 clean:
 	rm -rf build

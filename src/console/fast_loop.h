@@ -18,10 +18,10 @@
 // point. When the check budget and the plot budget both reach past the next
 // round (ClearRounds), none of its checks can serve events and its point
 // cannot spend the budget: the round may then run with Checks::kCount, its
-// checks and its point only counted, with no test between its steps. This
-// is where most of a drawing's time goes: a test at each of sixteen steps
-// is sixteen compares and branches a point, more than the processor's
-// branch units retire in the time of the point's own arithmetic.
+// checks and its point only counted, with no test between its steps. A
+// test at each of sixteen steps is sixteen compares and branches a point,
+// a fifth of the renderer's instructions, and the processor issues only
+// so many beside the point's own chain of arithmetic.
 #pragma once
 
 #include <algorithm>

@@ -19,6 +19,18 @@
 // that the plot budget is spent, and before an arithmetic error is raised.
 // Every step is still preceded by its event check, and every overflow is
 // still raised at the step where it happens.
+//
+// Where the time goes: the arithmetic of a pass is one chain of dependent
+// multiplies and adds from X, Y to the next X, Y, about ten cycles a point;
+// the rest of a pass (the random digit, the plot) runs beside that chain
+// as long as the processor can issue it meanwhile, some 60 instructions.
+// A test at each of the sixteen event checks, the plot budget's test, the
+// random digit's overflow test and copies of the variables kept alive for
+// the rare paths made a pass some 90 instructions, issued in about 15
+// cycles. So a pass that lies wholly within the console's budgets, as
+// nearly all do, runs with its checks only counted (see Pass). No value of
+// the chain passes through memory, and the plane bounds test and the
+// conversions to whole numbers are the same as in a bare loop.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -75,12 +87,13 @@ class Renderer : public console::FastLoop<Renderer> {
   Renderer(console::Console& c, MapTable& table) : FastLoop(c), table_(table) { LoadVariables(); }
 
   // Steps 1 to 16, each after its event check. A pass with its checks only
-  // counted (Checks::kCount) holds the current map, its number and its
-  // colour as one pointer to their row, so that steps 1 and 2 read the
-  // coefficients straight from memory: in registers they would push the
-  // point's own values out to the stack. Steps 9 to 15 then only move the
-  // pointer, and nothing outside can tell, since nothing outside runs
-  // during the pass; an arithmetic error writes the variables out first.
+  // counted (Checks::kCount) also holds the current map, its number and its
+  // colour as one pointer to their row of the table, and steps 9 to 15 only
+  // move the pointer: nothing outside runs during such a pass to tell the
+  // difference, and an arithmetic error writes the variables out first
+  // (TakeRow). Copies of the six coefficients, R and CO, kept in registers
+  // for the rare paths, had pushed the viewport and the plane's address out
+  // to the stack.
   template <Checks kChecks>
   [[gnu::always_inline]] void Pass() {
     MapCurrentPoint<kChecks>();
