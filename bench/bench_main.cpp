@@ -13,7 +13,7 @@
 #include "app/headless_run.h"
 #include "bench/bare_loop.h"
 #include "catalogue/catalogue.h"
-#include "tests/key_scripts.h"
+#include "tests/support/key_scripts.h"
 
 namespace {
 

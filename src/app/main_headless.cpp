@@ -12,8 +12,8 @@
 #include "app/recipe.h"
 #include "app/state_dump.h"
 #include "app/version.h"
-#include "console/recipe_reader.h"
-#include "console/screen_dump.h"
+#include "picture/recipe_reader.h"
+#include "picture/screen_dump.h"
 
 namespace {
 

@@ -83,12 +83,37 @@ std::string Narrowed(float value, size_t width) {
 std::string FormatSingle(float value) { return Format(value, 7) + " "; }
 std::string FormatDouble(double value) { return Format(value, 16) + " "; }
 
+std::string FormatShortest(float value) {
+  std::string text = ExactSingle(value);
+  const size_t digits = text.starts_with('-') ? 1 : 0;
+  if (text.compare(digits, 2, "0.") == 0) text.erase(digits, 1);
+  for (char& c : text)
+    if (c == 'e') c = 'E';
+  return text;
+}
+
 std::string FormatSingleInField(float value, int width) {
   const auto cells = static_cast<size_t>(std::max(width, 0));
   std::string shown = Format(value, 7);
   if (shown.size() > cells) shown = Narrowed(value, cells);
   if (shown.size() < cells) shown.append(cells - shown.size(), ' ');
   return shown;
+}
+
+std::string ExactSingle(float value) {
+  char buffer[48];
+  // Nine significant digits always read back to the same single-precision
+  // value; fewer often do. The fewest that do are laid out as nine would
+  // be: "100", not "1e+02".
+  for (int digits = 1; digits < 9; ++digits) {
+    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, static_cast<double>(value));
+    if (std::strtof(buffer, nullptr) == value) {
+      std::snprintf(buffer, sizeof buffer, "%.9g", std::strtod(buffer, nullptr));
+      return buffer;
+    }
+  }
+  std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
+  return buffer;
 }
 
 }  // namespace console

@@ -1,7 +1,7 @@
 // Overflow recovery: the message, the determinant of every map's linear
 // part, a key, and back to the main menu.
-#include "app/check_events.h"
-#include "app/states.h"
+#include "program/check_events.h"
+#include "program/states.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ State OverflowRecovery() {
     CheckEvents();
   } while (G.IS.empty());
   // clang-format off
-  CheckEvents(); con->ClearScreen(3);
+  CheckEvents(); con->ClearScreen(console::kClearAll);
   CheckEvents(); G.DE = 0;
   // clang-format on
   return State::kMainMenu;

@@ -1,0 +1,43 @@
+// The worker's side of the page, run before the program starts: keys from
+// the page wait here until the program takes them (canvas_console.cpp), and
+// frames go back to the page.
+var ifsdrawKeys = [];       // console key codes, oldest first
+var ifsdrawKeysCame = 0;    // keys received since the page opened
+// Ctrl+S takes its place among the keys, so that the picture shows what the
+// keys before it did; canvas_console.cpp knows this code.
+var IFSDRAW_SAVE = 0x180;
+var ifsdrawWake = null;     // ends the program's sleep while it waits for a key
+var ifsdrawResume = null;   // ends the program's yield to the browser
+var ifsdrawYield = new MessageChannel();
+ifsdrawYield.port1.onmessage = function() {
+  var resume = ifsdrawResume;
+  ifsdrawResume = null;
+  if (resume) resume();
+};
+
+// More keys than a person types ahead are dropped, so that a flood of
+// messages cannot grow the queue without end.
+var IFSDRAW_MAX_KEYS = 256;
+
+self.onmessage = function(event) {
+  var key = event.data.key;
+  if (event.data.save === true) {
+    ifsdrawKeys.push(IFSDRAW_SAVE);
+  } else if (typeof key === 'number') {
+    ifsdrawKeysCame++;
+    if (ifsdrawKeys.length < IFSDRAW_MAX_KEYS) ifsdrawKeys.push(key);
+  } else {
+    return;
+  }
+  var wake = ifsdrawWake;
+  ifsdrawWake = null;
+  if (wake) wake();
+};
+
+// A frame goes to the page with the rows of the screen that changed from
+// row `top` on (null: none did), the number of points drawn so far, and
+// whether the program now waits with every key taken that came before.
+function ifsdrawSendFrame(pixels, top, points, waiting) {
+  postMessage({frame: true, pixels: pixels, top: top, points: points, waiting: waiting,
+               keysTaken: ifsdrawKeysCame}, pixels ? [pixels.buffer] : []);
+}

@@ -1,0 +1,165 @@
+#include "backends/window/window_console.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace console {
+namespace {
+
+constexpr int kWaitTimeoutMs = 10;  // longest sleep of a program waiting for a key
+
+double Seconds(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double>(t.time_since_epoch()).count();
+}
+
+}  // namespace
+
+WindowConsole::WindowConsole(const WindowOptions& options, PictureText pictureText)
+    : window_(options.scale, options.fullscreen),
+      servicePace_(window_.RefreshInterval()),
+      saveDir_(options.saveDir),
+      pictureText_(std::move(pictureText)) {
+  // The first picture costs the most (the server sets up the window's
+  // pixels); it is the blank screen, shown before the program starts.
+  mustRedraw_ = !window_.Redraw(screen());
+  lastServiceEnd_ = Clock::now();
+  if (options.rate > 0) {
+    pointPace_.emplace(options.rate);
+    SetPlotBudget(pointPace_->Slice());
+  }
+}
+
+// --- The program waits for a key ---
+
+int WindowConsole::NextKey() {
+  // The program ran since the last frame if it was served events or given
+  // a key since the last wait.
+  if (Busy() || lastCallGaveKey_) screenMayHaveChanged_ = true;
+  waitedSinceService_ = true;
+  RestoreTitleWhenDue(Clock::now());
+  Pump(Clock::now());
+  if (quit_) throw RunEnded{};
+  if (!KeyWaiting()) {
+    // Nothing to do but show what changed and sleep until something happens.
+    const Clock::time_point now = Clock::now();
+    int timeoutMs = kWaitTimeoutMs;
+    if ((screenMayHaveChanged_ || mustRedraw_) && !PresentIfDue(now))
+      timeoutMs = std::clamp(MsUntilFrame(now), 1, kWaitTimeoutMs);
+    // A large picture goes out with pumps between its bands, which may
+    // have brought something already.
+    if (!KeyWaiting() && !quit_) WaitThenPump(timeoutMs);
+    if (quit_) throw RunEnded{};
+  }
+  const int key = TakeTypedKey();
+  lastCallGaveKey_ = key != kNoKey;
+  return key;
+}
+
+// --- The program draws ---
+
+int WindowConsole::Service() {
+  const Clock::time_point now = Clock::now();
+  if (Busy()) {
+    stats_.AddBusyTime(now - lastServiceStart_);
+    servicePace_.Calibrate(std::chrono::duration<double>(now - lastServiceEnd_).count());
+  }
+  const bool busy = Busy();
+  lastServiceStart_ = now;
+  RestoreTitleWhenDue(now);
+  Pump(now);
+  if (PresentIfDue(now)) {
+    if (busy) stats_.BusyFrameShown();
+    Pump(Clock::now());  // a key that came while presenting is not kept waiting
+  }
+  if (quit_) throw RunEnded{};
+  waitedSinceService_ = false;
+  lastServiceEnd_ = Clock::now();
+  return servicePace_.Checks();
+}
+
+// --- Events ---
+
+// Sleeps until an event comes, at most `timeoutMs`, then takes it and
+// every other that has arrived.
+void WindowConsole::WaitThenPump(int timeoutMs) {
+  WindowEvent event;
+  stats_.PumpStarts(Clock::now(), Busy());
+  const bool got = window_.WaitEvent(timeoutMs, event);
+  stats_.PumpEnds();
+  if (got) {
+    Handle(event);
+    Pump(Clock::now());
+  }
+}
+
+// Takes every event that has arrived.
+void WindowConsole::Pump(Clock::time_point now) {
+  stats_.PumpStarts(now, Busy());
+  window_.PumpEvents();
+  WindowEvent event;
+  while (window_.TakeEvent(event)) Handle(event);
+  stats_.PumpEnds();
+}
+
+void WindowConsole::Handle(const WindowEvent& event) {
+  switch (event.kind) {
+    case WindowEvent::kClosed: quit_ = true; break;
+    case WindowEvent::kNeedsRedraw: mustRedraw_ = true; break;
+    case WindowEvent::kText: TypeText(event.text, [this](int key) { TypeKey(key); }); break;
+    case WindowEvent::kKey: {
+      const KeyAction action = keyMap_.Map(event.press);
+      switch (action.what) {
+        case KeyAction::kQuit: quit_ = true; break;
+        case KeyAction::kSave: PressSaveKey(); break;
+        case KeyAction::kToggleFullScreen:
+          window_.ToggleFullscreen();
+          mustRedraw_ = true;
+          break;
+        case KeyAction::kType:
+          TypeKey(action.key);
+          if (IsFunctionKey(action.key)) screenMayHaveChanged_ = true;
+          break;
+        case KeyAction::kNothing: break;
+      }
+      break;
+    }
+    case WindowEvent::kOther: break;
+  }
+}
+
+// --- Frames ---
+
+// Shows a frame if one is due at `now`; whether it did.
+bool WindowConsole::PresentIfDue(Clock::time_point now) {
+  if (!servicePace_.FrameDue(Seconds(now))) return false;
+  Present();
+  servicePace_.FrameShown(Seconds(now));
+  return true;
+}
+
+void WindowConsole::Present() {
+  const bool redraw = mustRedraw_;
+  mustRedraw_ = false;  // a pump between bands may ask for it again
+  const bool ok = redraw ? window_.Redraw(screen()) : window_.Update(screen(), [this] { Pump(Clock::now()); });
+  if (!ok) mustRedraw_ = true;  // a window without a surface gets another try at the next frame
+  screenMayHaveChanged_ = false;
+}
+
+int WindowConsole::MsUntilFrame(Clock::time_point now) const {
+  const double left = std::ceil((servicePace_.NextFrame() - Seconds(now)) * 1000);
+  return static_cast<int>(std::clamp(left, -1.0, 1e6));
+}
+
+// --- Ctrl+S ---
+
+void WindowConsole::SaveScreen() {
+  window_.SetTitle(SavePictureFile(*this, pictureText_, saveDir_));
+  titleNotice_.Shown(Clock::now());
+}
+
+void WindowConsole::RestoreTitleWhenDue(Clock::time_point now) {
+  if (titleNotice_.Over(now)) window_.SetTitle(kWindowTitle);
+}
+
+}  // namespace console
