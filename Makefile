@@ -1,6 +1,7 @@
 # make run   - install what is missing, build, open the program
 # make test  - install what is missing, build with sanitizers, run every test
 # make bench - build optimised and run the benchmark
+# make bench-clang - the benchmark built by GCC and by Clang, side by side
 # make fuzz  - build the fuzz targets with clang, run each FUZZ_SECONDS (60)
 # make soak  - the key storm ten times longer, and 10^9 points of three entries
 # make install [PREFIX=/usr/local] [DESTDIR=...] - build and install both programs,
@@ -8,7 +9,8 @@
 # make deb   - build the Debian package build/deb/ifsdraw_<version>_<arch>.deb
 # make web   - build the web page into build/web (Emscripten)
 # make serve - build the web page and serve it on http://localhost:8000
-# make bench-web - the page's drawing speed in Chromium against the native one
+# make bench-web - the page's drawing speed in Chromium against the native one,
+#                  and that of its wasm code alone, under node
 # make format-check - fail when a C++ file differs from what clang-format makes of it
 
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libx11-dev unifont libgtest-dev libstb-dev \
@@ -24,7 +26,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: run test bench deps web-deps browser-deps release test-build clean fuzz soak web serve bench-web install deb \
+.PHONY: run test bench bench-clang deps web-deps browser-deps release test-build clean fuzz soak web serve bench-web install deb \
         format-deps format-check
 
 # Installs the packages of $(1) that are missing.
@@ -78,6 +80,11 @@ test: web browser-deps test-build
 bench: release
 	./build/release/bench/ifsdraw-bench
 
+bench-clang: release
+	CXX=clang++ cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=Release -DIFSDRAW_TESTS=OFF -DIFSDRAW_WINDOW=OFF
+	cmake --build build/clang -j $(JOBS) --target ifsdraw-bench
+	bench/compilers.sh gcc=build/release/bench/ifsdraw-bench clang=build/clang/bench/ifsdraw-bench
+
 fuzz: deps
 	FUZZ_SECONDS=$(or $(FUZZ_SECONDS),60) ./fuzz/run.sh
 
@@ -113,6 +120,7 @@ serve: web
 
 bench-web: web release browser-deps
 	node bench/web_bench.js build/web build/release/bench/ifsdraw-bench
+	bench/wasm_loop.sh build/web-build/ifsdraw-headless.js build/release/ifsdraw-headless
 
 clean:
 	rm -rf build

@@ -4,7 +4,11 @@
 // For each entry it opens the page with ?stats, draws the entry from (0, 0),
 // lets the first two seconds pass (compilation, the first frames) and takes
 // the median of the page's once-a-second figures over the next SECONDS
-// (default 8). The native figure is ifsdraw-bench's for the same entry.
+// (default 8); three times, in fresh pages, since the figure of one page
+// varies with when the browser's optimising compiler takes over the loop
+// and with what else the machine runs. It prints the least, the median and
+// the most of the three. The native figure is ifsdraw-bench's for the same
+// entry.
 // Then it measures the processor time the browser's processes take while
 // the program waits for a key on four screens.
 'use strict';
@@ -13,6 +17,7 @@ const fs = require('fs');
 const h = require('../tests/browser/harness');
 
 const kEntries = [1, 16, 9];
+const kRuns = 3;
 const site = process.argv[2];
 const nativeBench = process.argv[3];
 const seconds = Number(process.argv[4] || 8);
@@ -106,7 +111,10 @@ async function main() {
   const waiting = [];
   try {
     const address = `http://127.0.0.1:${server.address().port}/`;
-    for (const entry of kEntries) web[entry] = await webFigures(browser, address, entry);
+    for (const entry of kEntries) {
+      web[entry] = [];
+      for (let run = 0; run < kRuns; ++run) web[entry].push(await webFigures(browser, address, entry));
+    }
     for (const [name, keys] of kWaitingScreens)
       waiting.push([name, await waitingLoad(browser, launched.process().pid, address, keys)]);
   } finally {
@@ -118,10 +126,14 @@ async function main() {
   const output = execFileSync(nativeBench, ['--reps', '3'], {encoding: 'utf8'});
   for (const m of output.matchAll(/^entry=(\d+) program_mpts=([\d.]+)/gm)) native[m[1]] = Number(m[2]);
   for (const entry of kEntries) {
-    const w = web[entry];
-    console.log(`entry=${entry} web_mpts=${w.mpts.toFixed(1)} native_mpts=${native[entry].toFixed(1)} ` +
-                `ratio=${(w.mpts / native[entry]).toFixed(2)} min_fps=${w.fps.toFixed(1)} ` +
-                `longest_gap_ms=${w.gap.toFixed(1)}`);
+    const runs = web[entry];
+    const mpts = runs.map((w) => w.mpts);
+    const [least, middle, most] = [Math.min(...mpts), median(mpts), Math.max(...mpts)];
+    console.log(`entry=${entry} web_mpts=${middle.toFixed(1)} (min ${least.toFixed(1)} max ${most.toFixed(1)}) ` +
+                `native_mpts=${native[entry].toFixed(1)} ratio=${(middle / native[entry]).toFixed(2)} ` +
+                `(min ${(least / native[entry]).toFixed(2)} max ${(most / native[entry]).toFixed(2)}) ` +
+                `min_fps=${Math.min(...runs.map((w) => w.fps)).toFixed(1)} ` +
+                `longest_gap_ms=${Math.max(...runs.map((w) => w.gap)).toFixed(1)}`);
   }
   for (const [name, percent] of waiting) console.log(`waiting on the ${name}: ${percent.toFixed(2)} % of a core`);
 }

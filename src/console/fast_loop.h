@@ -13,13 +13,28 @@
 //
 // Loop is the class that derives from FastLoop<Loop> and provides
 // SaveVariables() and LoadVariables().
+//
+// A loop runs in rounds of a fixed number of event checks and one plotted
+// point. When the check budget and the plot budget both reach past the next
+// round (ClearRounds), none of its checks can serve events and its point
+// cannot spend the budget: the round may then run with Checks::kCount, its
+// checks and its point only counted, with no test between its steps. A
+// test at each of sixteen steps is sixteen compares and branches a point,
+// a fifth of the renderer's instructions, and the processor issues only
+// so many beside the point's own chain of arithmetic.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "console/console.h"
 
 namespace console {
+
+// How a round's event checks and its point are made: kServe tests each
+// against its budget; kCount, in a round ClearRounds allowed, only counts.
+enum class Checks { kServe, kCount };
 
 template <class Loop>
 class FastLoop {
@@ -35,19 +50,32 @@ class FastLoop {
   // call compares with the count at the last EndRound() instead of changing
   // it, so that consecutive calls do not wait on each other; the compiler
   // folds `checks_` into a constant at every call.
+  template <Checks kChecks = Checks::kServe>
   [[gnu::always_inline]] void CheckEvents() {
-    CheckEvents([] {});
+    CheckEvents<kChecks>([] {});
   }
 
   // The same, for a loop that has work to finish before anything else may
   // look at its variables: `finish` runs first when an event is served.
-  template <class Finish>
+  template <Checks kChecks = Checks::kServe, class Finish>
   [[gnu::always_inline]] void CheckEvents(Finish&& finish) {
     ++checks_;
-    if (budget_ < checks_) [[unlikely]] {
-      finish();
-      ServiceEvents();
+    if constexpr (kChecks == Checks::kServe) {
+      if (budget_ < checks_) [[unlikely]] {
+        finish();
+        ServiceEvents();
+      }
     }
+  }
+
+  // How many rounds of `checksPerRound` event checks and one point each can
+  // run from here with no event served and points left in the plot budget.
+  // Nothing changes either budget but the rounds' own checks and points, so
+  // these rounds behave exactly alike with their checks only counted.
+  [[gnu::always_inline]] int64_t ClearRounds(int checksPerRound) const {
+    const int64_t byChecks = (budget_ - checks_) / checksPerRound;
+    const int64_t byPoints = plotBudget_ - 1;
+    return std::max<int64_t>(0, std::min(byChecks, byPoints));
   }
 
   // Takes the calls made since the last EndRound() off the count. A loop calls
@@ -57,11 +85,24 @@ class FastLoop {
     checks_ = 0;
   }
 
+  // The same at the end of a round whose checks were only counted: it made
+  // `checksPerRound` of them, the figure ClearRounds was asked with. The
+  // compiler knows both figures and drops the test when they agree; if a
+  // step were added without the figure, every such round would stop here.
+  [[gnu::always_inline]] void EndCountedRound(int checksPerRound) {
+    if (checks_ != checksPerRound) std::abort();
+    EndRound();
+  }
+
   // As Console::PlotPoint.
+  template <Checks kChecks = Checks::kServe>
   [[gnu::always_inline]] void PlotPoint(float x, float y, int colour) {
     SetPlanePixel(plane_, x, y, colour);
-    if (--plotBudget_ <= 0) [[unlikely]]
-      PlotBudgetSpent();
+    --plotBudget_;
+    if constexpr (kChecks == Checks::kServe) {
+      if (plotBudget_ <= 0) [[unlikely]]
+        PlotBudgetSpent();
+    }
   }
 
   [[gnu::always_inline]] float Random() { return rng_.NextUnit(); }

@@ -19,13 +19,26 @@
 // that the plot budget is spent, and before an arithmetic error is raised.
 // Every step is still preceded by its event check, and every overflow is
 // still raised at the step where it happens.
+//
+// Where the time goes: the arithmetic of a pass is one chain of dependent
+// multiplies and adds from X, Y to the next X, Y, about ten cycles a point;
+// the rest of a pass (the random digit, the plot) runs beside that chain
+// as long as the processor can issue it meanwhile, some 60 instructions.
+// A test at each of the sixteen event checks, the plot budget's test, the
+// random digit's overflow test and copies of the variables kept alive for
+// the rare paths made a pass some 90 instructions, issued in about 15
+// cycles. So a pass that lies wholly within the console's budgets, as
+// nearly all do, runs with its checks only counted (see Pass). No value of
+// the chain passes through memory, and the plane bounds test and the
+// conversions to whole numbers are the same as in a bare loop.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
+#include "console/fast_loop.h"
 #include "program/arithmetic.h"
 #include "program/globals.h"
 #include "program/states.h"
-#include "console/fast_loop.h"
 
 // GCC's straight-line vectoriser packs the renderer's variables into vector
 // registers for the few places that load or store them together, and then
@@ -44,59 +57,119 @@ constexpr std::array<int8_t, 16> kColourOfMap = [] {
   return colours;
 }();
 
+using console::Checks;
+
+struct Coefficients {
+  float A, B, C, D, P, Q;
+};
+
+// Map R of the transform set as the renderer reads it: what steps 9 to 15
+// copy into the current map when step 8 has chosen R.
+struct MapRow {
+  Coefficients map;
+  int colour;
+  unsigned number;
+};
+
+// The rows of the set, and the row step 8's R mod K + 1 chooses for each
+// of the ten digits (none when K is 0). They live outside the renderer:
+// a pointer into the renderer, or an array in it read at a varying index,
+// would make the compiler keep all of the renderer's variables in memory.
+struct MapTable {
+  std::array<MapRow, kMaxMaps + 1> rows;
+  std::array<const MapRow*, 10> rowOfDigit;
+};
+
 class Renderer : public console::FastLoop<Renderer> {
  public:
-  explicit Renderer(console::Console& c) : FastLoop(c) { LoadVariables(); }
+  static constexpr int kChecksPerPass = 16;
+
+  Renderer(console::Console& c, MapTable& table) : FastLoop(c), table_(table) { LoadVariables(); }
+
+  // Steps 1 to 16, each after its event check. A pass with its checks only
+  // counted (Checks::kCount) also holds the current map, its number and its
+  // colour as one pointer to their row of the table, and steps 9 to 15 only
+  // move the pointer: nothing outside runs during such a pass to tell the
+  // difference, and an arithmetic error writes the variables out first
+  // (TakeRow). Copies of the six coefficients, R and CO, kept in registers
+  // for the rare paths, had pushed the viewport and the plane's address out
+  // to the stack.
+  template <Checks kChecks>
+  [[gnu::always_inline]] void Pass() {
+    MapCurrentPoint<kChecks>();
+    ChooseNextMap<kChecks>();
+    // clang-format off
+    CheckEvents<kChecks>();  // step 16: back to the first step
+    // clang-format on
+    EndCountedRound(kChecksPerPass);
+  }
+
+  // Between a pass that ran steps 9 to 15 and clear passes, and back.
+  // The pass has also made XD and YD the new X and Y.
+  [[gnu::always_inline]] void EnterClearPasses() {
+    row_ = &table_.rows[R_];
+    XD_ = X_, YD_ = Y_;
+  }
+  [[gnu::always_inline]] void LeaveClearPasses() { TakeRow(*row_); }
 
   // Steps 1 to 6: map the current point and plot its image. The results of
   // steps 1 and 2 are tested with step 3's (see PlotImage), or at once when
   // an event check lets anything else run in between.
+  template <Checks kChecks>
   [[gnu::always_inline]] void MapCurrentPoint() {
-    CheckEvents();
-    const float xd = (map_.A * X_ + map_.B * Y_) + map_.P;
-    CheckEvents([&] { XD_ = Checked(xd); });
-    const float yd = (map_.C * X_ + map_.D * Y_) + map_.Q;
-    CheckEvents([&] {
-      XD_ = Checked(xd);
-      YD_ = Checked(yd);
+    const Coefficients& m = CurrentMap<kChecks>();
+    CheckEvents<kChecks>();
+    const float xd = (m.A * X_ + m.B * Y_) + m.P;
+    CheckEvents<kChecks>([&]() __attribute__((always_inline)) { XD_ = Checked<kChecks>(xd); });
+    const float yd = (m.C * X_ + m.D * Y_) + m.Q;
+    CheckEvents<kChecks>([&]() __attribute__((always_inline)) {
+      XD_ = Checked<kChecks>(xd);
+      YD_ = Checked<kChecks>(yd);
     });
-    PlotImage(xd, yd);
+    PlotImage<kChecks>(xd, yd);
     // clang-format off
-    CheckEvents(); G.trapArmed = true;
-    CheckEvents(); X_ = XD_;
-    CheckEvents(); Y_ = YD_;
+    CheckEvents<kChecks>(); if constexpr (kChecks == Checks::kServe) G.trapArmed = true;
+    CheckEvents<kChecks>(); X_ = XD_;
+    CheckEvents<kChecks>(); Y_ = YD_;
     // clang-format on
   }
 
   // Steps 7 to 15: choose the next map and the colour of its point. The map
   // chosen here colours the point of the next pass.
+  template <Checks kChecks>
   [[gnu::always_inline]] void ChooseNextMap() {
-    CheckEvents();
-    {
-      // Random() is below 1, so the product is finite and below 10: this
-      // test is the overflow test, and it also keeps the digit inside the
-      // table of step 8.
-      const float scaled = Random() * 10.0f;
+    CheckEvents<kChecks>();
+    // Random() is below 1, so the product is finite and below 10: this test
+    // is the overflow test, and it also keeps the digit inside the table of
+    // step 8.
+    const float scaled = Random() * 10.0f;
+    if constexpr (kChecks == Checks::kServe) {
       if (!(scaled < 10.0f)) [[unlikely]]
-        RaiseArithmeticError();
-      R_ = static_cast<unsigned>(static_cast<int>(scaled));
+        RaiseArithmeticError<kChecks>();
     }
-    CheckEvents();
-    {
-      const unsigned map = mapOfDigit_[R_];
-      if (map == 0) [[unlikely]]
-        RaiseArithmeticError();  // K is 0: division by zero
-      R_ = map;
+    const auto digit = static_cast<unsigned>(static_cast<int>(scaled));
+    if constexpr (kChecks == Checks::kServe) R_ = digit;
+    CheckEvents<kChecks>();
+    const MapRow* const next = table_.rowOfDigit[digit];
+    if constexpr (kChecks == Checks::kCount) {
+      for (int step = 9; step <= 15; ++step) CheckEvents<kChecks>();
+      row_ = next;
+    } else {
+      if (next == nullptr) [[unlikely]] {
+        R_ = digit;
+        RaiseArithmeticError<kChecks>();  // K is 0: division by zero
+      }
+      R_ = next->number;
+      // clang-format off
+      CheckEvents(); map_.A = G.A[R_];
+      CheckEvents(); map_.B = G.B[R_];
+      CheckEvents(); map_.C = G.C[R_];
+      CheckEvents(); map_.D = G.D[R_];
+      CheckEvents(); map_.P = G.P[R_];
+      CheckEvents(); map_.Q = G.Q[R_];
+      CheckEvents(); CO_ = kColourOfMap[R_];
+      // clang-format on
     }
-    // clang-format off
-    CheckEvents(); map_.A = G.A[R_];
-    CheckEvents(); map_.B = G.B[R_];
-    CheckEvents(); map_.C = G.C[R_];
-    CheckEvents(); map_.D = G.D[R_];
-    CheckEvents(); map_.P = G.P[R_];
-    CheckEvents(); map_.Q = G.Q[R_];
-    CheckEvents(); CO_ = kColourOfMap[R_];
-    // clang-format on
   }
 
   // The renderer's variables as G holds them; the viewport and the
@@ -114,53 +187,83 @@ class Renderer : public console::FastLoop<Renderer> {
     map_.D = G.map.D, map_.P = G.map.P, map_.Q = G.map.Q;
     R_ = static_cast<unsigned>(G.R), CO_ = static_cast<int>(G.CO);
     OX_ = G.OX, OY_ = G.OY, RX_ = G.RX, RY_ = G.RY;
-    // Step 8's R mod K + 1 for each of the ten digits; all 0 when K is 0
-    // and there is no remainder to take.
-    const int count = static_cast<int>(G.K);
-    for (int digit = 0; digit < 10; ++digit)
-      mapOfDigit_[static_cast<size_t>(digit)] = static_cast<uint8_t>(count == 0 ? 0 : digit % count + 1);
+    FillTable(table_);
   }
 
  private:
+  // The set stays as it is while the renderer runs. Not inlined: the
+  // renderer takes its variables again after every service, at each of its
+  // steps.
+  [[gnu::noinline]] static void FillTable(MapTable& table) {
+    const int count = std::clamp(static_cast<int>(G.K), 0, kMaxMaps);
+    for (int map = 1; map <= count; ++map) {
+      const auto r = static_cast<size_t>(map);
+      table.rows[r] = {{G.A[r], G.B[r], G.C[r], G.D[r], G.P[r], G.Q[r]}, kColourOfMap[r], static_cast<unsigned>(map)};
+    }
+    for (size_t digit = 0; digit < 10; ++digit)
+      table.rowOfDigit[digit] = count == 0 ? nullptr : &table.rows[digit % static_cast<size_t>(count) + 1];
+  }
+
+  template <Checks kChecks>
+  [[gnu::always_inline]] const Coefficients& CurrentMap() const {
+    if constexpr (kChecks == Checks::kCount) return row_->map;
+    return map_;
+  }
+  template <Checks kChecks>
+  [[gnu::always_inline]] int CurrentColour() const {
+    if constexpr (kChecks == Checks::kCount) return row_->colour;
+    return CO_;
+  }
+  // What steps 8 to 15 store for the map of `row`, read from G and not
+  // from the row, so that the compiler does not keep the coefficients the
+  // pass has read in registers for this rare use.
+  [[gnu::always_inline]] void TakeRow(const MapRow& row) {
+    R_ = row.number;
+    map_ = {G.A[R_], G.B[R_], G.C[R_], G.D[R_], G.P[R_], G.Q[R_]};
+    CO_ = kColourOfMap[R_];
+  }
+
   // Step 3. A position on the plane is finite, and so then is every result
   // of steps 1 to 3 that led to it: an overflow leaves an infinity or a NaN
   // that later additions and multiplications carry on. Only a point off the
   // plane needs the tests, which raise the error at the step that
   // overflowed, with what that step would have stored unstored.
+  template <Checks kChecks>
   [[gnu::always_inline]] void PlotImage(float xd, float yd) {
     const float x = OX_ + xd * RX_;
     const float y = OY_ - yd * RY_;
     if (!console::OnPlane(x, y)) [[unlikely]] {
-      XD_ = Checked(xd);
-      YD_ = Checked(yd);
-      Checked(x);
-      Checked(y);
+      XD_ = Checked<kChecks>(xd);
+      YD_ = Checked<kChecks>(yd);
+      Checked<kChecks>(x);
+      Checked<kChecks>(y);
     }
     XD_ = xd, YD_ = yd;
-    PlotPoint(x, y, CO_);
+    PlotPoint<kChecks>(x, y, CurrentColour<kChecks>());
   }
 
-  // As Checked (arithmetic.h), but handing the variables back before the
-  // error is raised.
+  // As Checked (arithmetic.h), but handing the variables back before the error is raised.
+  template <Checks kChecks>
   [[gnu::always_inline]] float Checked(float value) {
     if (Overflowed(value)) [[unlikely]]
-      RaiseArithmeticError();
+      RaiseArithmeticError<kChecks>();
     return value;
   }
 
+  template <Checks kChecks>
   [[noreturn, gnu::always_inline]] void RaiseArithmeticError() {
+    if constexpr (kChecks == Checks::kCount) TakeRow(*row_);
     Leave();
     throw ArithmeticError{};
   }
 
   float X_, Y_, XD_, YD_;
-  struct {
-    float A, B, C, D, P, Q;
-  } map_;
+  Coefficients map_;
   unsigned R_;
   int CO_;
+  const MapRow* row_ = nullptr;  // the current map in a clear pass
   float OX_, OY_, RX_, RY_;
-  std::array<uint8_t, 10> mapOfDigit_;
+  MapTable& table_;
 };
 
 // Runs the renderer's rounds until the console asks for the loop's
@@ -169,23 +272,30 @@ class Renderer : public console::FastLoop<Renderer> {
 // itself is never plotted. The loop then starts at the first step, so that
 // a pass reads in the order of the steps and the compiler sees one straight
 // round from the top of the loop to its end.
+//
+// Most passes fall wholly within the console's budgets and run with their
+// checks only counted (see console::FastLoop::ClearRounds); the pass in
+// which a check serves events, or in which the plot budget is spent, runs
+// with every check tested. The boundary is asked for only while events are
+// served, so the clear passes need not look at it.
 [[gnu::noinline]] void DrawUntilBoundary(bool firstPass) {
-  Renderer renderer(*con);
+  MapTable table{};
+  Renderer renderer(*con, table);
   if (firstPass) {
     renderer.CheckEvents();
-    renderer.ChooseNextMap();
+    renderer.ChooseNextMap<Checks::kServe>();
     // clang-format off
     renderer.CheckEvents();  // step 16: back to the first step
     // clang-format on
     renderer.EndRound();
   }
   while (!renderer.BoundaryWanted()) {
-    renderer.MapCurrentPoint();
-    renderer.ChooseNextMap();
-    // clang-format off
-    renderer.CheckEvents();  // step 16: back to the first step
-    // clang-format on
-    renderer.EndRound();
+    renderer.Pass<Checks::kServe>();
+    int64_t clear = renderer.ClearRounds(Renderer::kChecksPerPass);
+    if (renderer.BoundaryWanted() || clear == 0) continue;
+    renderer.EnterClearPasses();
+    for (; clear > 0; --clear) renderer.Pass<Checks::kCount>();
+    renderer.LeaveClearPasses();
   }
   renderer.Leave();
 }
