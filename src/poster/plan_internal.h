@@ -39,6 +39,9 @@ struct DrawnHistogram {
 // The points of `plan` counted into one histogram.
 DrawnHistogram DrawHistogram(const Input& input, const Plan& plan);
 
+// Where the points of `plan` land in a histogram laid out as `layout`.
+Grid GridOf(const Plan& plan, const Layout& layout);
+
 KernelMaps MakeKernelMaps(const std::vector<Map>& maps);
 Layout LayoutOf(const Plan& plan, int maps, Style style);
 

@@ -19,6 +19,8 @@ namespace {
 constexpr int64_t kBatchSteps = 1 << 14;
 constexpr int kGroups = kChains / kLanes;
 
+}  // namespace
+
 Grid GridOf(const Plan& plan, const Layout& layout) {
   Grid grid{};
   const double cellsX = static_cast<double>(plan.width) * plan.supersample;
@@ -35,6 +37,8 @@ Grid GridOf(const Plan& plan, const Layout& layout) {
   grid.outside = static_cast<uint32_t>(layout.pixels);
   return grid;
 }
+
+namespace {
 
 struct Work {
   KernelMaps maps;
