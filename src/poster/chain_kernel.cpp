@@ -48,7 +48,7 @@ ChainGroup SeedChains(int first) {
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-bool StepChains(const KernelMaps& maps, const Grid& grid, ChainGroup& chains, int64_t steps, uint32_t* histogram) {
+bool StepChains(const KernelMaps& maps, const Grid& grid, ChainGroup& chains, int64_t steps, const Counts* counts) {
   const FloatVector a = Load<FloatVector>(maps.a.data()), b = Load<FloatVector>(maps.b.data());
   const FloatVector p = Load<FloatVector>(maps.p.data()), c = Load<FloatVector>(maps.c.data());
   const FloatVector d = Load<FloatVector>(maps.d.data()), q = Load<FloatVector>(maps.q.data());
@@ -73,7 +73,9 @@ bool StepChains(const KernelMaps& maps, const Grid& grid, ChainGroup& chains, in
     random[v] = Load<UintVector>(&chains.random[static_cast<size_t>(v * kLanesPerVector)]);
   }
   IntVector overflowed{};
-  alignas(32) uint32_t mapCounter[kLanesPerVector], cellCounter[kLanesPerVector];
+  alignas(32) uint32_t mapCounter[kLanesPerVector], cellCounter[kLanesPerVector], block[kLanesPerVector];
+  uint32_t* const histogram = counts != nullptr ? counts->counters : nullptr;
+  uint8_t* const blocks = counts != nullptr ? counts->blocks : nullptr;
 
   for (int64_t step = 0; step < steps; ++step) {
     for (int v = 0; v < kVectors; ++v) {
@@ -108,7 +110,11 @@ bool StepChains(const KernelMaps& maps, const Grid& grid, ChainGroup& chains, in
       const UintVector cell = ((cy & lowBits) << shift) + (cx & lowBits);
       Store(mapCounter, base + mapsAt + __builtin_convertvector(map, UintVector));
       Store(cellCounter, base + cell);
-      for (int lane = 0; lane < kLanesPerVector; ++lane) ++histogram[mapCounter[lane]];
+      Store(block, pixel >> kBlockShift);
+      for (int lane = 0; lane < kLanesPerVector; ++lane) {
+        ++histogram[mapCounter[lane]];
+        blocks[block[lane]] = 1;
+      }
       if (grid.mapsAt != 0)
         for (int lane = 0; lane < kLanesPerVector; ++lane) ++histogram[cellCounter[lane]];
     }

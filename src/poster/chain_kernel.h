@@ -37,6 +37,15 @@ struct Grid {
   uint32_t outside;           // the pixel that counts points outside the view
 };
 
+// Pixels a block: each thread marks the blocks its points reach, so that
+// adding up and colouring skip the rest of a large, mostly empty picture.
+inline constexpr int kBlockShift = 10;
+
+struct Counts {
+  uint32_t* counters;  // the histogram
+  uint8_t* blocks;     // 1 for each block of pixels a point reached
+};
+
 struct ChainGroup {
   alignas(32) std::array<float, kLanes> x, y;
   alignas(32) std::array<uint32_t, kLanes> random;
@@ -46,8 +55,8 @@ struct ChainGroup {
 // indices alone.
 ChainGroup SeedChains(int first);
 
-// Steps the chains `steps` times; when `histogram` is given, counts every
+// Steps the chains `steps` times; when `counts` is given, counts every
 // point into it. False when a point overflowed (left single precision).
-bool StepChains(const KernelMaps& maps, const Grid& grid, ChainGroup& chains, int64_t steps, uint32_t* histogram);
+bool StepChains(const KernelMaps& maps, const Grid& grid, ChainGroup& chains, int64_t steps, const Counts* counts);
 
 }  // namespace poster

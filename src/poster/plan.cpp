@@ -110,6 +110,7 @@ Layout LayoutOf(const Plan& plan, int maps, Style style) {
   layout.pixels = static_cast<uint64_t>(plan.width) * static_cast<uint64_t>(plan.height);
   // One more pixel counts the points that fall outside.
   layout.counters = (layout.pixels + 1) * static_cast<uint64_t>(layout.stride);
+  layout.blocks = (layout.pixels >> kBlockShift) + 1;
   return layout;
 }
 

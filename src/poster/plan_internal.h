@@ -20,6 +20,7 @@ struct Layout {
   int stride = 0;
   uint64_t pixels = 0;
   uint64_t counters = 0;
+  uint64_t blocks = 0;  // blocks of pixels, the outside pixel's included
 };
 
 struct FreeDeleter {
@@ -29,9 +30,16 @@ struct FreeDeleter {
 // costs only the memory its points reach.
 using Counters = std::unique_ptr<uint32_t[], FreeDeleter>;
 
+// One thread's counts.
+struct ThreadCounts {
+  Counters counters;
+  std::vector<uint8_t> blocks;  // see kBlockShift
+};
+
 struct DrawnHistogram {
   Layout layout;
-  Counters counters;  // all threads' counts added up, when drawn
+  Counters counters;            // all threads' counts added up, when drawn
+  std::vector<uint8_t> blocks;  // the blocks of pixels any point reached
   bool cancelled = false;
   std::string error;
 };

@@ -30,6 +30,7 @@ uint32_t ReferenceCount(const Histogram& h) {
   const size_t step = std::max<size_t>(1, cellCount / kMaxSample);
   std::vector<uint32_t> lit;
   for (size_t i = 0; i < cellCount; i += step) {
+    if (h.blocks[(i / cellsPerPixel) >> kBlockShift] == 0) continue;
     const uint32_t n = CellCount(h, h.counters + (i / cellsPerPixel) * stride, static_cast<int>(i % cellsPerPixel));
     if (n != 0) lit.push_back(n);
   }
@@ -93,13 +94,15 @@ std::vector<uint8_t> ToneMap(const Histogram& h, Style style, bool transparent) 
   const size_t pixels = static_cast<size_t>(h.width) * static_cast<size_t>(h.height);
   std::vector<uint8_t> out(pixels * channels);
   if (style == Style::kScreen) {
-    for (size_t i = 0; i < pixels; ++i) ScreenPixel(h, h.counters + i * stride, transparent, &out[i * channels]);
+    for (size_t i = 0; i < pixels; ++i)
+      if (h.blocks[i >> kBlockShift] != 0) ScreenPixel(h, h.counters + i * stride, transparent, &out[i * channels]);
     return out;
   }
   const uint32_t reference = ReferenceCount(h);
   const double logReference = std::log1p(static_cast<double>(std::max<uint32_t>(reference, 1)));
   for (size_t i = 0; i < pixels; ++i)
-    DensityPixel(h, h.counters + i * stride, logReference, transparent, &out[i * channels]);
+    if (h.blocks[i >> kBlockShift] != 0)
+      DensityPixel(h, h.counters + i * stride, logReference, transparent, &out[i * channels]);
   return out;
 }
 

@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "poster/chain_kernel.h"
 #include "poster/poster.h"
 
 namespace poster {
 
 struct Histogram {
   const uint32_t* counters;  // pixels row by row, `stride` counters each
+  const uint8_t* blocks;     // 0 for a block of pixels no point reached
   int width, height;
   int cells;                 // cell counters a pixel (0 when a pixel is one cell)
   int maps;                  // map counters a pixel, after its cells
