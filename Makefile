@@ -72,7 +72,7 @@ test-build: deps
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIFSDRAW_SANITIZE=ON -DIFSDRAW_WERROR=ON
 	cmake --build build/test -j $(JOBS)
 
-test: test-build web browser-deps
+test: web browser-deps test-build
 	cd build/test && ctest --output-on-failure -j $(JOBS)
 
 bench: release

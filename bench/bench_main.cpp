@@ -15,7 +15,7 @@
 #include "bench/bare_loop.h"
 #include "bench/poster_bench.h"
 #include "catalogue/catalogue.h"
-#include "tests/key_scripts.h"
+#include "tests/support/key_scripts.h"
 
 namespace {
 

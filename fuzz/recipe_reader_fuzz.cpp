@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "console/png_text.h"
-#include "console/recipe_reader.h"
+#include "picture/png_text.h"
+#include "picture/recipe_reader.h"
 
 namespace {
 

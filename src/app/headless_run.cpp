@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/states.h"
+#include "program/states.h"
 
 std::unique_ptr<console::HeadlessConsole> RunHeadless(std::string_view keys, int64_t finalPoints) {
   std::string error;

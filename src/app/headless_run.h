@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "console/headless_console.h"
+#include "backends/headless/headless_console.h"
 
 // Throws std::invalid_argument when the key script does not parse.
 std::unique_ptr<console::HeadlessConsole> RunHeadless(std::string_view keys, int64_t finalPoints);

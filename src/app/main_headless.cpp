@@ -17,9 +17,9 @@
 #include "app/recipe.h"
 #include "app/state_dump.h"
 #include "app/version.h"
-#include "console/png_text.h"
-#include "console/recipe_reader.h"
-#include "console/screen_dump.h"
+#include "picture/png_text.h"
+#include "picture/recipe_reader.h"
+#include "picture/screen_dump.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // ifsdraw in the browser: the program in a Web Worker, on the canvas
 // console. It never returns; the worker ends with the page.
 #include "app/recipe.h"
-#include "app/states.h"
-#include "console/canvas_console.h"
+#include "program/states.h"
+#include "backends/web/canvas_console.h"
 
 int main() {
   static console::CanvasConsole canvas;

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/recipe.h"
-#include "app/states.h"
+#include "program/states.h"
 #include "app/version.h"
-#include "console/window_console.h"
+#include "backends/window/window_console.h"
 
 namespace {
 

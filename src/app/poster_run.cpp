@@ -1,9 +1,9 @@
 #include "app/poster_run.h"
 
-#include "app/globals.h"
 #include "app/recipe.h"
+#include "drawing/frame.h"
 #include "poster/poster_file.h"
-#include "render/frame.h"
+#include "program/globals.h"
 
 std::optional<poster::Input> PosterOfMoment(const poster::Settings& settings, std::string* error) {
   const int maps = static_cast<int>(G.K);

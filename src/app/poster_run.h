@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/png_text.h"
+#include "picture/png_text.h"
 #include "poster/poster.h"
 
 // The engine's input for the moment, or nothing with `error` set when the

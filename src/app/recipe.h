@@ -6,14 +6,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/png_text.h"
+#include "picture/png_text.h"
 
 // The text chunks for a picture of what `screen` of the run on `runConsole`
 // shows now: Software, Title (a catalogue entry's name), Description (the
 // transform set, scale and start point) and the key script.
 std::vector<console::TextChunk> PictureChunks(const console::Console& runConsole);
-
-// The start point typed last, for the description; forgotten when a run
-// starts.
-void NoteStartPoint();
-void ForgetStartPoint();

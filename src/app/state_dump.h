@@ -4,6 +4,6 @@
 
 #include <string>
 
-#include "app/globals.h"
+#include "program/globals.h"
 
 std::string StateDump(const Globals& state = G);

@@ -2,8 +2,8 @@
 // and three columns; the arrow keys move the highlight, Return accepts.
 #include <string>
 
-#include "app/check_events.h"
-#include "app/states.h"
+#include "program/check_events.h"
+#include "program/states.h"
 #include "catalogue/catalogue.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "console/console.h"
+#include "console/keys.h"
 
 namespace console {
 namespace {

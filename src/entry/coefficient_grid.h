@@ -5,7 +5,7 @@
 // the others 6, up to the bar (column 14) or the right bracket (21).
 #pragma once
 
-#include "app/globals.h"
+#include "program/globals.h"
 
 inline int UpperRow(float i) { return 4 * static_cast<int>(i) - 1; }
 inline int LowerRow(float i) { return 4 * static_cast<int>(i); }

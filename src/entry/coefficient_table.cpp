@@ -4,11 +4,11 @@
 // blanks so that nothing of what was there before stays beside it.
 #include <string>
 
-#include "app/check_events.h"
-#include "app/states.h"
 #include "console/number_format.h"
+#include "drawing/frame.h"
 #include "entry/coefficient_grid.h"
-#include "render/frame.h"
+#include "program/check_events.h"
+#include "program/states.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <span>
 
-#include "app/check_events.h"
-#include "app/states.h"
+#include "program/check_events.h"
+#include "program/states.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Overflow recovery: the message, the determinant of every map's linear
 // part, a key, and back to the main menu.
-#include "app/check_events.h"
-#include "app/states.h"
+#include "program/check_events.h"
+#include "program/states.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // The start-point prompt: the point from which the drawing starts.
-#include "app/check_events.h"
-#include "app/recipe.h"
-#include "app/states.h"
+#include "program/check_events.h"
+#include "program/states.h"
 
 State StartPoint() {
   // clang-format off
@@ -11,6 +10,8 @@ State StartPoint() {
   CheckEvents(); con->SetColor(7);
   CheckEvents(); con->InputValues("  (X,Y)=", {&G.X, &G.Y});
   // clang-format on
-  NoteStartPoint();  // kept for the description in saved pictures
+  G.startPointTyped = true;  // kept for the description in saved pictures
+  G.startX = G.X;
+  G.startY = G.Y;
   return State::kKeyHelp;
 }

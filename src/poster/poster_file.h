@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/png_text.h"
+#include "picture/png_text.h"
 #include "poster/poster.h"
 
 namespace poster {

@@ -1,4 +1,0 @@
-#include "app/globals.h"
-
-Globals G{};
-console::Console* con = nullptr;

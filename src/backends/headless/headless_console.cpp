@@ -1,0 +1,142 @@
+#include "backends/headless/headless_console.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace console {
+
+HeadlessConsole::HeadlessConsole(std::vector<ScriptItem> script, int64_t finalPoints, Refill refill)
+    : script_(script.begin(), script.end()), finalPoints_(finalPoints), refill_(std::move(refill)) {
+  Advance();
+}
+
+// Brings the head of the script into effect: a hold starts counting points
+// or steps, a function key is pressed (queued like a press in the window;
+// should the queue be full, the key waits for room instead of being lost),
+// and a dry script asks the refill for more or starts the final count.
+void HeadlessConsole::Advance(bool waitingForKey) {
+  for (;;) {
+    while (!holding_ && !HoldingSteps() && !script_.empty()) {
+      const ScriptItem head = script_.front();
+      if (head.key == 0) {
+        script_.pop_front();
+        lastWasStepsHold_ = head.holdSteps > 0;
+        if (head.holdPoints > 0) {
+          holding_ = true;
+          SetPlotBudget(head.holdPoints);
+        } else if (head.holdSteps > 0) {
+          // Served at the step where the hold ends (see Service).
+          stepsHoldEnd_ = StepsTaken() + head.holdSteps;
+          ServiceSoon();
+        }
+        continue;
+      }
+      lastWasStepsHold_ = false;
+      if (IsFunctionKey(head.key)) {
+        if (FunctionKeyQueueFull()) return;
+        script_.pop_front();
+        PressFunctionKey(head.key - kKeyF1 + 1);
+        continue;
+      }
+      // An ordinary key waits to be asked for. A program that draws instead
+      // gets the final points, as if the script had ended, so that a key
+      // typed while drawing cannot keep the run going for ever.
+      if (!keyWaiting_) {
+        keyWaiting_ = true;
+        SetPlotBudget(finalPoints_);
+      }
+      return;
+    }
+    if (holding_ || HoldingSteps() || finalCounting_) return;
+    if (!TopUp(waitingForKey)) break;
+  }
+  // With no final points the program still runs on until it waits for a
+  // key or is about to plot a point, so that the screen has settled.
+  finalCounting_ = true;
+  if (finalPoints_ == 0 && lastWasStepsHold_) {
+    // After <steps N> the run stops at that very step, inside a command if
+    // need be: that is the screen the script was recorded to reach.
+    ended_ = endExactly_ = true;
+    ServiceSoon();
+    return;
+  }
+  SetPlotBudget(finalPoints_);
+}
+
+bool HeadlessConsole::TopUp(bool waitingForKey) {
+  if (!refill_) return false;
+  const std::vector<ScriptItem> more = refill_(waitingForKey);
+  script_.insert(script_.end(), more.begin(), more.end());
+  return !more.empty();
+}
+
+void HeadlessConsole::ReleaseHold(bool waitingForKey) {
+  holding_ = false;
+  SetPlotBudget(INT64_MAX);
+  Advance(waitingForKey);
+}
+
+int HeadlessConsole::NextKey() {
+  // A function key pressed earlier in the script goes first; a hold after
+  // it counts the points drawn once it has acted.
+  if (FunctionKeyPending()) return kNoKey;
+  // The program waits for a key: point holds end, step holds go on.
+  while (holding_ && !FunctionKeyPending()) ReleaseHold(true);
+  Advance(true);  // a function key that waited for room is pressed now
+  if (FunctionKeyPending()) return kNoKey;
+  if (HoldingSteps()) {
+    if (++polls_ > pollLimit_) {
+      pollLimitReached_ = true;
+      throw RunEnded{};
+    }
+    return kNoKey;
+  }
+  if (!script_.empty() && script_.front().key != 0 && !IsFunctionKey(script_.front().key)) {
+    const int key = script_.front().key;
+    script_.pop_front();
+    keyWaiting_ = false;
+    SetPlotBudget(INT64_MAX);
+    Advance();
+    return key;
+  }
+  if (!script_.empty()) return kNoKey;
+  throw RunEnded{};
+}
+
+int HeadlessConsole::Service() {
+  if (HoldingSteps() && StepsTaken() >= stepsHoldEnd_) stepsHoldEnd_ = -1;
+  Advance();
+  // A function key pressed last still acts, to its end, before the run ends.
+  if (ended_) {
+    if (endExactly_ || (!FunctionKeyPending() && !RunningCommand())) throw RunEnded{};
+    return 0;
+  }
+  // A function key waiting for room in the queue is pressed as soon as a
+  // pending one has been delivered, not after the long default interval.
+  const bool keyWaits = !script_.empty() && IsFunctionKey(script_.front().key);
+  int64_t checks = keyWaits ? 1 : INT_MAX;
+  // The next service comes at the step where a step hold ends.
+  if (HoldingSteps()) checks = std::min(checks, stepsHoldEnd_ - StepsTaken() - 1);
+  return static_cast<int>(checks);
+}
+
+void HeadlessConsole::PlotBudgetSpent() {
+  // The run ends inside a step that has done its work (the one before the
+  // renderer, or the one that plotted): the screen is the next check's.
+  const bool heldPointsDrawn = holding_;
+  if (heldPointsDrawn) ReleaseHold(false);
+  if ((finalCounting_ || keyWaiting_) && finalPoints_ == 0) {
+    // About to plot a point that none was asked for. A function key still
+    // pending acts first; its drawing ends here in turn.
+    if (FunctionKeyPending()) return;
+    SetStepFinished(true);
+    throw RunEnded{};
+  }
+  if (!heldPointsDrawn) ended_ = true;
+  if (ended_ && !FunctionKeyPending()) {
+    SetStepFinished(true);
+    throw RunEnded{};
+  }
+}
+
+}  // namespace console

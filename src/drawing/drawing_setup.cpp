@@ -1,0 +1,39 @@
+// The drawing set-up that both modes pass through: binds the commands,
+// clears the screen, stores the viewport, shows the catalogue name and the
+// transform outlines, then goes to the entry form or the coefficient table.
+#include "program/check_events.h"
+#include "drawing/function_keys.h"
+#include "program/states.h"
+#include "drawing/outlines.h"
+
+State DrawingSetUp() {
+  // clang-format off
+  CheckEvents(); con->BindFunctionKey(1, CommandF1);
+  CheckEvents(); con->BindFunctionKey(2, CommandF2);
+  CheckEvents(); con->BindFunctionKey(3, CommandF3);
+  CheckEvents(); con->ClearScreen(0);
+  CheckEvents(); G.OX = 395;
+  CheckEvents(); G.OY = 225;
+  CheckEvents(); G.RX = 100;
+  CheckEvents(); G.RY = 100;
+  CheckEvents(); G.H = 0;
+  // clang-format on
+  CheckEvents();
+  if (G.DE == 1) {
+    // clang-format off
+    CheckEvents(); con->Locate(40, 0);
+    CheckEvents(); con->PrintItems({G.AS[static_cast<size_t>(G.KK)]}, true);
+    // clang-format on
+  }
+  return State::kDrawingSetUpOutlines;
+}
+
+// The set-up from the outlines on, where the F1 command comes back in.
+State DrawingSetUpOutlines() {
+  // clang-format off
+  CheckEvents(); DrawTransformOutlines();
+  // clang-format on
+  CheckEvents();
+  if (G.DE == 1) return State::kCoefficientTable;
+  return State::kCoefficientEntry;
+}

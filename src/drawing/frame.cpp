@@ -1,0 +1,11 @@
+#include "drawing/frame.h"
+
+#include "program/check_events.h"
+
+void DrawFrame() {
+  // clang-format off
+  CheckEvents(); con->DrawLine(180, 50, 639, 399, 1, 1);   // the drawing area
+  CheckEvents(); con->DrawLine(180, 225, 639, 225, 1, 0);  // x-axis through OY
+  CheckEvents(); con->DrawLine(395, 50, 395, 399, 1, 0);   // y-axis through OX
+  // clang-format on
+}

@@ -1,0 +1,4 @@
+#include "program/globals.h"
+
+Globals G{};
+console::Console* con = nullptr;

@@ -1,0 +1,108 @@
+// Where a saved picture goes and what it is called.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "picture/picture_file.h"
+#include "support/file_helpers.h"
+
+namespace {
+
+using console::SaveFolderSettings;
+
+const std::string kUserDirs =
+    "# This file is written by xdg-user-dirs-update\n"
+    "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+    "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+
+TEST(PictureFile, SaveFolderIsChosenInOrder) {
+  struct Case {
+    SaveFolderSettings settings;
+    std::set<std::string> folders;  // the folders that exist
+    std::string expected;
+  };
+  const Case cases[] = {
+      // --save-dir wins, even over folders that exist, and even if it does
+      // not exist itself (saving there then fails and says so).
+      {{"/tmp/out", kUserDirs, "/home/u"}, {"/home/u/Bilder", "/home/u/Pictures"}, "/tmp/out"},
+      {{"/nowhere", kUserDirs, "/home/u"}, {"/home/u/Bilder"}, "/nowhere"},
+      // Then the XDG pictures folder, if it exists.
+      {{"", kUserDirs, "/home/u"}, {"/home/u/Bilder", "/home/u/Pictures"}, "/home/u/Bilder"},
+      {{"", kUserDirs, "/home/u"}, {"/home/u/Pictures"}, "/home/u/Pictures"},
+      // Then ~/Pictures, with or without a user-dirs file.
+      {{"", std::nullopt, "/home/u"}, {"/home/u/Pictures"}, "/home/u/Pictures"},
+      {{"", std::nullopt, "/home/u/"}, {"/home/u/Pictures"}, "/home/u/Pictures"},
+      // Then the current folder.
+      {{"", kUserDirs, "/home/u"}, {}, "."},
+      {{"", std::nullopt, ""}, {"/Pictures"}, "."},
+  };
+  for (const Case& c : cases) {
+    const auto exists = [&](const std::string& folder) { return c.folders.count(folder) > 0; };
+    EXPECT_EQ(console::ChooseSaveFolder(c.settings, exists), c.expected)
+        << c.settings.saveDir << " / " << c.settings.home;
+  }
+}
+
+TEST(PictureFile, PicturesFolderFromUserDirs) {
+  const std::pair<std::string, std::optional<std::string>> cases[] = {
+      {kUserDirs, "/home/u/Bilder"},
+      {"XDG_PICTURES_DIR=\"${HOME}/My Pictures\"\n", "/home/u/My Pictures"},
+      {"XDG_PICTURES_DIR=\"/srv/photos/\"\n", "/srv/photos"},
+      {"  XDG_PICTURES_DIR = \"$HOME/a\\\"b\"\r\n", "/home/u/a\"b"},
+      {"XDG_PICTURES_DIR=$HOME/plain\n", "/home/u/plain"},
+      {"XDG_PICTURES_DIR=\"$HOME/first\"\nXDG_PICTURES_DIR=\"$HOME/second\"", "/home/u/second"},
+      {"XDG_PICTURES_DIR=\"$HOME/\"\n", std::nullopt},         // switched off
+      {"XDG_PICTURES_DIR=\"relative/path\"\n", std::nullopt},  // means nothing
+      {"XDG_PICTURES_DIR=\"$HOMEWORK/x\"\n", std::nullopt},    // not $HOME
+      {"# XDG_PICTURES_DIR=\"$HOME/x\"\n", std::nullopt},
+      {"XDG_PICTURES_DIRS=\"$HOME/x\"\n", std::nullopt},
+      {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [contents, expected] : cases)
+    EXPECT_EQ(console::PicturesDirFromUserDirs(contents, "/home/u"), expected) << contents;
+  EXPECT_EQ(console::PicturesDirFromUserDirs(kUserDirs, ""), std::nullopt);  // $HOME unknown
+}
+
+TEST(PictureFile, UserDirsPath) {
+  EXPECT_EQ(console::UserDirsPath("/cfg", "/home/u"), "/cfg/user-dirs.dirs");
+  EXPECT_EQ(console::UserDirsPath(nullptr, "/home/u"), "/home/u/.config/user-dirs.dirs");
+  EXPECT_EQ(console::UserDirsPath("", "/home/u"), "/home/u/.config/user-dirs.dirs");
+  EXPECT_EQ(console::UserDirsPath("relative", "/home/u"), "/home/u/.config/user-dirs.dirs");
+  EXPECT_EQ(console::UserDirsPath(nullptr, nullptr), "");
+}
+
+TEST(PictureFile, SavingNeverReplacesAFile) {
+  std::tm time{};
+  time.tm_year = 2026 - 1900, time.tm_mon = 11, time.tm_mday = 12;
+  time.tm_hour = 9, time.tm_min = 5, time.tm_sec = 7;
+  EXPECT_EQ(console::PictureFileName(time, 1), "ifsdraw-20261212-090507.png");
+  EXPECT_EQ(console::PictureFileName(time, 3), "ifsdraw-20261212-090507-3.png");
+
+  const std::string folder = ::testing::TempDir() + "saved_pictures";
+  ::mkdir(folder.c_str(), 0700);
+  for (int attempt = 1; attempt <= 4; ++attempt)
+    std::remove((folder + "/" + console::PictureFileName(time, attempt)).c_str());
+  std::ofstream(folder + "/ifsdraw-20261212-090507.png") << "someone else's";
+
+  const std::vector<uint8_t> bytes = {1, 2, 3};
+  const console::SavedPicture second = console::SaveNewPicture(folder, time, bytes);
+  const console::SavedPicture third = console::SaveNewPicture(folder + "/", time, bytes);
+  EXPECT_EQ(second.path, folder + "/ifsdraw-20261212-090507-2.png");
+  EXPECT_EQ(third.path, folder + "/ifsdraw-20261212-090507-3.png");
+  EXPECT_EQ(ReadFile(folder + "/ifsdraw-20261212-090507.png"), "someone else's");
+  EXPECT_EQ(ReadFile(third.path), "\x01\x02\x03");
+
+  const console::SavedPicture failed = console::SaveNewPicture(folder + "/missing", time, bytes);
+  EXPECT_EQ(failed.path, "");
+  EXPECT_NE(failed.error, "");
+}
+
+}  // namespace

@@ -1,0 +1,265 @@
+// Pictures that carry their own recipe: the text chunks every PNG gets,
+// replays that reach the very same screen, and files from elsewhere that
+// must be refused without harm.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/headless_run.h"
+#include "app/recipe.h"
+#include "app/state_dump.h"
+#include "console/number_format.h"
+#include "picture/png_text.h"
+#include "picture/recipe_reader.h"
+#include "picture/screen_dump.h"
+#include "program/globals.h"
+#include "support/file_helpers.h"
+#include "support/program_fixture.h"
+
+namespace {
+
+const std::string kGasket = DemoKeys(16);
+
+struct Outcome {
+  std::vector<uint8_t> png;  // with the recipe
+  std::string state;
+};
+
+Outcome RunConsole(std::unique_ptr<console::HeadlessConsole> console) {
+  const ProgramRun run(std::move(console));
+  return {console::EncodePng(run.screen(), PictureChunks(run.console())), StateDump(run.G())};
+}
+
+Outcome RunKeys(const std::string& keys, int64_t points) {
+  return RunConsole(std::make_unique<console::HeadlessConsole>(*console::ParseKeyScript(keys, nullptr), points));
+}
+
+std::string Text(const std::vector<uint8_t>& png, const std::string& keyword) {
+  const auto chunks = console::ReadTextChunks(png, nullptr);
+  if (!chunks) return "(unreadable)";
+  for (const console::TextChunk& chunk : *chunks)
+    if (chunk.keyword == keyword) return chunk.text;
+  return "(none)";
+}
+
+TEST(Recipe, ReplayReachesTheSameScreenAndState) {
+  // Pictures taken at every kind of moment: while drawing, after F2 between
+  // any two steps of a pass (<steps N> lands anywhere in it), after F1, at
+  // prompts half typed, on the selection screen and at the overflow message.
+  const std::pair<std::string, int64_t> cases[] = {
+      {kGasket, 25000},
+      {kGasket, 0},
+      {kGasket + "<points 777><F2><points 5><F2>", 333},
+      {kGasket + "<steps 12345><F2><steps 7><F2><steps 3>", 0},
+      {kGasket + "<steps 1001><F2><steps 1002><F2><steps 1003><F2><steps 5>", 0},
+      {kGasket + "<points 100><F1>0.5<Return>0", 0},
+      {kGasket + "<points 100><F1><steps 40>", 0},
+      {kGasket + "<points 50><F3>1<Right><Return>0,0<Return><steps 99><F2>", 10},
+      {"1<Right><Down>", 0},
+      {"2<Return>1<Return>2<Return>0<Return>0<Return>0<Return>2<Return>0<Return>1,1<Return>", 0},
+      {"2<Return>1<Return>2<Return>0<Return>0<Return>0<Return>2<Return>0<Return>1,1<Return><steps 3>", 0},
+      {kDemo + "<points 10><F2><F2><F2>", 0},
+  };
+  for (const auto& [keys, points] : cases) {
+    SCOPED_TRACE(keys);
+    const Outcome original = RunKeys(keys, points);
+    std::string error;
+    auto script = console::ReadRecipe(original.png, &error);
+    ASSERT_TRUE(script) << error;
+    const Outcome replay = RunConsole(std::make_unique<console::HeadlessConsole>(std::move(*script), 0));
+    EXPECT_EQ(replay.state, original.state);
+    // The pixels and every chunk, the key script included, are the same.
+    EXPECT_TRUE(replay.png == original.png);
+  }
+}
+
+TEST(Recipe, ChunksDescribeTheDrawing) {
+  const Outcome gasket = RunKeys(kGasket + "<points 10><F2>", 10);
+  EXPECT_EQ(Text(gasket.png, "Software").rfind("ifsdraw ", 0), 0u);
+  EXPECT_EQ(Text(gasket.png, "ifsdraw-keys").rfind("<steps", 0), 0u);
+}
+
+// What Title and Description say of the moment a picture is taken: numbers
+// as the screen shows them, only the set the screen shows, and of a form
+// only what has been typed.
+TEST(Recipe, TheDescriptionTellsTheTruthAboutItsMoment) {
+  struct Case {
+    std::string keys;
+    std::string title;        // "(none)": no title chunk
+    std::string description;  // "(none)": no description chunk
+  };
+  const std::string kMenuAfterGasket = kGasket + "<points 10><F3>";
+  const Case cases[] = {
+      {kGasket + "<points 10><F2>", "Ｓ．ギャスケット",
+       "K=3\n"
+       "写像1: A=.5 B=0 P=0 C=0 D=.5 Q=0\n"
+       "写像2: A=.5 B=0 P=.25 C=0 D=.5 Q=.433\n"
+       "写像3: A=.5 B=0 P=.5 C=0 D=.5 Q=0\n"
+       "倍率: RX=200 RY=200\n"
+       "初期値: (X,Y)=(0,0)\n"},
+      {SelectionKeys(16) + ".1,.1<Return><points 5>", "Ｓ．ギャスケット", "初期値: (X,Y)=(.1,.1)\n"},
+      // The entry's name without the full-width spaces that pad it.
+      {DemoKeys(20) + "<points 5>", "高木関数", "K="},
+      {"", "(none)", "(none)"},
+      {kMenuAfterGasket, "(none)", "(none)"},
+      {kMenuAfterGasket + "1<Right>", "(none)", "(none)"},
+      {kMenuAfterGasket + "2", "(none)", "(none)"},
+      // Half a form: the second map has one value typed, the third
+      // half-typed value is not yet a value.
+      {kMenuAfterGasket + "2" + Fields({"2", "1", "2", "3", "4", "5", "6", "7"}) + ".9", "(none)",
+       "K=2\n写像1: A=1 B=2 P=3 C=4 D=5 Q=6\n写像2: A=7\n"},
+      // After F1 and new coefficients the old start point is gone, and the
+      // new one is told once typed.
+      {kGasket + "<points 10><F1>" + Fields({"1", "0", "0", "0", "1", "0"}), "(none)",
+       "K=3\n写像1: A=1 B=0 P=0 C=0 D=1 Q=0\n"},
+      {kGasket + "<points 10><F1>" +
+           Fields({"1", "0", "0", "0", "1", "0", "2", "0", "0", "0", "2", "0", "3", "0", "0", "0", "3", "0"}) +
+           "3,4<Return><points 5>",
+       "(none)", "初期値: (X,Y)=(3,4)\n"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.keys);
+    const Outcome outcome = RunKeys(test.keys, 0);
+    EXPECT_EQ(Text(outcome.png, "Title"), test.title);
+    const std::string description = Text(outcome.png, "Description");
+    if (test.description == "(none)" || test.description.starts_with("K="))
+      EXPECT_EQ(description.substr(0, test.description.size()), test.description) << description;
+    else
+      EXPECT_NE(description.find(test.description), std::string::npos) << description;
+  }
+}
+
+TEST(Recipe, NumbersAreTheShortestThatReadBack) {
+  const std::pair<float, const char*> cases[] = {
+      {0.433f, ".433"},     {0.1f, ".1"},          {-0.5f, "-.5"},
+      {0.0f, "0"},          {200.0f, "200"},       {1e8f, "1E+08"},
+      {1.5e-7f, "1.5E-07"}, {-1234.5f, "-1234.5"}, {0.33333334f, ".33333334"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(console::FormatShortest(value), text) << value;
+}
+
+TEST(Recipe, KeysThatNeedNamesAreWrittenSoTheyReadBack) {
+  // '<' typed at a prompt is refused there, but it is a key the program
+  // took, and the script must say it without starting a name.
+  const Outcome typed = RunKeys("2<Return><lt>x>3<Return>", 0);
+  const std::string keys = Text(typed.png, "ifsdraw-keys");
+  EXPECT_NE(keys.find("<lt>"), std::string::npos) << keys;
+  auto script = console::ReadRecipe(typed.png, nullptr);
+  ASSERT_TRUE(script);
+  EXPECT_EQ(RunConsole(std::make_unique<console::HeadlessConsole>(std::move(*script), 0)).state, typed.state);
+}
+
+// A picture with the given texts in place of the program's own.
+std::vector<uint8_t> PictureWith(const std::vector<console::TextChunk>& chunks) {
+  auto run = RunHeadless("", 0);
+  return console::EncodePng(run->screen(), chunks);
+}
+
+std::string Refusal(const std::vector<uint8_t>& png) {
+  std::string error;
+  return console::ReadRecipe(png, &error) ? "(accepted)" : error;
+}
+
+TEST(Recipe, DamagedAndHostileFilesAreRefused) {
+  const std::vector<uint8_t> good = PictureWith({{"ifsdraw-keys", "1<Return>0,0<Return><points 5>"}});
+  ASSERT_EQ(Refusal(good), "(accepted)");
+  // The keys chunk starts right after the 8-byte signature and 25-byte header.
+  constexpr size_t kKeysChunk = 33;
+
+  std::vector<uint8_t> absurdLength = good;
+  absurdLength[kKeysChunk] = 0xFF;
+  std::vector<uint8_t> pastTheEnd = good;
+  pastTheEnd[kKeysChunk] = 0x10;
+  std::vector<uint8_t> flipped = good;
+  flipped[kKeysChunk + 30] ^= 1;
+
+  const std::pair<std::vector<uint8_t>, std::string> cases[] = {
+      {{}, "not a PNG file"},
+      {std::vector<uint8_t>(good.begin() + 1, good.end()), "not a PNG file"},
+      {std::vector<uint8_t>(good.begin(), good.begin() + 60), "cut short"},
+      {std::vector<uint8_t>(good.begin(), good.end() - 12), "cut short"},
+      {absurdLength, "more than PNG allows"},
+      {pastTheEnd, "cut short inside a chunk"},
+      {flipped, "damaged"},
+      {PictureWith({{"ifsdraw-keys", "1\xff\xfe"}}), "not UTF-8"},
+      {PictureWith({{"ifsdraw-keys", "\xc0\xb1"}}), "not UTF-8"},  // an overlong '1'
+      {PictureWith({{"Title", "x"}}), "no key script"},
+      {PictureWith({{"ifsdraw-keys", "1"}, {"ifsdraw-keys", "2"}}), "two key scripts"},
+      {PictureWith({{"ifsdraw-keys", "1<Nope>"}}), "does not parse"},
+      {PictureWith({{"ifsdraw-keys", "ダ"}}), "does not parse"},
+      {PictureWith({{"ifsdraw-keys", std::string(1000000, '1')}}), "more than 100000 keys"},
+      {PictureWith({{"ifsdraw-keys", "1<Return>0,0<Return><points 1000000000000000000>"}}), "does not parse"},
+      {PictureWith({{"ifsdraw-keys", "<points 999999999999999>"}}), "more than 10^10 points"},
+      {PictureWith({{"ifsdraw-keys", "<points 6000000000><points 6000000000>"}}), "more than 10^10 points"},
+      {PictureWith({{"ifsdraw-keys", "<steps 200000000000>"}}), "more than 10^10 points"},
+  };
+  for (const auto& [png, expected] : cases) {
+    const std::string refusal = Refusal(png);
+    EXPECT_NE(refusal.find(expected), std::string::npos) << expected << " / " << refusal;
+  }
+}
+
+TEST(Recipe, TextChunksRoundTrip) {
+  const std::vector<console::TextChunk> chunks = {{"Title", "Ｓ．ギャスケット"}, {"Empty", ""}, {"ifsdraw-keys", "1"}};
+  const auto read = console::ReadTextChunks(PictureWith(chunks), nullptr);
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->size(), chunks.size());
+  for (size_t i = 0; i < chunks.size(); ++i) {
+    EXPECT_EQ((*read)[i].keyword, chunks[i].keyword);
+    EXPECT_EQ((*read)[i].text, chunks[i].text);
+  }
+}
+
+TEST(Recipe, Utf8Validation) {
+  const std::pair<std::string, bool> cases[] = {
+      {"", true},
+      {"abc", true},
+      {"初期値", true},
+      {"\xf0\x9f\x98\x80", true},
+      {"\x80", false},
+      {"\xe5\x88", false},
+      {"\xc0\x80", false},
+      {"\xed\xa0\x80", false},      // surrogate
+      {"\xf4\x90\x80\x80", false},  // past U+10FFFF
+      {"\xf8\x88\x80\x80\x80", false},
+  };
+  for (const auto& [text, valid] : cases) EXPECT_EQ(console::IsUtf8(text), valid) << text;
+}
+
+TEST(Recipe, AHoldThatKeepsTheProgramWaitingForEverEnds) {
+  // The main menu polls while a <steps N> hold runs; the poll limit ends it.
+  auto console =
+      std::make_unique<console::HeadlessConsole>(*console::ParseKeyScript("<steps 900000000000000>", nullptr), 0);
+  console->LimitPolls(1000);
+  auto run = RunHeadless(std::move(console));
+  EXPECT_TRUE(run->PollLimitReached());
+}
+
+// --- The command line ---
+
+TEST(Recipe, ReplayFromTheCommandLine) {
+  const std::string dir = ::testing::TempDir();
+  ASSERT_EQ(
+      RunHeadlessCli(std::string("--keys '") + kGasket + "<points 300><F2>' --points 4321 --png " + dir + "a.png"), 0);
+  ASSERT_EQ(RunHeadlessCli("--replay " + dir + "a.png --png " + dir + "b.png"), 0);
+  EXPECT_TRUE(ReadFile(dir + "a.png") == ReadFile(dir + "b.png"));
+
+  {
+    std::ofstream text(dir + "not.png");
+    text << "hello";
+  }
+  const std::pair<std::string, int> cases[] = {
+      {"--replay " + dir + "missing.png", 2},
+      {"--replay " + dir + "not.png", 2},
+      {"--replay " + dir + "a.png --keys 1", 2},
+      {"--replay " + dir + "a.png --points 10 --png " + dir + "c.png", 0},
+  };
+  for (const auto& [arguments, status] : cases) EXPECT_EQ(RunHeadlessCli(arguments), status) << arguments;
+}
+
+}  // namespace
