@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/poster_run.h"
+#include "app/recipe.h"
 #include "poster/poster_file.h"
 
 const char* const kPosterUsage =
@@ -130,7 +131,8 @@ int WritePoster(const console::Console& run, const PosterRequest& request,
   const poster::Outcome outcome = poster::Render(*input);
   if (outcome.status != poster::Outcome::Status::kDone) return Refused(outcome.error);
   if (!outcome.warning.empty()) std::cerr << "ifsdraw-headless: poster: warning: " << outcome.warning << "\n";
-  const std::vector<uint8_t> png = poster::EncodePng(outcome.picture, PosterChunks(run, settings, outcome.plan));
+  const std::vector<uint8_t> png =
+      poster::EncodePng(outcome.picture, PosterChunks(PictureChunks(run), settings, outcome.plan));
   if (png.empty()) return Refused("the picture could not be encoded");
   if (auto error = poster::WriteWhole(request.output, png)) {
     std::cerr << "ifsdraw-headless: " << *error << "\n";

@@ -1,6 +1,5 @@
 #include "app/poster_run.h"
 
-#include "app/recipe.h"
 #include "drawing/frame.h"
 #include "poster/poster_file.h"
 #include "program/globals.h"
@@ -25,9 +24,8 @@ std::optional<poster::Input> PosterOfMoment(const poster::Settings& settings, st
   return input;
 }
 
-std::vector<console::TextChunk> PosterChunks(const console::Console& runConsole, const poster::Settings& settings,
+std::vector<console::TextChunk> PosterChunks(std::vector<console::TextChunk> chunks, const poster::Settings& settings,
                                              const poster::Plan& plan) {
-  std::vector<console::TextChunk> chunks = PictureChunks(runConsole);
   chunks.push_back({std::string(poster::kSettingsKeyword), poster::SettingsText(settings, plan)});
   return chunks;
 }

@@ -14,10 +14,10 @@
 // program holds no transform set to draw.
 std::optional<poster::Input> PosterOfMoment(const poster::Settings& settings, std::string* error);
 
-// The text chunks of a poster made on `runConsole`: the recipe of the
-// moment, as a saved screen carries it, and the poster's own settings.
-std::vector<console::TextChunk> PosterChunks(const console::Console& runConsole, const poster::Settings& settings,
-                                             const poster::Plan& plan);
+// The text chunks of a poster: `pictureChunks`, the recipe of the moment
+// as a saved screen carries it, and the poster's own settings.
+std::vector<console::TextChunk> PosterChunks(std::vector<console::TextChunk> pictureChunks,
+                                             const poster::Settings& settings, const poster::Plan& plan);
 
 // The poster settings a picture carries, if any.
 std::optional<std::string> PosterSettingsOf(const std::vector<console::TextChunk>& chunks);

@@ -109,7 +109,8 @@ std::vector<uint8_t> EncodePng(const Picture& picture, const std::vector<console
   return console::AddTextChunks(png, chunks);
 }
 
-std::optional<std::string> WriteWhole(const std::string& path, std::span<const uint8_t> bytes) {
+std::optional<std::string> WriteWhole(const std::string& path, std::span<const uint8_t> bytes, bool replace,
+                                      bool* exists) {
   const std::string temporary = path + ".part-" + std::to_string(getpid());
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
   if (file == nullptr) return temporary + ": " + std::strerror(errno);
@@ -118,6 +119,15 @@ std::optional<std::string> WriteWhole(const std::string& path, std::span<const u
   if (std::fclose(file) != 0 || !written) {
     std::remove(temporary.c_str());
     return path + ": " + std::strerror(written ? errno : writeError);
+  }
+  if (!replace) {
+    // A second name for the file fails where the name is taken.
+    const bool linked = link(temporary.c_str(), path.c_str()) == 0;
+    const int linkError = errno;
+    std::remove(temporary.c_str());
+    if (linked) return std::nullopt;
+    if (exists != nullptr) *exists = linkError == EEXIST;
+    return path + ": " + std::strerror(linkError);
   }
   if (std::rename(temporary.c_str(), path.c_str()) != 0) {
     const int renameError = errno;

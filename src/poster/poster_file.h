@@ -35,8 +35,10 @@ std::optional<Style> ParseStyle(std::string_view text);
 // The picture as PNG bytes with `chunks` after its header.
 std::vector<uint8_t> EncodePng(const Picture& picture, const std::vector<console::TextChunk>& chunks);
 
-// Writes `bytes` to a temporary file beside `path` and renames it to
+// Writes `bytes` to a temporary file beside `path` and then moves it to
 // `path`, so that `path` never holds half a file. The reason, if it fails.
-std::optional<std::string> WriteWhole(const std::string& path, std::span<const uint8_t> bytes);
+// Unless `replace`, a file already at `path` stays and `exists` is set.
+std::optional<std::string> WriteWhole(const std::string& path, std::span<const uint8_t> bytes, bool replace = true,
+                                      bool* exists = nullptr);
 
 }  // namespace poster

@@ -9,12 +9,12 @@
 #include <optional>
 #include <string>
 
-#include "console/palette.h"
-#include "picture/picture_file.h"
 #include "backends/point_pace.h"
-#include "picture/screen_dump.h"
 #include "backends/window/window_picture.h"
 #include "backends/window/x11_workarounds.h"
+#include "console/palette.h"
+#include "picture/picture_file.h"
+#include "picture/screen_dump.h"
 
 namespace console {
 namespace {
@@ -81,6 +81,10 @@ struct WindowConsole::Impl {
   std::string saveDir;
   std::function<std::vector<TextChunk>(const Console&)> pictureChunks;
   std::optional<Clock::time_point> titleUntil;
+  // Ctrl+P, and the title it asks for
+  std::function<void(const Console&)> ctrlP;
+  std::function<std::string()> titleStatus;
+  std::string shownTitle = kTitle;
 
   std::optional<PointPace> pace;  // --rate
 
@@ -168,6 +172,10 @@ struct WindowConsole::Impl {
       if (key.repeat == 0) SaveScreen(console);  // a held Ctrl+S saves once
       return;
     }
+    if (sym == SDLK_p && (key.keysym.mod & KMOD_CTRL) != 0) {
+      if (key.repeat == 0 && ctrlP) ctrlP(console);
+      return;
+    }
     switch (sym) {
       case SDLK_RETURN:
       case SDLK_KP_ENTER: Queue(kKeyReturn); return;
@@ -235,14 +243,20 @@ struct WindowConsole::Impl {
       title = std::string("ifsdraw — 保存できませんでした: ") + error.what();
     }
     SDL_SetWindowTitle(window, title.c_str());
+    shownTitle = title;
     titleUntil = Clock::now() + kTitleMessageTime;
   }
 
+  // After a save's message, the title the program asks for, or the plain
+  // one; set only when it changes.
   void RestoreTitleWhenDue(Clock::time_point now) {
-    if (titleUntil && now >= *titleUntil) {
-      SDL_SetWindowTitle(window, kTitle);
-      titleUntil.reset();
-    }
+    if (titleUntil && now < *titleUntil) return;
+    titleUntil.reset();
+    const std::string status = titleStatus ? titleStatus() : "";
+    const std::string title = status.empty() ? kTitle : std::string(kTitle) + " — " + status;
+    if (title == shownTitle) return;
+    SDL_SetWindowTitle(window, title.c_str());
+    shownTitle = title;
   }
 
   // --- The pace of --rate ---
@@ -401,6 +415,8 @@ WindowConsole::WindowConsole(const WindowOptions& options) : impl_(std::make_uni
   impl_->lastServiceEnd = Clock::now();
   impl_->saveDir = options.saveDir;
   impl_->pictureChunks = options.pictureChunks;
+  impl_->ctrlP = options.ctrlP;
+  impl_->titleStatus = options.titleStatus;
   if (options.rate > 0) {
     impl_->pace.emplace(options.rate);
     SetPlotBudget(impl_->pace->Slice());

@@ -23,6 +23,11 @@ struct WindowOptions {
   // The text chunks of a picture saved from the run on this console: the
   // program knows what it draws, the console does not.
   std::function<std::vector<TextChunk>(const Console&)> pictureChunks;
+  // Ctrl+P: what the program makes of it (a poster), called between two of
+  // its steps; and the words the title shows meanwhile, asked for at every
+  // frame ("" for none).
+  std::function<void(const Console&)> ctrlP;
+  std::function<std::string()> titleStatus;
 };
 
 // Thrown by the constructor when no window can be opened because there is
