@@ -27,15 +27,24 @@ std::vector<std::string> Files(const std::string& dir) {
   return found;
 }
 
-// Whether a window title containing `text` shows within a while.
-bool TitleShows(const XServer& server, const std::string& text, std::chrono::seconds wait = std::chrono::seconds(20)) {
+// Whether a window title matching `pattern` shows (or, with `shown` false,
+// is gone) within a while. The window's legacy title property, which
+// xdotool searches, holds only the ASCII of the title faithfully: the
+// patterns match the title's ASCII words.
+bool TitleShows(const XServer& server, const std::string& pattern, std::chrono::seconds wait = std::chrono::seconds(20),
+                bool shown = true) {
   const auto deadline = std::chrono::steady_clock::now() + wait;
   while (std::chrono::steady_clock::now() < deadline) {
-    if (RunCommand({"xdotool", "search", "--name", text}, {{"DISPLAY", server.display()}}).status == 0) return true;
+    const bool found =
+        RunCommand({"xdotool", "search", "--name", pattern}, {{"DISPLAY", server.display()}}).status == 0;
+    if (found == shown) return true;
     std::this_thread::sleep_for(milliseconds(100));
   }
   return false;
 }
+
+// The title while a poster is drawn: its share done, and "Ctrl+P" to cancel.
+constexpr const char* kDrawingPoster = "[0-9]+% .*Ctrl.P";
 
 class WindowPoster : public ::testing::Test {
  protected:
@@ -55,7 +64,7 @@ class WindowPoster : public ::testing::Test {
                                              "--poster-points", points},
                     log_);
     window_->Key("ctrl+p");  // on the main menu: nothing to make a poster of
-    EXPECT_TRUE(TitleShows(server_, "ポスターを作れません")) << window_->Log();
+    EXPECT_TRUE(TitleShows(server_, "no drawing to make a poster of")) << window_->Log();
     window_->Key("1");
     window_->Key("Return");
     window_->Type("0,0");
@@ -78,12 +87,12 @@ class WindowPoster : public ::testing::Test {
 TEST_F(WindowPoster, WritesAPosterWhileTheDrawingGoesOn) {
   StartDrawing("100000000");
   window_->Key("ctrl+p");
-  ASSERT_TRUE(TitleShows(server_, "ポスター作成中")) << window_->Log();
+  ASSERT_TRUE(TitleShows(server_, kDrawingPoster)) << window_->Log();
   const Picture before = window_->Screenshot();
   std::this_thread::sleep_for(milliseconds(500));
   const Picture after = window_->Screenshot();
   EXPECT_TRUE(before.rgb != after.rgb) << "the drawing stood still while the poster was drawn";
-  ASSERT_TRUE(TitleShows(server_, "ポスターを保存しました", std::chrono::seconds(240))) << window_->Log();
+  ASSERT_TRUE(TitleShows(server_, dir_ + "/ifsdraw-poster-", std::chrono::seconds(240))) << window_->Log();
   const std::vector<std::string> files = Files(dir_);
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(fs::path(files[0]).filename().string().rfind("ifsdraw-poster-", 0), 0u) << files[0];
@@ -101,9 +110,11 @@ TEST_F(WindowPoster, WritesAPosterWhileTheDrawingGoesOn) {
 TEST_F(WindowPoster, CtrlPAgainCancelsAndLeavesNoFile) {
   StartDrawing("4000000000");
   window_->Key("ctrl+p");
-  ASSERT_TRUE(TitleShows(server_, "ポスター作成中")) << window_->Log();
+  ASSERT_TRUE(TitleShows(server_, kDrawingPoster)) << window_->Log();
   window_->Key("ctrl+p");
-  EXPECT_TRUE(TitleShows(server_, "ポスターを取り消しました")) << window_->Log();
+  // Four billion points would take minutes more.
+  EXPECT_TRUE(TitleShows(server_, kDrawingPoster, std::chrono::seconds(20), false)) << window_->Log();
+  std::this_thread::sleep_for(milliseconds(500));
   EXPECT_TRUE(Files(dir_).empty());
   QuitAndExpectCleanExit();
 }
