@@ -15,6 +15,12 @@ namespace {
 constexpr double kReferencePercentile = 0.995;
 constexpr size_t kMaxSample = size_t{1} << 22;
 constexpr double kGamma = 2.2;
+// A cell's light is the log of its count measured against the reference,
+// over this range: a cell with a thousandth of the reference's points gets a
+// tenth of full light. Against the reference rather than in points, so that
+// more points leave the picture as it was.
+constexpr double kDynamicRange = 1000;
+const double kLogDynamicRange = std::log1p(kDynamicRange);
 
 uint32_t CellCount(const Histogram& h, const uint32_t* pixel, int cell) {
   if (h.cells > 0) return pixel[cell];
@@ -42,12 +48,13 @@ uint32_t ReferenceCount(const Histogram& h) {
 
 uint8_t Channel(double value) { return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0, 255.0))); }
 
-void DensityPixel(const Histogram& h, const uint32_t* pixel, double logReference, bool transparent, uint8_t* out) {
+void DensityPixel(const Histogram& h, const uint32_t* pixel, double reference, bool transparent, uint8_t* out) {
   const int cells = std::max(h.cells, 1);
   double brightness = 0;
   for (int cell = 0; cell < cells; ++cell) {
     const uint32_t n = CellCount(h, pixel, cell);
-    if (n != 0) brightness += std::min(1.0, std::log1p(static_cast<double>(n)) / logReference);
+    if (n != 0)
+      brightness += std::min(1.0, std::log1p(kDynamicRange * static_cast<double>(n) / reference) / kLogDynamicRange);
   }
   // Worked out as light, then encoded as a PNG's (sRGB) values are: a pixel
   // half covered shows as bright as half its light, not darker.
@@ -99,10 +106,10 @@ std::vector<uint8_t> ToneMap(const Histogram& h, Style style, bool transparent) 
     return out;
   }
   const uint32_t reference = ReferenceCount(h);
-  const double logReference = std::log1p(static_cast<double>(std::max<uint32_t>(reference, 1)));
+  const double referenceCount = static_cast<double>(std::max<uint32_t>(reference, 1));
   for (size_t i = 0; i < pixels; ++i)
     if (h.blocks[i >> kBlockShift] != 0)
-      DensityPixel(h, h.counters + i * stride, logReference, transparent, &out[i * channels]);
+      DensityPixel(h, h.counters + i * stride, referenceCount, transparent, &out[i * channels]);
   return out;
 }
 
