@@ -39,6 +39,10 @@ constexpr const char* kUsage =
     "the drawing in the background (Ctrl+P again cancels it); Ctrl+Q or closing\n"
     "the window quits.\n";
 
+// The most points a second that --rate takes: far beyond what any machine
+// draws, so the limit never holds the drawing back.
+constexpr long long kMostRate = 1'000'000'000'000;
+
 int Usage(const std::string& problem) {
   std::cerr << "ifsdraw: " << problem << "\n" << kUsage;
   return 2;
@@ -66,7 +70,6 @@ void PrintStats(const console::WindowStats& stats, int64_t rate) {
 
 int main(int argc, char** argv) {
   console::WindowOptions options;
-  options.pictureChunks = PictureChunks;
   bool stats = false;
   PosterRequest posterRequest;
   for (int i = 1; i < argc; ++i) {
@@ -99,8 +102,8 @@ int main(int argc, char** argv) {
         if (!scale) return Usage("--scale takes a whole number from 1 to 8");
         options.scale = static_cast<int>(*scale);
       } else {
-        const auto rate = WholeNumber(value, 1, 1'000'000'000'000);
-        if (!rate) return Usage("--rate takes a whole number of points a second, at least 1");
+        const auto rate = WholeNumber(value, 1, kMostRate);
+        if (!rate) return Usage("--rate takes a whole number of points a second from 1 to 1000000000000");
         options.rate = *rate;
       }
     } else {
@@ -118,7 +121,7 @@ int main(int argc, char** argv) {
     PosterJob poster(options.saveDir, *posterSettings);
     options.ctrlP = [&poster](const console::Console& run) { poster.Toggle(run); };
     options.titleStatus = [&poster] { return poster.Status(); };
-    console::WindowConsole window(options);
+    console::WindowConsole window(options, PictureChunks);
     RunProgramOn(window);
     if (stats) PrintStats(window.Stats(), options.rate);
   } catch (const console::NoDisplay& error) {

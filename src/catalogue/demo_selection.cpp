@@ -2,9 +2,9 @@
 // and three columns; the arrow keys move the highlight, Return accepts.
 #include <string>
 
+#include "catalogue/catalogue.h"
 #include "program/check_events.h"
 #include "program/states.h"
-#include "catalogue/catalogue.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void WaitForKey() {
 
 State RunDemoSelection() {
   // clang-format off
-  CheckEvents(); con->ClearScreen(0);
+  CheckEvents(); con->ClearScreen(console::kClearText);
   CheckEvents(); con->SetTextWindow(0, 23);
   CheckEvents(); G.I = 1;
   // clang-format on

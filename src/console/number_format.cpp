@@ -1,7 +1,6 @@
 #include "console/number_format.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -85,9 +84,7 @@ std::string FormatSingle(float value) { return Format(value, 7) + " "; }
 std::string FormatDouble(double value) { return Format(value, 16) + " "; }
 
 std::string FormatShortest(float value) {
-  char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  std::string text(buffer, end);
+  std::string text = ExactSingle(value);
   const size_t digits = text.starts_with('-') ? 1 : 0;
   if (text.compare(digits, 2, "0.") == 0) text.erase(digits, 1);
   for (char& c : text)
@@ -101,6 +98,22 @@ std::string FormatSingleInField(float value, int width) {
   if (shown.size() > cells) shown = Narrowed(value, cells);
   if (shown.size() < cells) shown.append(cells - shown.size(), ' ');
   return shown;
+}
+
+std::string ExactSingle(float value) {
+  char buffer[48];
+  // Nine significant digits always read back to the same single-precision
+  // value; fewer often do. The fewest that do are laid out as nine would
+  // be: "100", not "1e+02".
+  for (int digits = 1; digits < 9; ++digits) {
+    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, static_cast<double>(value));
+    if (std::strtof(buffer, nullptr) == value) {
+      std::snprintf(buffer, sizeof buffer, "%.9g", std::strtod(buffer, nullptr));
+      return buffer;
+    }
+  }
+  std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
+  return buffer;
 }
 
 }  // namespace console
