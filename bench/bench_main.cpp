@@ -8,10 +8,12 @@
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/headless_run.h"
 #include "bench/bare_loop.h"
+#include "bench/poster_bench.h"
 #include "catalogue/catalogue.h"
 #include "tests/support/key_scripts.h"
 
@@ -23,6 +25,10 @@ struct Options {
   int64_t points = 50'000'000;
   int reps = 5;
 };
+
+// A poster draws this many times the points of the screen's run: enough to
+// fill its histogram's working set as a real poster does.
+constexpr int64_t kPosterPointsPerScreenPoint = 5;
 
 // Processor time of this process, in seconds: unlike the wall clock it does
 // not count the time other programs on a busy machine take from this one.
@@ -68,7 +74,9 @@ int Usage() {
                "usage: ifsdraw-bench [--points N] [--reps N]\n"
                "Times N points (default 50000000) of the program's drawing and of the\n"
                "bare loop for catalogue entries 1, 16 and 9; prints the medians of\n"
-               "the repetitions (default 5) in millions of points per second.\n");
+               "the repetitions (default 5) in millions of points per second; then\n"
+               "5 N points of a 3840-wide density poster of the same moment, on one\n"
+               "thread and on every core, against the program's drawing.\n");
   return 2;
 }
 
@@ -110,6 +118,30 @@ int main(int argc, char** argv) {
     const double program = static_cast<double>(options.points) / Median(programTimes) / 1e6;
     const double bare = static_cast<double>(options.points) / Median(bareTimes) / 1e6;
     std::printf("entry=%d program_mpts=%.1f bare_mpts=%.1f ratio=%.2f\n", entry, program, bare, program / bare);
+    std::fflush(stdout);
+
+    // The poster of the same moment, on one thread and on all, in the same
+    // run. Its figures are wall-clock ones, as a second thread's time
+    // counts only there.
+    const int cores = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+    std::vector<double> oneWall, oneCpu, allWall;
+    long oneKb = 0, allKb = 0;
+    int64_t posterPoints = 0;
+    for (int rep = 0; rep < options.reps; ++rep) {
+      const PosterTiming one = TimePoster(keys, options.points * kPosterPointsPerScreenPoint, 1);
+      const PosterTiming all = TimePoster(keys, options.points * kPosterPointsPerScreenPoint, cores);
+      oneWall.push_back(one.wallSeconds), oneCpu.push_back(one.cpuSeconds), allWall.push_back(all.wallSeconds);
+      oneKb = std::max(oneKb, one.peakResidentKb), allKb = std::max(allKb, all.peakResidentKb);
+      posterPoints = one.points;
+    }
+    const double posterOne = static_cast<double>(posterPoints) / Median(oneCpu) / 1e6;
+    const double posterOneWall = static_cast<double>(posterPoints) / Median(oneWall) / 1e6;
+    const double posterAll = static_cast<double>(posterPoints) / Median(allWall) / 1e6;
+    std::printf(
+        "entry=%d poster_1t_mpts=%.1f (wall %.1f) ratio_to_program=%.2f poster_%dt_mpts=%.1f scaling=%.2f "
+        "peak_rss_kb_1t=%ld peak_rss_kb_%dt=%ld\n",
+        entry, posterOne, posterOneWall, posterOne / program, cores, posterAll, posterAll / (posterOneWall * cores),
+        oneKb, cores, allKb);
     std::fflush(stdout);
   }
   std::printf("peak_rss_kb=%ld\n", PeakResidentKb());

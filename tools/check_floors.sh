@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks that no include in src/ runs back up a floor. From the bottom:
-# console, picture, program, drawing, then catalogue and entry, the back ends,
+# console, picture, program and poster, drawing, then catalogue and entry, the back ends,
 # and the mains in app on top. A folder may include from its own floor's
 # folder and from the floors below; back ends do not include one another
 # (they share only what lies in src/backends itself).
@@ -9,7 +9,7 @@ cd "$(dirname "$0")/../src"
 
 rank() {
   case "$1" in
-    console) echo 0 ;; picture) echo 1 ;; program) echo 2 ;; drawing) echo 3 ;;
+    console) echo 0 ;; picture) echo 1 ;; program | poster) echo 2 ;; drawing) echo 3 ;;
     catalogue | entry) echo 4 ;; backends) echo 5 ;; app) echo 6 ;; *) echo -1 ;;
   esac
 }

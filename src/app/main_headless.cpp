@@ -5,13 +5,19 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/headless_run.h"
+#include "app/poster_cli.h"
+#include "app/poster_run.h"
 #include "app/recipe.h"
 #include "app/state_dump.h"
 #include "app/version.h"
+#include "picture/png_text.h"
 #include "picture/recipe_reader.h"
 #include "picture/screen_dump.h"
 
@@ -19,7 +25,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: ifsdraw-headless [--keys KEYS] [--points N] [--text FILE] [--colors FILE]\n"
-    "                        [--png FILE] [--state FILE]\n"
+    "                        [--png FILE] [--state FILE] [--poster FILE [--poster-... ]]\n"
     "       ifsdraw-headless --replay PICTURE.png [--points N] [--png FILE] ...\n"
     "       ifsdraw-headless --help | --version\n"
     "Runs ifsdraw without a window, typing KEYS, then drawing N more points\n"
@@ -37,6 +43,8 @@ constexpr const char* kUsage =
     "  --png FILE     the screen as a picture\n"
     "  --state FILE   the program's variables, NAME=value per line\n";
 
+void PrintUsage(std::ostream& out) { out << kUsage << kPosterUsage; }
+
 bool WriteFile(const std::string& path, const std::string& contents) {
   std::ofstream out(path, std::ios::binary);
   out << contents;
@@ -44,13 +52,23 @@ bool WriteFile(const std::string& path, const std::string& contents) {
 }
 
 int Usage(const std::string& problem) {
-  std::cerr << "ifsdraw-headless: " << problem << "\n" << kUsage;
+  std::cerr << "ifsdraw-headless: " << problem << "\n";
+  PrintUsage(std::cerr);
   return 2;
 }
 
 int Refused(const std::string& file, const std::string& problem) {
   std::cerr << "ifsdraw-headless: " << file << ": " << problem << "\n";
   return 2;
+}
+
+// The poster settings of a picture whose recipe has been read: the file is
+// known to be a whole PNG.
+std::optional<std::string> PictureSettings(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto chunks = console::ReadTextChunks(bytes, nullptr);
+  return chunks ? PosterSettingsOf(*chunks) : std::nullopt;
 }
 
 // A replay that keeps a program waiting for a key polls this often at most:
@@ -63,15 +81,22 @@ int main(int argc, char** argv) {
   std::string keys, replayFile, textFile, coloursFile, pngFile, stateFile;
   long long points = 200000;
   bool pointsGiven = false;
+  PosterRequest posterRequest;
+  std::optional<std::string> pictureSettings;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage;
+      PrintUsage(std::cout);
       return 0;
     }
     if (arg == "--version") {
       std::cout << "ifsdraw-headless " << kVersion << "\n";
       return 0;
+    }
+    std::string problem;
+    if (const auto taken = TakePosterOption(arg, argc, argv, i, posterRequest, &problem)) {
+      if (!*taken) return Usage(problem);
+      continue;
     }
     if (i + 1 >= argc) return Usage("missing value after " + arg);
     const std::string value = argv[++i];
@@ -104,6 +129,7 @@ int main(int argc, char** argv) {
     std::string problem;
     auto script = console::ReadRecipeFile(replayFile, &problem);
     if (!script) return Refused(replayFile, problem);
+    pictureSettings = PictureSettings(replayFile);
     auto replay = std::make_unique<console::HeadlessConsole>(std::move(*script), pointsGiven ? points : 0);
     replay->LimitPolls(kMaxReplayPolls);
     run = RunHeadless(std::move(replay));
@@ -125,5 +151,6 @@ int main(int argc, char** argv) {
     std::cerr << "ifsdraw-headless: could not write an output file\n";
     return 1;
   }
+  if (!posterRequest.output.empty()) return WritePoster(*run, posterRequest, pictureSettings);
   return 0;
 }

@@ -6,9 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "app/poster_cli.h"
+#include "app/poster_job.h"
 #include "app/recipe.h"
 #include "app/version.h"
 #include "backends/window/window_console.h"
+#include "poster/poster_file.h"
 #include "program/states.h"
 
 namespace {
@@ -20,14 +23,21 @@ constexpr const char* kUsage =
     "  --scale N       zoom the 640x432 screen by N (1 to 8, default 2)\n"
     "  --fullscreen    start in full screen; F11 switches at any time\n"
     "  --rate N        plot at most N points a second (default: no limit)\n"
-    "  --save-dir DIR  where Ctrl+S saves the picture (default: the XDG\n"
-    "                  pictures folder, else ~/Pictures, else the current one)\n"
+    "  --save-dir DIR  where Ctrl+S saves the picture and Ctrl+P the poster\n"
+    "                  (default: the XDG pictures folder, else ~/Pictures,\n"
+    "                  else the current one)\n"
+    "  --poster-size, --poster-points, --poster-style, --poster-fit,\n"
+    "  --poster-transparent, --poster-threads, --poster-memory: the poster of\n"
+    "                  Ctrl+P, as ifsdraw-headless --help tells (its threads\n"
+    "                  default to all cores but one, which stays with the drawing)\n"
     "  --stats         print, when the program ends, the frames per second, the\n"
     "                  longest pause between event checks and the points per\n"
     "                  second while it drew\n"
     "Keys: digits, Return, arrows, Backspace; F2 zooms, F3 ends a drawing,\n"
     "F1 goes back to the entry form; Ctrl+S saves the picture as a PNG that\n"
-    "ifsdraw-headless --replay draws again; Ctrl+Q or closing the window quits.\n";
+    "ifsdraw-headless --replay draws again; Ctrl+P draws a 3840-wide poster of\n"
+    "the drawing in the background (Ctrl+P again cancels it); Ctrl+Q or closing\n"
+    "the window quits.\n";
 
 // The most points a second that --rate takes: far beyond what any machine
 // draws, so the limit never holds the drawing back.
@@ -61,8 +71,16 @@ void PrintStats(const console::WindowStats& stats, int64_t rate) {
 int main(int argc, char** argv) {
   console::WindowOptions options;
   bool stats = false;
+  PosterRequest posterRequest;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    std::string problem;
+    if (arg != "--poster" && arg != "--quiet") {
+      if (const auto taken = TakePosterOption(arg, argc, argv, i, posterRequest, &problem)) {
+        if (!*taken) return Usage(problem);
+        continue;
+      }
+    }
     if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
       return 0;
@@ -93,7 +111,16 @@ int main(int argc, char** argv) {
     }
   }
 
+  std::string problem;
+  auto posterSettings = poster::ParseSettingsText(posterRequest.settingsWords, {}, &problem);
+  if (!posterSettings) return Usage(problem);
+  posterSettings->threads = posterRequest.threads;
+  posterSettings->memoryCap = posterRequest.memoryCap;
+
   try {
+    PosterJob poster(options.saveDir, *posterSettings);
+    options.ctrlP = [&poster](const console::Console& run) { poster.Toggle(run); };
+    options.titleStatus = [&poster] { return poster.Status(); };
     console::WindowConsole window(options, PictureChunks);
     RunProgramOn(window);
     if (stats) PrintStats(window.Stats(), options.rate);

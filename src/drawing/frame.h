@@ -1,4 +1,9 @@
 // The frame of the drawing area, with the plane's two axes, in colour 1.
 #pragma once
 
+// The drawing area the frame outlines: pixels 180 to 639 across and 50 to
+// 399 down.
+inline constexpr int kDrawingAreaLeft = 180, kDrawingAreaRight = 640;
+inline constexpr int kDrawingAreaTop = 50, kDrawingAreaBottom = 400;
+
 void DrawFrame();

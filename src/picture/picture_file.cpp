@@ -131,13 +131,17 @@ SavedPicture SaveNewPicture(const std::string& folder, const std::tm& localTime,
   return {"", "every name for this second is taken"};
 }
 
-SavedPicture SavePictureNow(const std::string& saveDir, std::span<const uint8_t> bytes) {
+std::string SaveFolderNow(const std::string& saveDir) {
   const char* home = std::getenv("HOME");
   SaveFolderSettings settings;
   settings.saveDir = saveDir;
   settings.home = home != nullptr ? home : "";
   settings.userDirs = ReadSmallFile(UserDirsPath(std::getenv("XDG_CONFIG_HOME"), home));
-  const std::string folder = ChooseSaveFolder(settings, IsFolder);
+  return ChooseSaveFolder(settings, IsFolder);
+}
+
+SavedPicture SavePictureNow(const std::string& saveDir, std::span<const uint8_t> bytes) {
+  const std::string folder = SaveFolderNow(saveDir);
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

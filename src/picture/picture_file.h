@@ -47,6 +47,10 @@ struct SavedPicture {
 // no file has yet; never replaces a file.
 SavedPicture SaveNewPicture(const std::string& folder, const std::tm& localTime, std::span<const uint8_t> bytes);
 
+// The folder ChooseSaveFolder picks now from `saveDir`, the environment and
+// the user's folders.
+std::string SaveFolderNow(const std::string& saveDir);
+
 // Saves `bytes` now into the folder that ChooseSaveFolder picks from
 // `saveDir`, the environment and the user's folders.
 SavedPicture SavePictureNow(const std::string& saveDir, std::span<const uint8_t> bytes);

@@ -28,6 +28,7 @@ WindowKey KeyOf(const SDL_Keysym& keysym) {
   switch (keysym.sym) {
     case SDLK_q: return ctrl ? WindowKey::kCtrlQ : WindowKey::kOther;
     case SDLK_s: return ctrl ? WindowKey::kCtrlS : WindowKey::kOther;
+    case SDLK_p: return ctrl ? WindowKey::kCtrlP : WindowKey::kOther;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return WindowKey::kReturn;
     case SDLK_BACKSPACE: return WindowKey::kBackspace;

@@ -19,7 +19,9 @@ WindowConsole::WindowConsole(const WindowOptions& options, PictureText pictureTe
     : window_(options.scale, options.fullscreen),
       servicePace_(window_.RefreshInterval()),
       saveDir_(options.saveDir),
-      pictureText_(std::move(pictureText)) {
+      pictureText_(std::move(pictureText)),
+      ctrlP_(options.ctrlP),
+      titleStatus_(options.titleStatus) {
   // The first picture costs the most (the server sets up the window's
   // pixels); it is the blank screen, shown before the program starts.
   mustRedraw_ = !window_.Redraw(screen());
@@ -112,6 +114,9 @@ void WindowConsole::Handle(const WindowEvent& event) {
       switch (action.what) {
         case KeyAction::kQuit: quit_ = true; break;
         case KeyAction::kSave: PressSaveKey(); break;
+        case KeyAction::kPoster:
+          if (ctrlP_) ctrlP_(*this);
+          break;
         case KeyAction::kToggleFullScreen:
           window_.ToggleFullscreen();
           mustRedraw_ = true;
@@ -154,12 +159,21 @@ int WindowConsole::MsUntilFrame(Clock::time_point now) const {
 // --- Ctrl+S ---
 
 void WindowConsole::SaveScreen() {
-  window_.SetTitle(SavePictureFile(*this, pictureText_, saveDir_));
+  shownTitle_ = SavePictureFile(*this, pictureText_, saveDir_);
+  window_.SetTitle(shownTitle_);
   titleNotice_.Shown(Clock::now());
 }
 
 void WindowConsole::RestoreTitleWhenDue(Clock::time_point now) {
-  if (titleNotice_.Over(now)) window_.SetTitle(kWindowTitle);
+  titleNotice_.Over(now);
+  if (titleNotice_.Showing()) return;
+  // After a save's notice, the title the program asks for, or the plain
+  // one; set only when it changes.
+  const std::string status = titleStatus_ ? titleStatus_() : "";
+  const std::string title = status.empty() ? kWindowTitle : std::string(kWindowTitle) + " — " + status;
+  if (title == shownTitle_) return;
+  window_.SetTitle(title);
+  shownTitle_ = title;
 }
 
 }  // namespace console

@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -37,6 +38,11 @@ struct WindowOptions {
   bool fullscreen = false;
   int64_t rate = 0;     // most points plotted a second; 0: no limit
   std::string saveDir;  // where Ctrl+S saves; empty: the user's pictures folder
+  // Ctrl+P: what the program makes of it (a poster), called between two of
+  // its steps; and the words the title shows meanwhile, asked for at every
+  // frame ("" for none).
+  std::function<void(const Console&)> ctrlP;
+  std::function<std::string()> titleStatus;
 };
 
 class WindowConsole : public Console {
@@ -77,6 +83,10 @@ class WindowConsole : public Console {
   std::string saveDir_;
   PictureText pictureText_;
   TitleNotice titleNotice_;
+  // Ctrl+P, and the title the program asks for
+  std::function<void(const Console&)> ctrlP_;
+  std::function<std::string()> titleStatus_;
+  std::string shownTitle_ = kWindowTitle;
 
   bool quit_ = false;
   bool mustRedraw_ = true;  // the window needs the whole picture, not just what changed

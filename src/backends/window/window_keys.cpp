@@ -21,6 +21,7 @@ KeyAction KeyMap::Map(const KeyPress& press) {
     case WindowKey::kCtrlQ: return KeyAction{KeyAction::kQuit};
     // A held Ctrl+S saves once; so does a held F11 switch once.
     case WindowKey::kCtrlS: return press.repeat ? KeyAction{} : KeyAction{KeyAction::kSave};
+    case WindowKey::kCtrlP: return press.repeat ? KeyAction{} : KeyAction{KeyAction::kPoster};
     case WindowKey::kF11: return press.repeat ? KeyAction{} : KeyAction{KeyAction::kToggleFullScreen};
     case WindowKey::kReturn: return Type(kKeyReturn);
     case WindowKey::kBackspace: return Type(kKeyBackspace);

@@ -1,7 +1,8 @@
 // What the window's keyboard means to the program: the keys it types, the
-// function keys it presses, and the window's own keys (Ctrl+S saves, Ctrl+Q
-// quits, F11 switches full screen). The window layer (sdl_window.h) names
-// the keys it sees; this file decides what each does.
+// function keys it presses, and the window's own keys (Ctrl+S saves, Ctrl+P
+// asks the program for a poster, Ctrl+Q quits, F11 switches full screen).
+// The window layer (sdl_window.h) names the keys it sees; this file decides
+// what each does.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,22 @@
 namespace console {
 
 // A key as the window layer reports it.
-enum class WindowKey { kOther, kReturn, kBackspace, kRight, kLeft, kUp, kDown, kF1, kF2, kF3, kF11, kCtrlQ, kCtrlS };
+enum class WindowKey {
+  kOther,
+  kReturn,
+  kBackspace,
+  kRight,
+  kLeft,
+  kUp,
+  kDown,
+  kF1,
+  kF2,
+  kF3,
+  kF11,
+  kCtrlQ,
+  kCtrlS,
+  kCtrlP
+};
 
 struct KeyPress {
   WindowKey key = WindowKey::kOther;
@@ -20,7 +36,7 @@ struct KeyPress {
 
 // What a key press asks for.
 struct KeyAction {
-  enum What { kNothing, kType, kSave, kQuit, kToggleFullScreen } what = kNothing;
+  enum What { kNothing, kType, kSave, kPoster, kQuit, kToggleFullScreen } what = kNothing;
   int key = -1;  // kType: the console's key code
 };
 

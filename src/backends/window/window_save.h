@@ -24,6 +24,8 @@ class TitleNotice {
 
   void Shown(Clock::time_point now) { until_ = now + kShowFor; }
 
+  bool Showing() const { return until_.has_value(); }
+
   // Whether the plain title is due again at `now`; true once per notice.
   bool Over(Clock::time_point now) {
     if (!until_ || now < *until_) return false;

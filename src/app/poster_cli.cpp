@@ -1,0 +1,142 @@
+#include "app/poster_cli.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+
+#include "app/poster_run.h"
+#include "app/recipe.h"
+#include "poster/poster_file.h"
+
+const char* const kPosterUsage =
+    "  --poster FILE  a poster of the moment the run ends on: its transform set\n"
+    "                 over the plane the drawing frame shows, at print size\n"
+    "  --poster-size W or WxH   width (default 3840; the height follows the\n"
+    "                 frame's shape) or both, 64 to 16384 a side\n"
+    "  --poster-points N        points to draw (default 64 a pixel)\n"
+    "  --poster-style S         density (default: brightness follows the\n"
+    "                 points a pixel) or screen (each pixel in its main map's colour)\n"
+    "  --poster-fit   the whole attractor instead of the frame's view\n"
+    "  --poster-transparent     transparent background instead of black\n"
+    "  --poster-threads N       threads to draw on (default: every core)\n"
+    "  --poster-memory MIB      memory cap (default: half of the machine's)\n"
+    "  --quiet        no progress bar\n";
+
+namespace {
+
+int Refused(const std::string& problem) {
+  std::cerr << "ifsdraw-headless: poster: " << problem << "\n";
+  return 2;
+}
+
+std::optional<int64_t> Whole(const std::string& text, int64_t least, int64_t most) {
+  if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  const int64_t value = std::stoll(text);
+  if (value < least || value > most) return std::nullopt;
+  return value;
+}
+
+// A bar with the share done and the time left, redrawn in place at most a
+// few times a second.
+class ProgressBar {
+ public:
+  explicit ProgressBar(bool shown) : shown_(shown), start_(Clock::now()) {}
+
+  void Show(double done) {
+    if (!shown_) return;
+    const auto now = Clock::now();
+    if (done < 1 && now - lastShown_ < std::chrono::milliseconds(200)) return;
+    lastShown_ = now;
+    const double elapsed = std::chrono::duration<double>(now - start_).count();
+    constexpr int kWidth = 30;
+    const int filled = static_cast<int>(done * kWidth);
+    std::string bar(static_cast<size_t>(filled), '=');
+    bar.resize(kWidth, ' ');
+    char left[32] = "";
+    if (done > 0.01 && done < 1) std::snprintf(left, sizeof left, "  %.0f s left", elapsed * (1 - done) / done);
+    std::fprintf(stderr, "\rposter [%s] %3d%%%-16s", bar.c_str(), static_cast<int>(done * 100), left);
+    if (done >= 1) std::fprintf(stderr, "\n");
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  bool shown_;
+  Clock::time_point start_, lastShown_{};
+};
+
+}  // namespace
+
+std::optional<bool> TakePosterOption(const std::string& arg, int argc, char** argv, int& i, PosterRequest& request,
+                                     std::string* problem) {
+  if (arg == "--poster-fit") return request.settingsWords += " view=attractor", true;
+  if (arg == "--poster-transparent") return request.settingsWords += " background=transparent", true;
+  if (arg == "--quiet") return request.quiet = true;
+  if (arg != "--poster" && arg.rfind("--poster-", 0) != 0) return std::nullopt;
+  const auto fail = [&](const std::string& why) {
+    *problem = arg + " " + why;
+    return false;
+  };
+  if (i + 1 >= argc) return fail("needs a value");
+  const std::string value = argv[++i];
+  if (arg == "--poster") {
+    if (value.empty()) return fail("takes a file name");
+    request.output = value;
+  } else if (arg == "--poster-size") {
+    if (!poster::ParseSize(value)) return fail("takes a width, or a width and height such as 3840x2400");
+    request.settingsWords += " size=" + value;
+  } else if (arg == "--poster-points") {
+    if (!poster::ParsePoints(value))
+      return fail("takes a whole number of points from 1 to " + std::to_string(poster::kMaxPoints));
+    request.settingsWords += " points=" + value;
+  } else if (arg == "--poster-style") {
+    if (!poster::ParseStyle(value)) return fail("takes density or screen");
+    request.settingsWords += " style=" + value;
+  } else if (arg == "--poster-threads") {
+    const auto threads = Whole(value, 1, 1024);
+    if (!threads) return fail("takes a whole number from 1 to 1024");
+    request.threads = static_cast<int>(*threads);
+  } else if (arg == "--poster-memory") {
+    const auto mib = Whole(value, 1, int64_t{1} << 30);
+    if (!mib) return fail("takes a whole number of MiB, at least 1");
+    request.memoryCap = static_cast<uint64_t>(*mib) << 20;
+  } else {
+    *problem = "unknown option " + arg;
+    return false;
+  }
+  return true;
+}
+
+int WritePoster(const console::Console& run, const PosterRequest& request,
+                const std::optional<std::string>& pictureSettings) {
+  std::string problem;
+  poster::Settings settings;
+  if (pictureSettings) {
+    const auto fromPicture = poster::ParseSettingsText(*pictureSettings, settings, &problem);
+    if (!fromPicture) return Refused("the replayed picture's settings: " + problem);
+    settings = *fromPicture;
+  }
+  const auto fromOptions = poster::ParseSettingsText(request.settingsWords, settings, &problem);
+  if (!fromOptions) return Refused(problem);
+  settings = *fromOptions;
+  settings.threads = request.threads;
+  settings.memoryCap = request.memoryCap;
+
+  auto input = PosterOfMoment(settings, &problem);
+  if (!input) return Refused(problem);
+  ProgressBar bar(!request.quiet && isatty(STDERR_FILENO) != 0);
+  input->progress = [&bar](double done) { bar.Show(done); };
+  const poster::Outcome outcome = poster::Render(*input);
+  if (outcome.status != poster::Outcome::Status::kDone) return Refused(outcome.error);
+  if (!outcome.warning.empty()) std::cerr << "ifsdraw-headless: poster: warning: " << outcome.warning << "\n";
+  const std::vector<uint8_t> png =
+      poster::EncodePng(outcome.picture, PosterChunks(PictureChunks(run), settings, outcome.plan));
+  if (png.empty()) return Refused("the picture could not be encoded");
+  if (auto error = poster::WriteWhole(request.output, png)) {
+    std::cerr << "ifsdraw-headless: " << *error << "\n";
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,23 @@
+// The poster of the program's moment: the transform set in G, over the
+// part of the plane that the drawing frame shows at the current scale.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "picture/png_text.h"
+#include "poster/poster.h"
+
+// The engine's input for the moment, or nothing with `error` set when the
+// program holds no transform set to draw.
+std::optional<poster::Input> PosterOfMoment(const poster::Settings& settings, std::string* error);
+
+// The text chunks of a poster: `pictureChunks`, the recipe of the moment
+// as a saved screen carries it, and the poster's own settings.
+std::vector<console::TextChunk> PosterChunks(std::vector<console::TextChunk> pictureChunks,
+                                             const poster::Settings& settings, const poster::Plan& plan);
+
+// The poster settings a picture carries, if any.
+std::optional<std::string> PosterSettingsOf(const std::vector<console::TextChunk>& chunks);
