@@ -2,9 +2,9 @@
 // and three columns; the arrow keys move the highlight, Return accepts.
 #include <string>
 
+#include "catalogue/catalogue.h"
 #include "program/check_events.h"
 #include "program/states.h"
-#include "catalogue/catalogue.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void UnHighlight() {
 void WaitForKey() {
   do {
     // clang-format off
-    CheckEvents(); G.IS = con->PollKey();
+    CheckEvents(); G.IS = con->PollKey(console::Awaited::kGridMove);
     // clang-format on
     CheckEvents();
   } while (G.IS.empty());

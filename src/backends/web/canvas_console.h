@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "backends/point_pace.h"
 #include "console/compose.h"
 #include "console/console.h"
 #include "picture/png_text.h"
-#include "backends/point_pace.h"
 
 namespace console {
 
@@ -37,6 +37,7 @@ class CanvasConsole : public Console {
  private:
   void TakeKeys();
   void Present(bool waiting);
+  int WaitHint(bool waiting) const;
   void Calibrate(double workMs);
   void WaitForPace();
   void SaveIfWanted();
