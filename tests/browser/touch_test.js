@@ -166,6 +166,26 @@ async function main() {
       }
     }]);
 
+    cases.push(['a held arrow repeats as a keyboard\'s does', async () => {
+      const {context, page} = await open(kPhone);
+      try {
+        await tap(page, '1');
+        await h.settled(page);
+        const box = await page.locator('#bar .key[data-name="Down"]').boundingBox();
+        const touch = [{x: box.x + box.width / 2, y: box.y + box.height / 2}];
+        const cdp = await context.newCDPSession(page);
+        await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: touch});
+        // Long enough for more repeats than the grid has rows.
+        await page.waitForTimeout(1500);
+        await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+        const keys = Number(await page.evaluate(() => document.documentElement.dataset.keys));
+        if (keys < 9) throw new Error(`${keys - 1} downs from a held key`);
+        await expectScreen(page, '1' + '<Down>'.repeat(7));
+      } finally {
+        await context.close();
+      }
+    }]);
+
     cases.push(['About opens and closes with a tap or Escape', async () => {
       const {context, page} = await open(kPhone, 'en-US');
       try {

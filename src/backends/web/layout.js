@@ -15,6 +15,7 @@
   const kGlyphHeight = 16;      // the program's glyphs, in screen pixels
   const kReadableGlyph = 12;    // the smallest text a phone reads well, CSS px
   const kKey = 48, kGap = 4;    // a key and the space between keys, CSS px (index.html)
+  const kTallKey = 60;          // the tallest a key grows below the screen
   const kLine = 44;             // the line of notes and the bar's button
   const kPad = 4;               // around the side panel
   const kWholeZoomShare = 0.8;  // a whole zoom at least this share of the fit is used
@@ -42,17 +43,22 @@
       found.push({beside: false, columns: 0, side, screen: screenSize(width, height - side, ratio)});
       return found;
     }
-    // Below: as many columns as fit the width.
+    // Below: as many columns as fit the width; the keys grow taller (up to
+    // kTallKey) into the height the screen leaves, for a thumb's sake.
     const below = Math.max(1, Math.floor((width - 2 * kPad + kGap) / (kKey + kGap)));
-    const belowHeight = kLine + Math.ceil(keys / below) * (kKey + kGap) + 2 * kPad;
-    found.push({beside: false, columns: below, side: belowHeight,
-                screen: screenSize(width, height - belowHeight, ratio)});
+    const rows = Math.ceil(keys / below);
+    const screen = screenSize(width, height - (kLine + rows * (kKey + kGap) + 2 * kPad), ratio);
+    const spare = height - screen.cssHeight - (kLine + rows * (kKey + kGap) + 2 * kPad);
+    const keyHeight = Math.min(kTallKey, kKey + Math.max(0, Math.floor(spare / rows)));
+    found.push({beside: false, columns: below, keyHeight, side: kLine + rows * (keyHeight + kGap) + 2 * kPad,
+                screen});
     // Beside: the narrowest bar whose rows fit the height.
     for (let columns = 3; columns <= 12; columns++) {
       const rows = Math.ceil(keys / columns);
       if (kLine + rows * (kKey + kGap) + 2 * kPad > height) continue;
       const sideWidth = columns * (kKey + kGap) - kGap + 2 * kPad;
-      found.push({beside: true, columns, side: sideWidth, screen: screenSize(width - sideWidth, height, ratio)});
+      found.push({beside: true, columns, keyHeight: kKey, side: sideWidth,
+                  screen: screenSize(width - sideWidth, height, ratio)});
       break;
     }
     return found;
@@ -76,7 +82,11 @@
       side.style.width = '';
       side.style.height = best.side + 'px';
     }
-    if (barShown) document.getElementById('bar').style.setProperty('--columns', best.columns);
+    if (barShown) {
+      const bar = document.getElementById('bar');
+      bar.style.setProperty('--columns', best.columns);
+      bar.style.setProperty('--key-height', best.keyHeight + 'px');
+    }
     const glyph = kGlyphHeight * best.screen.cssHeight / kHeight;
     root.dataset.glyphPx = glyph.toFixed(2);
     return {...best.screen, small: glyph < kReadableGlyph && height > width};
