@@ -243,6 +243,30 @@ async function main() {
       }
     }]);
 
+    cases.push(['a new build is used whole on the next load', async () => {
+      // A copy of the site, then a "new build" of it: another page script and
+      // another service worker.
+      const copy = fs.mkdtempSync(path.join(require('os').tmpdir(), 'ifsdraw-site-'));
+      fs.cpSync(site, copy, {recursive: true});
+      const copyServer = await h.serveSite(copy);
+      const context = await browser.newContext(kPhone);
+      try {
+        const page = await context.newPage();
+        await page.goto(`http://127.0.0.1:${copyServer.address().port}/`);
+        await h.settled(page);
+        await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+        fs.appendFileSync(path.join(copy, 'page.js'), '\nwindow.newBuild = true;\n');
+        fs.appendFileSync(path.join(copy, 'sw.js'), '\n// another build\n');
+        await page.reload();
+        await h.settled(page);
+        if (!(await page.evaluate(() => window.newBuild === true))) throw new Error('the old page script ran');
+      } finally {
+        await context.close();
+        copyServer.close();
+        fs.rmSync(copy, {recursive: true, force: true});
+      }
+    }]);
+
     cases.push(['a nonsense ?rate is said and ignored', async () => {
       const {context, page} = await open(kViewports[3][1], 'en-US');
       try {
