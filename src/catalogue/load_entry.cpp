@@ -1,13 +1,14 @@
 // Catalogue loading: copies record KK into the transform set.
+#include "catalogue/catalogue.h"
 #include "program/check_events.h"
 #include "program/states.h"
-#include "catalogue/catalogue.h"
 
 State LoadCatalogueEntry() {
   // Every load reads its record from the first number.
   // clang-format off
   CheckEvents(); const auto& record = kCatalogue[static_cast<size_t>(G.KK) - 1].record;
   // clang-format on
+  G.startPointTyped = false;  // a new transform set wants a new start point
   size_t next = 0;
   const auto take = [&] { return record[next++]; };
   // clang-format off

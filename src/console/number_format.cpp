@@ -1,6 +1,7 @@
 #include "console/number_format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +83,17 @@ std::string Narrowed(float value, size_t width) {
 
 std::string FormatSingle(float value) { return Format(value, 7) + " "; }
 std::string FormatDouble(double value) { return Format(value, 16) + " "; }
+
+std::string FormatShortest(float value) {
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  std::string text(buffer, end);
+  const size_t digits = text.starts_with('-') ? 1 : 0;
+  if (text.compare(digits, 2, "0.") == 0) text.erase(digits, 1);
+  for (char& c : text)
+    if (c == 'e') c = 'E';
+  return text;
+}
 
 std::string FormatSingleInField(float value, int width) {
   const auto cells = static_cast<size_t>(std::max(width, 0));

@@ -17,4 +17,10 @@ std::string FormatDouble(double value);
 // blanks up to the field's end. A nonzero value never shows as 0.
 std::string FormatSingleInField(float value, int width);
 
+// The shortest text that reads back to the same single-precision value,
+// written as the program writes numbers: no 0 before the point, an
+// exponent's E in capitals, no sign or space around it (".433", "-.5",
+// "1E+08").
+std::string FormatShortest(float value);
+
 }  // namespace console

@@ -4,11 +4,11 @@
 // blanks so that nothing of what was there before stays beside it.
 #include <string>
 
+#include "console/number_format.h"
+#include "drawing/frame.h"
+#include "entry/coefficient_grid.h"
 #include "program/check_events.h"
 #include "program/states.h"
-#include "console/number_format.h"
-#include "entry/coefficient_grid.h"
-#include "drawing/frame.h"
 
 namespace {
 

@@ -2,15 +2,16 @@
 // the last value typed, Q(K), is 100 or more the whole form is asked again.
 #include <string>
 
+#include "drawing/frame.h"
+#include "entry/coefficient_grid.h"
 #include "program/check_events.h"
 #include "program/states.h"
-#include "entry/coefficient_grid.h"
-#include "drawing/frame.h"
 
 namespace {
 
 // The field is blanked first, so that the answer is not read against what
-// an earlier value left there; it is typed within the field.
+// an earlier value left there; it is typed within the field. The count of
+// values typed tells a saved picture how much of the form is filled in.
 void AskValue(int column, int row, int width, float& target) {
   // clang-format off
   CheckEvents(); con->Locate(column, row);
@@ -18,6 +19,7 @@ void AskValue(int column, int row, int width, float& target) {
   CheckEvents(); con->Locate(column, row);
   CheckEvents(); con->InputValues("", {&target}, nullptr, width);
   // clang-format on
+  ++G.fieldsTyped;
 }
 
 }  // namespace
@@ -29,7 +31,9 @@ State CoefficientEntry() {
   CheckEvents(); con->PrintItems({"行列の成分を入力して下さい　　　　　　"}, false);
   CheckEvents(); con->SetColor(7);
   // clang-format on
+  G.startPointTyped = false;  // a new transform set wants a new start point
   do {
+    G.fieldsTyped = 0;
     // clang-format off
     CheckEvents(); G.I = 1;
     // clang-format on

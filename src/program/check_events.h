@@ -2,7 +2,7 @@
 // armed function-key command takes over from here.
 #pragma once
 
-#include "program/globals.h"
 #include "console/console.h"
+#include "program/globals.h"
 
 inline void CheckEvents() { con->CheckEvents(); }

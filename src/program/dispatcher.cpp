@@ -1,10 +1,10 @@
 // The one dispatch loop: runs a state, then the state it names. A
 // function-key command (GoTo) or an arithmetic error abandons the running
 // state wherever it is; only the globals carry over.
+#include "console/console.h"
 #include "program/arithmetic.h"
 #include "program/globals.h"
 #include "program/states.h"
-#include "console/console.h"
 
 namespace {
 
@@ -33,6 +33,7 @@ void RunProgram() {
   State state = State::kStartUp;
   for (;;) {
     try {
+      G.state = state;
       state = Run(state);
     } catch (const GoTo& command) {
       state = command.next;

@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "program/states.h"
+
 namespace console {
 class Console;
 }
@@ -46,10 +48,12 @@ struct Globals {
   // Transform outlines
   float HA, HST, HLS;  // spacing, top and bottom of map 1's outline
 
-  // The start point typed last, kept for the description of saved pictures
-  // (X and Y move on as the drawing runs).
-  bool startPointTyped;
-  float startX, startY;
+  // What a saved picture says of its moment. These are the program's own
+  // bookkeeping, not variables of the drawing: no step reads them.
+  State state;           // the state running now
+  int fieldsTyped;       // coefficients typed so far in the entry form's round
+  bool startPointTyped;  // a start point was typed for this transform set
+  float startX, startY;  // that start point (X and Y move on as it draws)
 
   // The overflow trap: armed by the renderer, never disarmed; TRAP in the
   // state dump. The dispatcher recovers from an overflow either way, so it

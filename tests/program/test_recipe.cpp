@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "program/globals.h"
 #include "app/headless_run.h"
 #include "app/recipe.h"
 #include "app/state_dump.h"
+#include "console/number_format.h"
 #include "picture/png_text.h"
 #include "picture/recipe_reader.h"
 #include "picture/screen_dump.h"
+#include "program/globals.h"
 #include "support/file_helpers.h"
 #include "support/program_fixture.h"
 
@@ -80,18 +81,66 @@ TEST(Recipe, ReplayReachesTheSameScreenAndState) {
 TEST(Recipe, ChunksDescribeTheDrawing) {
   const Outcome gasket = RunKeys(kGasket + "<points 10><F2>", 10);
   EXPECT_EQ(Text(gasket.png, "Software").rfind("ifsdraw ", 0), 0u);
-  EXPECT_EQ(Text(gasket.png, "Title"), "Ｓ．ギャスケット");
-  const std::string description = Text(gasket.png, "Description");
-  for (const char* line :
-       {"K=3\n", "写像2: A=0.5 B=0 P=0.25 C=0 D=0.5 Q=0.432999998\n", "倍率: RX=200 RY=200\n", "初期値: (X,Y)=(0,0)\n"})
-    EXPECT_NE(description.find(line), std::string::npos) << line;
   EXPECT_EQ(Text(gasket.png, "ifsdraw-keys").rfind("<steps", 0), 0u);
+}
 
-  // An own set has no title; before any set there is nothing to describe.
-  const Outcome own = RunKeys("2<Return>1<Return>0.5<Return>0<Return>0<Return>0<Return>0.5<Return>0<Return>", 0);
-  EXPECT_EQ(Text(own.png, "Title"), "(none)");
-  EXPECT_EQ(Text(own.png, "Description").find("初期値"), std::string::npos);
-  EXPECT_EQ(Text(RunKeys("", 0).png, "Description"), "(none)");
+// What Title and Description say of the moment a picture is taken: numbers
+// as the screen shows them, only the set the screen shows, and of a form
+// only what has been typed.
+TEST(Recipe, TheDescriptionTellsTheTruthAboutItsMoment) {
+  struct Case {
+    std::string keys;
+    std::string title;        // "(none)": no title chunk
+    std::string description;  // "(none)": no description chunk
+  };
+  const std::string kMenuAfterGasket = kGasket + "<points 10><F3>";
+  const Case cases[] = {
+      {kGasket + "<points 10><F2>", "Ｓ．ギャスケット",
+       "K=3\n"
+       "写像1: A=.5 B=0 P=0 C=0 D=.5 Q=0\n"
+       "写像2: A=.5 B=0 P=.25 C=0 D=.5 Q=.433\n"
+       "写像3: A=.5 B=0 P=.5 C=0 D=.5 Q=0\n"
+       "倍率: RX=200 RY=200\n"
+       "初期値: (X,Y)=(0,0)\n"},
+      {SelectionKeys(16) + ".1,.1<Return><points 5>", "Ｓ．ギャスケット", "初期値: (X,Y)=(.1,.1)\n"},
+      // The entry's name without the full-width spaces that pad it.
+      {DemoKeys(20) + "<points 5>", "高木関数", "K="},
+      {"", "(none)", "(none)"},
+      {kMenuAfterGasket, "(none)", "(none)"},
+      {kMenuAfterGasket + "1<Right>", "(none)", "(none)"},
+      {kMenuAfterGasket + "2", "(none)", "(none)"},
+      // Half a form: the second map has one value typed, the third
+      // half-typed value is not yet a value.
+      {kMenuAfterGasket + "2" + Fields({"2", "1", "2", "3", "4", "5", "6", "7"}) + ".9", "(none)",
+       "K=2\n写像1: A=1 B=2 P=3 C=4 D=5 Q=6\n写像2: A=7\n"},
+      // After F1 and new coefficients the old start point is gone, and the
+      // new one is told once typed.
+      {kGasket + "<points 10><F1>" + Fields({"1", "0", "0", "0", "1", "0"}), "(none)",
+       "K=3\n写像1: A=1 B=0 P=0 C=0 D=1 Q=0\n"},
+      {kGasket + "<points 10><F1>" +
+           Fields({"1", "0", "0", "0", "1", "0", "2", "0", "0", "0", "2", "0", "3", "0", "0", "0", "3", "0"}) +
+           "3,4<Return><points 5>",
+       "(none)", "初期値: (X,Y)=(3,4)\n"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.keys);
+    const Outcome outcome = RunKeys(test.keys, 0);
+    EXPECT_EQ(Text(outcome.png, "Title"), test.title);
+    const std::string description = Text(outcome.png, "Description");
+    if (test.description == "(none)" || test.description.starts_with("K="))
+      EXPECT_EQ(description.substr(0, test.description.size()), test.description) << description;
+    else
+      EXPECT_NE(description.find(test.description), std::string::npos) << description;
+  }
+}
+
+TEST(Recipe, NumbersAreTheShortestThatReadBack) {
+  const std::pair<float, const char*> cases[] = {
+      {0.433f, ".433"},     {0.1f, ".1"},          {-0.5f, "-.5"},
+      {0.0f, "0"},          {200.0f, "200"},       {1e8f, "1E+08"},
+      {1.5e-7f, "1.5E-07"}, {-1234.5f, "-1234.5"}, {0.33333334f, ".33333334"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(console::FormatShortest(value), text) << value;
 }
 
 TEST(Recipe, KeysThatNeedNamesAreWrittenSoTheyReadBack) {
