@@ -156,7 +156,6 @@
     // (data-keys counts the keys sent).
     const settled = screen.waiting && screen.keysTaken === keysSent;
     root.dataset.state = settled ? 'waiting' : 'running';
-    root.dataset.awaited = awaited;
     held(started);
   }
 
