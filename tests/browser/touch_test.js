@@ -136,10 +136,14 @@ async function main() {
         await expectScreen(page, '1<Right><Down><Down>');
         await tapCell(page, 33, 11);
         await expectScreen(page, '1<Right><Down><Down><Return>');
-        // Turning the phone loses nothing.
-        await page.setViewportSize({width: 844, height: 390});
-        await expectScreen(page, '1<Right><Down><Down><Return>');
-        await page.setViewportSize({width: 390, height: 844});
+        // Turning the phone, or a size where the screen shows at a whole
+        // zoom (the canvas at scale 1), loses nothing.
+        for (const [width, height, scale] of [[844, 390, 3], [700, 1000, 1], [390, 844, 2]]) {
+          await page.setViewportSize({width, height});
+          await expectScreen(page, '1<Right><Down><Down><Return>');
+          const shown = await page.evaluate(() => document.getElementById('screen').width / 640);
+          if (shown !== scale) throw new Error(`${width}x${height}: canvas at scale ${shown}`);
+        }
         await tapScript(page, '0,0<Return><points 1000><F2><points 1000><F1>');
         await expectScreen(page, '1<Right><Down><Down><Return>0,0<Return><points 1000><F2><points 1000><F1>');
         await tapScript(page, '<F3>');
@@ -186,9 +190,12 @@ async function main() {
       }
     }]);
 
-    cases.push(['About opens and closes with a tap or Escape', async () => {
+    cases.push(['Save downloads the picture; About opens and closes with a tap or Escape', async () => {
       const {context, page} = await open(kPhone, 'en-US');
       try {
+        const [download] = await Promise.all([page.waitForEvent('download'), tap(page, 'save')]);
+        if (!/^ifsdraw-\d{8}-\d{6}\.png$/.test(download.suggestedFilename()))
+          throw new Error(`downloaded as ${download.suggestedFilename()}`);
         await tap(page, 'about');
         const text = await page.locator('#about').innerText();
         if (!/iterated function systems/.test(text) || !/F2/.test(text)) throw new Error(`About says ${text}`);

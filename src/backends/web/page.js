@@ -26,8 +26,8 @@
   const toggle = document.getElementById('toggle');
   const about = document.getElementById('about');
 
-  // The program's screen, one pixel per pixel; the canvas shows it at its
-  // scale (layout.js).
+  // The program's screen, one pixel per pixel, where the canvas shows it at
+  // a scale above 1 (layout.js); at scale 1 the canvas is the screen.
   const source = document.createElement('canvas');
   source.width = kWidth, source.height = kHeight;
   const sourceContext = source.getContext('2d', {alpha: false});
@@ -110,6 +110,8 @@
     canvas.style.height = size.cssHeight + 'px';
     canvas.classList.toggle('smooth', !size.crisp);
     if (size.scale !== scale || canvas.width !== kWidth * size.scale) {
+      // At scale 1 the canvas itself holds the screen.
+      if (scale === 1) sourceContext.drawImage(canvas, 0, 0);
       scale = size.scale;
       canvas.width = kWidth * scale, canvas.height = kHeight * scale;
       view = canvas.getContext('2d', {alpha: false});
@@ -146,9 +148,12 @@
     latest = null;
     if (dirtyTop < dirtyBottom) {
       const rows = dirtyBottom - dirtyTop;
-      sourceContext.putImageData(image, 0, 0, 0, dirtyTop, kWidth, rows);
-      if (scale === 1) view.putImageData(image, 0, 0, 0, dirtyTop, kWidth, rows);
-      else view.drawImage(source, 0, dirtyTop, kWidth, rows, 0, dirtyTop * scale, kWidth * scale, rows * scale);
+      if (scale === 1) {
+        view.putImageData(image, 0, 0, 0, dirtyTop, kWidth, rows);
+      } else {
+        sourceContext.putImageData(image, 0, 0, 0, dirtyTop, kWidth, rows);
+        view.drawImage(source, 0, dirtyTop, kWidth, rows, 0, dirtyTop * scale, kWidth * scale, rows * scale);
+      }
       dirtyTop = kHeight, dirtyBottom = 0;
     }
     presents++;
