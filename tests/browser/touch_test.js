@@ -66,7 +66,8 @@ function measure() {
     if (!inside(r)) problems.push(`key ${key.dataset.name || key.id} at ${r.left},${r.top} ${r.width}x${r.height}`);
     if (r.width < 44 || r.height < 44) problems.push(`key ${key.dataset.name || key.id} is ${r.width}x${r.height}`);
   }
-  return {problems, keys: keys.length, glyph: Number(root.dataset.glyphPx), hint: document.getElementById('notice').className};
+  const hint = document.getElementById('notice').className;
+  return {problems, keys: keys.length, glyph: Number(root.dataset.glyphPx), hint};
 }
 
 // Every screen pixel painted as an even square of canvas pixels.

@@ -22,13 +22,15 @@
   const kGroups = [
     ['digits', '0123456789'.split('').map((c) => ({label: c, key: c.charCodeAt(0)}))],
     ['signs', '.-+e,'.split('').map((c) => ({label: c, key: c.charCodeAt(0)}))],
+    ['arrows', [
+      {label: '←', note: K.left, name: 'Left', key: kLeft, repeat: true},
+      {label: '↑', note: K.up, name: 'Up', key: kUp, repeat: true},
+      {label: '↓', note: K.down, name: 'Down', key: kDown, repeat: true},
+      {label: '→', note: K.right, name: 'Right', key: kRight, repeat: true},
+    ]],
     ['edit', [
       {label: '⌫', note: K.backspace, name: 'Backspace', key: kBackspace, repeat: true},
       {label: '⏎', note: K.enter, name: 'Return', key: kReturn},
-    ]],
-    ['arrows', [
-      {label: '←', note: K.left, name: 'Left', key: kLeft, repeat: true}, {label: '↑', note: K.up, name: 'Up', key: kUp, repeat: true},
-      {label: '↓', note: K.down, name: 'Down', key: kDown, repeat: true}, {label: '→', note: K.right, name: 'Right', key: kRight, repeat: true},
     ]],
     ['fkeys', [
       {label: 'F1', note: K.f1, name: 'F1', key: kF1}, {label: 'F2', note: K.f2, name: 'F2', key: kF1 + 1},
