@@ -12,7 +12,7 @@
 # make format-check - fail when a C++ file differs from what clang-format makes of it
 
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libx11-dev unifont libgtest-dev libstb-dev \
-            xvfb xdotool imagemagick clang libclang-rt-14-dev \
+            xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev \
             dpkg-dev desktop-file-utils man-db groff-base
 # The web page: Debian's Emscripten (its optimiser needs acorn), and for its
 # tests Debian's Chromium driven by npm's playwright-core. Node.js and npm

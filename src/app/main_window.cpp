@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/recipe.h"
-#include "program/states.h"
 #include "app/version.h"
 #include "backends/window/window_console.h"
+#include "program/states.h"
 
 namespace {
 
@@ -28,6 +28,10 @@ constexpr const char* kUsage =
     "Keys: digits, Return, arrows, Backspace; F2 zooms, F3 ends a drawing,\n"
     "F1 goes back to the entry form; Ctrl+S saves the picture as a PNG that\n"
     "ifsdraw-headless --replay draws again; Ctrl+Q or closing the window quits.\n";
+
+// The most points a second that --rate takes: far beyond what any machine
+// draws, so the limit never holds the drawing back.
+constexpr long long kMostRate = 1'000'000'000'000;
 
 int Usage(const std::string& problem) {
   std::cerr << "ifsdraw: " << problem << "\n" << kUsage;
@@ -56,7 +60,6 @@ void PrintStats(const console::WindowStats& stats, int64_t rate) {
 
 int main(int argc, char** argv) {
   console::WindowOptions options;
-  options.pictureChunks = PictureChunks;
   bool stats = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -81,8 +84,8 @@ int main(int argc, char** argv) {
         if (!scale) return Usage("--scale takes a whole number from 1 to 8");
         options.scale = static_cast<int>(*scale);
       } else {
-        const auto rate = WholeNumber(value, 1, 1'000'000'000'000);
-        if (!rate) return Usage("--rate takes a whole number of points a second, at least 1");
+        const auto rate = WholeNumber(value, 1, kMostRate);
+        if (!rate) return Usage("--rate takes a whole number of points a second from 1 to 1000000000000");
         options.rate = *rate;
       }
     } else {
@@ -91,7 +94,7 @@ int main(int argc, char** argv) {
   }
 
   try {
-    console::WindowConsole window(options);
+    console::WindowConsole window(options, PictureChunks);
     RunProgramOn(window);
     if (stats) PrintStats(window.Stats(), options.rate);
   } catch (const console::NoDisplay& error) {

@@ -2,15 +2,10 @@
 
 #include <cstdio>
 
+#include "console/number_format.h"
 #include "program/globals.h"
 
 namespace {
-
-std::string Number(float value) {
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
-  return buffer;
-}
 
 // Keys that are not printable are written as <code>.
 std::string KeyText(const std::string& key) {
@@ -40,13 +35,13 @@ std::string StateDump(const Globals& state) {
       {"P", state.map.P}, {"Q", state.map.Q}, {"R", state.R},     {"CO", state.CO},   {"HA", state.HA},
       {"HST", state.HST}, {"HLS", state.HLS},
   };
-  for (const auto& [name, value] : scalars) line(name, Number(value));
+  for (const auto& [name, value] : scalars) line(name, console::ExactSingle(value));
   const std::pair<const char*, const MapArray*> arrays[] = {
       {"A", &state.A}, {"B", &state.B}, {"P", &state.P}, {"C", &state.C}, {"D", &state.D}, {"Q", &state.Q},
   };
   for (const auto& [name, array] : arrays)
     for (int i = 1; i <= kMaxMaps; ++i)
-      line(std::string(name) + "(" + std::to_string(i) + ")", Number((*array)[static_cast<size_t>(i)]));
+      line(std::string(name) + "(" + std::to_string(i) + ")", console::ExactSingle((*array)[static_cast<size_t>(i)]));
   line("TRAP", state.trapArmed ? "1" : "0");
   line("I$", KeyText(state.IS));
   for (size_t i = 1; i < state.AS.size(); ++i) line("A$(" + std::to_string(i) + ")", state.AS[i]);

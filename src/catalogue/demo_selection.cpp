@@ -49,7 +49,7 @@ void WaitForKey() {
 
 State RunDemoSelection() {
   // clang-format off
-  CheckEvents(); con->ClearScreen(0);
+  CheckEvents(); con->ClearScreen(console::kClearText);
   CheckEvents(); con->SetTextWindow(0, 23);
   CheckEvents(); G.I = 1;
   // clang-format on

@@ -12,6 +12,9 @@
 namespace console {
 namespace {
 
+// The place of a save in the queue of function-key presses (1..3).
+constexpr uint8_t kSaveTurn = 0;
+
 // The cell where the typed answer starts, counted from the start of the
 // grid.
 int AnswerStartCell(const Screen& screen) {
@@ -46,13 +49,13 @@ void Segment(Screen& screen, int x1, int y1, int x2, int y2, int colour) {
 }  // namespace
 
 void Console::ClearScreen(int mode) {
-  if (mode == 0 || mode == 3) {
+  if (mode == kClearText || mode == kClearAll) {
     ClearText(screen_);
     screen_.cursorColumn = 0;
     screen_.cursorRow = screen_.windowFirst;
     screen_.wrapPending = false;
   }
-  if (mode == 3 || mode == 5) screen_.plane.fill(0);
+  if (mode == kClearAll || mode == kClearGraphics) screen_.plane.fill(0);
 }
 
 void Console::Locate(int column, int row) {
@@ -151,9 +154,9 @@ std::string Console::PollKey(Awaited awaited) {
   return std::string(1, static_cast<char>(key));
 }
 
-void Console::DrawLine(float x1, float y1, float x2, float y2, int colour, int box) {
+void Console::DrawLine(float x1, float y1, float x2, float y2, int colour, int shape) {
   const int ax = ToPixel(x1), ay = ToPixel(y1), bx = ToPixel(x2), by = ToPixel(y2);
-  if (box == 1) {
+  if (shape == kBox) {
     Segment(screen_, ax, ay, bx, ay, colour);
     Segment(screen_, bx, ay, bx, by, colour);
     Segment(screen_, bx, by, ax, by, colour);
@@ -178,10 +181,29 @@ void Console::SetFunctionKeyTrap(int key, bool on) {
   if (key >= 1 && key <= 3) armed_[key - 1] = on;
 }
 
+void Console::TypeKey(int key) {
+  if (IsFunctionKey(key))
+    PressFunctionKey(key - kKeyF1 + 1);
+  else if (key != kNoKey && typedKeys_.size() < kMaxTypedKeys)
+    typedKeys_.push_back(key);
+}
+
+int Console::TakeTypedKey() {
+  if (typedKeys_.empty() || FunctionKeyPending()) return kNoKey;
+  const int key = typedKeys_.front();
+  typedKeys_.pop_front();
+  return key;
+}
+
 void Console::PressFunctionKey(int n) {
-  if (n < 1 || n > 3 || FunctionKeyQueueFull()) return;
-  pendingKeys_[static_cast<size_t>((pendingFirst_ + pendingCount_) % kMaxPendingFunctionKeys)] =
-      static_cast<uint8_t>(n);
+  if (n >= 1 && n <= 3) Enqueue(static_cast<uint8_t>(n));
+}
+
+void Console::PressSaveKey() { Enqueue(kSaveTurn); }
+
+void Console::Enqueue(uint8_t turn) {
+  if (FunctionKeyQueueFull()) return;
+  pendingKeys_[static_cast<size_t>((pendingFirst_ + pendingCount_) % kMaxPendingFunctionKeys)] = turn;
   ++pendingCount_;
   SetCheckBudget(0);
 }
@@ -222,14 +244,19 @@ void Console::PlotBudgetSpentInFastLoop() {
 // The one place where a function-key press takes effect: the oldest
 // pending press of an armed key runs its command, which never returns (it
 // continues at a state of its own). Presses of unarmed keys are dropped on
-// the way. A press during a running command waits until that command is
-// done; the next CheckEvents after it takes the next press.
+// the way; a save met on the way is made there. A press during a running
+// command waits until that command is done; the next CheckEvents after it
+// takes the next press.
 void Console::DeliverFunctionKey() {
   if (runningCommand_) return;
   while (FunctionKeyPending()) {
     const int n = pendingKeys_[static_cast<size_t>(pendingFirst_)];
     pendingFirst_ = (pendingFirst_ + 1) % kMaxPendingFunctionKeys;
     --pendingCount_;
+    if (n == kSaveTurn) {
+      SaveScreen();
+      continue;
+    }
     if (!armed_[n - 1] || commands_[n - 1] == nullptr) continue;
     struct CommandDone {
       Console& console;

@@ -4,7 +4,7 @@
 // keys and presents the screen; the operations below are the same on every
 // back end.
 //
-// Writing a back end (template_console.h is the smallest one; copy it):
+// Writing a back end (backends/template/ is the smallest one; copy it):
 // - Implement NextKey, Service and PlotBudgetSpent (see "What a back end
 //   provides" below). Each runs on the program's thread, from inside a
 //   console operation; any of them may throw RunEnded to end the run (the
@@ -15,14 +15,16 @@
 //   screen model into palette indices, palette.h gives their colours, and
 //   ComposedPicture::Changed() the area that changed since the last frame.
 //   Nothing else draws: the operations only change the model.
-// - Hand function keys to PressFunctionKey, as they arrive; queue the
-//   other keys for NextKey.
-// - Start the program with RunProgramOn(console) (app/states.h).
+// - Hand every key to TypeKey as it arrives: function keys join the ordered
+//   queue of commands, the others wait for NextKey, which gives them out
+//   with TakeTypedKey.
+// - Start the program with RunProgramOn(console) (program/states.h).
 #pragma once
 
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -59,10 +61,27 @@ enum class Awaited : uint8_t {
 // The longest answer InputValues accepts, in characters.
 constexpr size_t kMaxAnswer = 255;
 
-// Function-key presses waiting for their commands, at most. Each command
-// runs in well under a frame, so this is far more than a hand types ahead;
-// a press beyond it is dropped.
+// Function-key presses (and picture saves) waiting for their turn, at most.
+// Each command runs in well under a frame, so this is far more than a hand
+// types ahead; a press beyond it is dropped.
 constexpr int kMaxPendingFunctionKeys = 16;
+
+// Ordinary keys typed ahead of the program, at most; a key beyond them is
+// dropped.
+constexpr size_t kMaxTypedKeys = 64;
+
+// The modes of ClearScreen.
+enum ClearMode : int {
+  kClearText = 0,      // text cleared, graphics kept
+  kClearAll = 3,       // text and graphics cleared
+  kClearGraphics = 5,  // graphics cleared, text kept
+};
+
+// What DrawLine draws between its two corners.
+enum LineShape : int {
+  kSegment = 0,  // the segment from one point to the other
+  kBox = 1,      // the outline of the rectangle with those corners
+};
 
 inline bool OnPlane(float x, float y) {
   return x >= 0.0f && x < static_cast<float>(kPlaneWidth) && y >= 0.0f && y < static_cast<float>(kPlaneHeight);
@@ -84,9 +103,8 @@ class Console {
   virtual ~Console() = default;
 
   void ClearScreen(int mode);
-  // 0: text cleared; 3: text and graphics cleared; 5: graphics cleared, text
-  // kept. Clearing the text puts the cursor at column 0 of the window's
-  // first row.
+  // kClearText, kClearAll or kClearGraphics (ClearMode). Clearing the text
+  // puts the cursor at column 0 of the window's first row.
 
   void Locate(int column, int row);
   // The next output starts at that cell (clamped into the grid).
@@ -114,10 +132,12 @@ class Console {
   std::string PollKey(Awaited awaited = Awaited::kAnyKey);
   // One pending key as a one-character string, or "" when none is pending;
   // it does not wait for the user to type one. Function keys are never
-  // reported here. A back end may pause a few milliseconds in NextKey when
-  // nothing is pending, so that a program polling in a loop does not spin a
-  // core. `awaited` says what the program will take (see Awaited); it is
-  // only a hint for the back end.
+  // reported here. It may block in the back end's NextKey: a window pauses
+  // a few milliseconds when nothing is pending, so that a program polling in
+  // a loop does not spin a core; the browser's worker sleeps until a key
+  // comes, since nothing else can happen meanwhile.
+  // `awaited` says what the program will take (see Awaited); it is only a
+  // hint for the back end.
 
   void PlotPoint(float x, float y, int colour) {
     SetPlanePixel(screen_.plane.data(), x, y, colour);
@@ -127,9 +147,10 @@ class Console {
   // Sets that pixel; a position off the plane, however far, is ignored.
   // Calls PlotBudgetSpent when the back end's budget of points is spent.
 
-  void DrawLine(float x1, float y1, float x2, float y2, int colour, int box);
-  // box 0: the segment from (x1, y1) to (x2, y2); box 1: the outline of the
-  // rectangle with those corners. Pixels off the plane are skipped.
+  void DrawLine(float x1, float y1, float x2, float y2, int colour, int shape);
+  // kSegment: the segment from (x1, y1) to (x2, y2); kBox: the outline of
+  // the rectangle with those corners (LineShape). Pixels off the plane are
+  // skipped.
 
   void SetTextWindow(int firstRow, int rows);
   // Rows firstRow .. firstRow + rows - 1 scroll; the rest stay put.
@@ -211,17 +232,16 @@ class Console {
   // The next key typed, or kNoKey when none came. Called only while the
   // program waits for a key (PollKey, InputValues, which call it again and
   // again, with CheckEvents between), so this is where a waiting program's
-  // screen is presented and where a back end may sleep briefly. Function
-  // keys never come out here: they go to PressFunctionKey. While one is
-  // pending (FunctionKeyPending) no key comes out, so that its command acts
-  // first. May throw RunEnded.
+  // screen is presented and where a back end may block: briefly, or until
+  // something comes when nothing else can happen meanwhile. A back end that
+  // types its keys with TypeKey returns TakeTypedKey(), which keeps function
+  // keys out and holds ordinary keys back while a function key is pending,
+  // so that its command acts first. May throw RunEnded.
 
   virtual int Service() = 0;
-  // Pumps the back end's events (handing function keys to PressFunctionKey)
-  // and presents the screen when a frame is due. Called from CheckEvents,
-  // after as many calls as the last Service returned, and at the next call
-  // after PressFunctionKey or ServiceSoon; returns the number of CheckEvents
-  // calls after which it wants to be called again (a window measures how
+  // Pumps the back end's events (handing keys to TypeKey) and presents the screen when a frame is due. Called from
+  // CheckEvents, after as many calls as the last Service returned, and at the next call after PressFunctionKey or
+  // ServiceSoon; returns the number of CheckEvents calls after which it wants to be called again (a window measures how
   // many make about a millisecond of drawing). May throw RunEnded.
 
   virtual void PlotBudgetSpent() = 0;
@@ -230,15 +250,38 @@ class Console {
   // throw RunEnded.
 
   virtual void LoopBoundary() {}
-  // At a fast loop's boundary, after the back end asked for it. A back end
-  // that hands control to its host (the browser's) does so here.
+  // Optional. At a fast loop's boundary, after the back end asked for it
+  // (WantLoopBoundary). A back end that hands control to its host (the
+  // browser's) does so here.
+
+  virtual void SaveScreen() {}
+  // Optional. The turn of a PressSaveKey has come, at an event check: the
+  // back end saves the screen as it is now (KeysToHere leads there). Must
+  // not throw.
 
   // --- Used by back ends ---
+
+  void TypeKey(int key);
+  // A key came from the user, in the order typed: a function key goes to
+  // PressFunctionKey; an ordinary key waits for TakeTypedKey (one beyond
+  // kMaxTypedKeys waiting is dropped).
+
+  int TakeTypedKey();
+  // The oldest ordinary key typed, or kNoKey when there is none or while a
+  // function key is pending: a function key typed before the program took
+  // the keys acts before them.
+
+  bool KeyWaiting() const { return !typedKeys_.empty() || FunctionKeyPending(); }
+  // A key has been typed that the program has not taken yet.
 
   void PressFunctionKey(int n);
   // Function key n (1..3) went down: queued for CheckEvents, which runs its
   // command if the key is armed when its turn comes. A press beyond
   // kMaxPendingFunctionKeys waiting is dropped.
+
+  void PressSaveKey();
+  // The user asked to save the picture: queued with the function keys, so
+  // that SaveScreen sees the screen that the keys typed before it made.
 
   void SetPlotBudget(int64_t points);
   // Calls PlotBudgetSpent after `points` more points.
@@ -252,7 +295,7 @@ class Console {
   // see; KeysToHere leads there.
 
   bool FunctionKeyPending() const { return pendingCount_ > 0; }
-  // A function-key press waits for its command to run.
+  // A function-key press (or a save) waits for its turn.
 
   bool FunctionKeyQueueFull() const { return pendingCount_ == kMaxPendingFunctionKeys; }
   // No further press would be kept.
@@ -278,6 +321,7 @@ class Console {
   void PlotBudgetSpentInFastLoop();
   void SetCheckBudget(int checks);
   void DeliverFunctionKey();
+  void Enqueue(uint8_t turn);
   int WaitKey();
 
   Screen screen_;
@@ -290,8 +334,8 @@ class Console {
   int64_t plotBudget_ = INT64_MAX;
   int64_t budgetStart_ = INT64_MAX;
   int64_t pointsCounted_ = 0;
-  // Pending function-key presses (1..3), a ring of pendingCount_ from
-  // pendingFirst_, oldest first.
+  // Pending function-key presses (1..3, or kSaveTurn), a ring of
+  // pendingCount_ from pendingFirst_, oldest first.
   std::array<uint8_t, kMaxPendingFunctionKeys> pendingKeys_{};
   int pendingFirst_ = 0;
   int pendingCount_ = 0;
@@ -300,6 +344,7 @@ class Console {
   bool boundaryWanted_ = false;
   void (*commands_[3])() = {nullptr, nullptr, nullptr};
   bool armed_[3] = {false, false, false};
+  std::deque<int> typedKeys_;  // ordinary keys typed, oldest first
   Awaited awaited_ = Awaited::kNothing;
   std::pair<int, int> lastTextAt_{0, 0};
 };

@@ -1,7 +1,6 @@
 #include "console/number_format.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -84,53 +83,8 @@ std::string Narrowed(float value, size_t width) {
 std::string FormatSingle(float value) { return Format(value, 7) + " "; }
 std::string FormatDouble(double value) { return Format(value, 16) + " "; }
 
-#if !defined(__cpp_lib_to_chars)
-namespace {
-
-// What std::to_chars gives for a float, for a standard library that lacks
-// it for floating point (Emscripten's): the fewest significant digits that
-// read back as the same float, written in fixed or exponent form, whichever
-// is shorter (fixed on a tie).
-std::string FloatToChars(float value) {
-  if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
-  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-  const std::string sign = std::signbit(value) ? "-" : "";
-  if (value == 0) return sign + "0";
-  const double magnitude = std::fabs(static_cast<double>(value));
-  Rounded r{"", 0};
-  for (int significant = 1; significant <= 9; ++significant) {
-    r = Round(magnitude, significant);
-    const std::string text = r.digits.substr(0, 1) + "." + r.digits.substr(1) + "e" + std::to_string(r.exponent);
-    if (std::strtof(text.c_str(), nullptr) == static_cast<float>(magnitude)) break;
-  }
-  // A whole number in fixed form shows all of its digits exactly, as
-  // to_chars does, not the shortest digits padded with zeros.
-  std::string fixed = FixedForm(r);
-  if (fixed.starts_with('.')) fixed.insert(0, 1, '0');
-  if (r.exponent >= 0 && r.digits.size() <= static_cast<size_t>(r.exponent) + 1) {
-    char whole[64];
-    std::snprintf(whole, sizeof whole, "%.0f", magnitude);
-    fixed = whole;
-  }
-  std::string exponent = r.digits.substr(0, 1);
-  if (r.digits.size() > 1) exponent.append(1, '.').append(r.digits, 1);
-  char tail[16];
-  std::snprintf(tail, sizeof tail, "e%c%02d", r.exponent < 0 ? '-' : '+', std::abs(r.exponent));
-  exponent += tail;
-  return sign + (fixed.size() <= exponent.size() ? fixed : exponent);
-}
-
-}  // namespace
-#endif
-
 std::string FormatShortest(float value) {
-#if defined(__cpp_lib_to_chars)
-  char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  std::string text(buffer, end);
-#else
-  std::string text = FloatToChars(value);
-#endif
+  std::string text = ExactSingle(value);
   const size_t digits = text.starts_with('-') ? 1 : 0;
   if (text.compare(digits, 2, "0.") == 0) text.erase(digits, 1);
   for (char& c : text)
@@ -144,6 +98,22 @@ std::string FormatSingleInField(float value, int width) {
   if (shown.size() > cells) shown = Narrowed(value, cells);
   if (shown.size() < cells) shown.append(cells - shown.size(), ' ');
   return shown;
+}
+
+std::string ExactSingle(float value) {
+  char buffer[48];
+  // Nine significant digits always read back to the same single-precision
+  // value; fewer often do. The fewest that do are laid out as nine would
+  // be: "100", not "1e+02".
+  for (int digits = 1; digits < 9; ++digits) {
+    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, static_cast<double>(value));
+    if (std::strtof(buffer, nullptr) == value) {
+      std::snprintf(buffer, sizeof buffer, "%.9g", std::strtod(buffer, nullptr));
+      return buffer;
+    }
+  }
+  std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
+  return buffer;
 }
 
 }  // namespace console

@@ -17,10 +17,13 @@ std::string FormatDouble(double value);
 // blanks up to the field's end. A nonzero value never shows as 0.
 std::string FormatSingleInField(float value, int width);
 
-// The shortest text that reads back to the same single-precision value,
-// written as the program writes numbers: no 0 before the point, an
-// exponent's E in capitals, no sign or space around it (".433", "-.5",
-// "1E+08").
+// The shortest plain text ("0.433", "-1.5e+20", "inf", "nan") that reads
+// back (strtof) to exactly `value`: for files that a program reads again,
+// where the screen's rounding would lose the value.
+std::string ExactSingle(float value);
+
+// The same text written as the program writes numbers: no 0 before the
+// point and an exponent's E in capitals (".433", "-.5", "1.5E-07").
 std::string FormatShortest(float value);
 
 }  // namespace console

@@ -10,6 +10,9 @@ namespace console {
 // as U+FFFD one byte at a time.
 char32_t DecodeUtf8(std::string_view text, size_t& pos);
 
+// Whether `text` is well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsUtf8(std::string_view text);
+
 // Encodes one code point.
 std::string EncodeUtf8(char32_t ch);
 

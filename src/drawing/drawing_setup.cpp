@@ -1,17 +1,17 @@
 // The drawing set-up that both modes pass through: binds the commands,
 // clears the screen, stores the viewport, shows the catalogue name and the
 // transform outlines, then goes to the entry form or the coefficient table.
-#include "program/check_events.h"
 #include "drawing/function_keys.h"
-#include "program/states.h"
 #include "drawing/outlines.h"
+#include "program/check_events.h"
+#include "program/states.h"
 
 State DrawingSetUp() {
   // clang-format off
   CheckEvents(); con->BindFunctionKey(1, CommandF1);
   CheckEvents(); con->BindFunctionKey(2, CommandF2);
   CheckEvents(); con->BindFunctionKey(3, CommandF3);
-  CheckEvents(); con->ClearScreen(0);
+  CheckEvents(); con->ClearScreen(console::kClearText);
   CheckEvents(); G.OX = 395;
   CheckEvents(); G.OY = 225;
   CheckEvents(); G.RX = 100;

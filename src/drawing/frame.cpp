@@ -4,8 +4,8 @@
 
 void DrawFrame() {
   // clang-format off
-  CheckEvents(); con->DrawLine(180, 50, 639, 399, 1, 1);   // the drawing area
-  CheckEvents(); con->DrawLine(180, 225, 639, 225, 1, 0);  // x-axis through OY
-  CheckEvents(); con->DrawLine(395, 50, 395, 399, 1, 0);   // y-axis through OX
+  CheckEvents(); con->DrawLine(180, 50, 639, 399, 1, console::kBox);       // the drawing area
+  CheckEvents(); con->DrawLine(180, 225, 639, 225, 1, console::kSegment);  // x-axis through OY
+  CheckEvents(); con->DrawLine(395, 50, 395, 399, 1, console::kSegment);   // y-axis through OX
   // clang-format on
 }

@@ -2,11 +2,11 @@
 // the commands those keys run.
 #include "drawing/function_keys.h"
 
+#include "drawing/frame.h"
+#include "drawing/outlines.h"
 #include "program/arithmetic.h"
 #include "program/check_events.h"
 #include "program/states.h"
-#include "drawing/frame.h"
-#include "drawing/outlines.h"
 
 State KeyHelp() {
   // clang-format off
@@ -23,7 +23,7 @@ State KeyHelp() {
 
 void CommandF1() {
   // clang-format off
-  CheckEvents(); con->ClearScreen(5);
+  CheckEvents(); con->ClearScreen(console::kClearGraphics);
   CheckEvents(); G.H = 0;
   CheckEvents(); G.DE = 0;
   // clang-format on
@@ -32,7 +32,7 @@ void CommandF1() {
 
 void CommandF2() {
   // clang-format off
-  CheckEvents(); con->ClearScreen(5);
+  CheckEvents(); con->ClearScreen(console::kClearGraphics);
   CheckEvents(); G.RX = Mul(G.RX, 2);
   CheckEvents(); G.RY = Mul(G.RY, 2);
   CheckEvents(); DrawFrame();
@@ -43,7 +43,7 @@ void CommandF2() {
 
 void CommandF3() {
   // clang-format off
-  CheckEvents(); con->ClearScreen(3);
+  CheckEvents(); con->ClearScreen(console::kClearAll);
   CheckEvents(); G.RX = 100;
   CheckEvents(); G.RY = 100;
   CheckEvents(); G.DE = 0;

@@ -39,7 +39,7 @@ State OverflowRecovery() {
     CheckEvents();
   } while (G.IS.empty());
   // clang-format off
-  CheckEvents(); con->ClearScreen(3);
+  CheckEvents(); con->ClearScreen(console::kClearAll);
   CheckEvents(); G.DE = 0;
   // clang-format on
   return State::kMainMenu;

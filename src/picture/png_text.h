@@ -25,7 +25,4 @@ std::vector<uint8_t> AddTextChunks(std::span<const uint8_t> png, const std::vect
 // valid UTF-8.
 std::optional<std::vector<TextChunk>> ReadTextChunks(std::span<const uint8_t> png, std::string* error);
 
-// Whether `text` is well-formed UTF-8 (no overlong forms, no surrogates).
-bool IsUtf8(std::string_view text);
-
 }  // namespace console

@@ -4,7 +4,7 @@
 
 State MainMenu() {
   // clang-format off
-  CheckEvents(); con->ClearScreen(0);
+  CheckEvents(); con->ClearScreen(console::kClearText);
   CheckEvents(); con->SetWidth(80);
   CheckEvents(); con->Locate(15, 10);
   // clang-format on

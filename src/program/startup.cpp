@@ -4,7 +4,7 @@
 
 State StartUp() {
   // clang-format off
-  CheckEvents(); con->ClearScreen(0);
+  CheckEvents(); con->ClearScreen(console::kClearText);
   CheckEvents(); G.AS = {};  // the name table, slots up to 30
   CheckEvents(); con->SetTextWindow(0, 23);
   CheckEvents(); con->Randomize(1000);  // every run repeats one sequence

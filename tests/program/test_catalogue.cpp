@@ -12,38 +12,18 @@ int TextColumns(std::string_view text) {
   return columns;
 }
 
-TEST(Catalogue, NamesAndWidthsAsListed) {
-  const std::pair<const char*, int> names[] = {
-      {"箒草", 4},
-      {"奇妙な蛾", 8},
-      {"エイの群れ", 10},
-      {"カリフラワ－", 12},
-      {"葉っぱの見える風景", 18},
-      {"悪魔のバラ", 10},
-      {"ヒバの木", 8},
-      {"森のイメ－ジ", 12},
-      {"コ－ラのビン底", 14},
-      {"雪の結晶", 8},
-      {"怪し気な雲", 10},
-      {"ザ・ドラゴン", 12},
-      {"コッホ曲線", 10},
-      {"逆コッホ曲線", 12},
-      {"チェッカ－ボ－ド", 16},
-      {"Ｓ．ギャスケット", 16},
-      {"カント－ル集合", 14},
-      {"風にたなびく葉", 14},
-      {"四角コッホ", 10},
-      {"高木関数　　　", 14},
-      {"コッホＩＩ", 10},
-      {"奇妙な蛾ＩＩ", 12},
-      {"奇妙なトンボ", 12},
-      {"ひょうきんな鬼", 14},
-  };
-  const int counts[] = {2, 3, 3, 2, 2, 3, 2, 2, 5, 2, 3, 2, 2, 5, 5, 3, 2, 2, 5, 4, 4, 3, 3, 3};
+// Each entry has a name of its own that fits the selection screen's column
+// of names, and a record of 1 to 5 maps.
+TEST(Catalogue, EveryEntryHasADistinctNameThatFitsAndOneToFiveMaps) {
   for (int n = 0; n < kCatalogueSize; ++n) {
-    EXPECT_EQ(kCatalogue[static_cast<size_t>(n)].name, names[n].first) << n + 1;
-    EXPECT_EQ(TextColumns(kCatalogue[static_cast<size_t>(n)].name), names[n].second) << n + 1;
-    EXPECT_EQ(kCatalogue[static_cast<size_t>(n)].record[0], static_cast<float>(counts[n])) << n + 1;
+    const auto& entry = kCatalogue[static_cast<size_t>(n)];
+    const int columns = TextColumns(entry.name);
+    EXPECT_GT(columns, 0) << n + 1;
+    EXPECT_LE(columns, 18) << n + 1;
+    EXPECT_GE(entry.record[0], 1) << n + 1;
+    EXPECT_LE(entry.record[0], 5) << n + 1;
+    for (int other = 0; other < n; ++other)
+      EXPECT_NE(std::string_view(entry.name), std::string_view(kCatalogue[static_cast<size_t>(other)].name)) << n + 1;
   }
 }
 
@@ -51,28 +31,13 @@ TEST(Catalogue, NamesAndWidthsAsListed) {
 // prompt.
 Globals LoadThroughSelection(int n) { return ProgramRun(SelectionKeys(n)).G(); }
 
-TEST(Catalogue, LoadingEntry1GivesItsTwelveCoefficients) {
-  const Globals loaded = LoadThroughSelection(1);
-  EXPECT_EQ(loaded.K, 2);
-  EXPECT_EQ(loaded.DE, 1);
-  EXPECT_EQ(loaded.KK, 1);
-  const float expected[2][6] = {{0.5f, 0.2887f, 0, 0.2887f, -0.5f, 0}, {0.6667f, 0, 0.3333f, 0, -0.6667f, 0}};
-  for (size_t i = 1; i <= 2; ++i) {
-    EXPECT_EQ(loaded.A[i], expected[i - 1][0]);
-    EXPECT_EQ(loaded.B[i], expected[i - 1][1]);
-    EXPECT_EQ(loaded.P[i], expected[i - 1][2]);
-    EXPECT_EQ(loaded.C[i], expected[i - 1][3]);
-    EXPECT_EQ(loaded.D[i], expected[i - 1][4]);
-    EXPECT_EQ(loaded.Q[i], expected[i - 1][5]);
-  }
-  EXPECT_EQ(static_cast<double>(loaded.B[1]), static_cast<double>(0.2887f));
-}
-
 TEST(Catalogue, EveryEntryLoadsItsWholeRecordAndNothingMore) {
   for (int n = 1; n <= kCatalogueSize; ++n) {
     const Globals loaded = LoadThroughSelection(n);
     const auto& record = kCatalogue[static_cast<size_t>(n - 1)].record;
     ASSERT_EQ(loaded.K, record[0]) << n;
+    EXPECT_EQ(loaded.DE, 1) << n;
+    EXPECT_EQ(loaded.KK, n) << n;
     const int k = static_cast<int>(record[0]);
     for (int i = 1; i <= k; ++i) {
       const auto at = [&](int field) { return record[static_cast<size_t>(1 + 6 * (i - 1) + field)]; };

@@ -34,7 +34,7 @@ TEST(HeadlessCli, WritesTextColoursStateAndPicture) {
   EXPECT_EQ(colours.size(), 24u * 81u);
   EXPECT_EQ(colours.substr(0, 22), std::string(22, '4'));
   const std::string state = ReadFile(dir + "s.txt");
-  for (const char* line : {"K=2\n", "KK=1\n", "DE=1\n", "RX=100\n", "OX=395\n", "B(1)=0.288700014\n", "A$(1)=箒草\n"})
+  for (const char* line : {"K=2\n", "KK=1\n", "DE=1\n", "RX=100\n", "OX=395\n", "B(1)=0.2887\n", "A$(1)=箒草\n"})
     EXPECT_NE(state.find(line), std::string::npos) << line;
   const std::string png = ReadFile(dir + "p.png");
   ASSERT_GT(png.size(), 24u);

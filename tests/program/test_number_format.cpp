@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
+#include <cstdlib>
 
 #include "console/number_format.h"
 
@@ -89,6 +91,29 @@ TEST(NumberFormat, ValuesInAFieldFitAndShowTheStoredValueRounded) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(console::FormatSingleInField(c.value, c.width), c.shown) << c.value << " in " << c.width;
+}
+
+TEST(NumberFormat, ExactSingleIsTheShortestTextThatReadsBack) {
+  const struct {
+    float value;
+    const char* text;
+  } cases[] = {
+      {0.433f, "0.433"},
+      {0.1f, "0.1"},
+      {-2.5f, "-2.5"},
+      {0.0f, "0"},
+      {1e20f, "1e+20"},
+      {FLT_MAX, "3.4028235e+38"},
+      {FLT_MIN, "1.1754944e-38"},
+      {1.0f / 3, "0.33333334"},
+      {HUGE_VALF, "inf"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(console::ExactSingle(c.value), c.text) << c.text;
+  // Every value reads back, whatever its digits.
+  for (float v = 1e-7f; v < 1e7f; v *= 1.37f) {
+    EXPECT_EQ(std::strtof(console::ExactSingle(v).c_str(), nullptr), v) << v;
+    EXPECT_EQ(std::strtof(console::ExactSingle(-v).c_str(), nullptr), -v) << v;
+  }
 }
 
 }  // namespace

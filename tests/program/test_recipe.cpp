@@ -14,6 +14,7 @@
 #include "app/recipe.h"
 #include "app/state_dump.h"
 #include "console/number_format.h"
+#include "console/utf8.h"
 #include "picture/png_text.h"
 #include "picture/recipe_reader.h"
 #include "picture/screen_dump.h"
@@ -137,7 +138,7 @@ TEST(Recipe, TheDescriptionTellsTheTruthAboutItsMoment) {
 TEST(Recipe, NumbersAreTheShortestThatReadBack) {
   const std::pair<float, const char*> cases[] = {
       {0.433f, ".433"},     {0.1f, ".1"},          {-0.5f, "-.5"},
-      {0.0f, "0"},          {200.0f, "200"},       {1e8f, "1E+08"},
+      {0.0f, "0"},          {200.0f, "200"},       {1e8f, "100000000"},
       {1.5e-7f, "1.5E-07"}, {-1234.5f, "-1234.5"}, {0.33333334f, ".33333334"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(console::FormatShortest(value), text) << value;

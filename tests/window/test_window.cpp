@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "support/key_scripts.h"
+#include "window_fixture.h"
 #include "window_reference.h"
 #include "window_session.h"
 
@@ -23,29 +24,11 @@ using console::kScreenWidth;
 constexpr Placement kWindowed{2 * kScreenWidth, 2 * kScreenHeight, 2, 0, 0};
 const milliseconds kScreenTimeout(45000);
 
-std::string OutputDir() {
-  const std::string dir = IFSDRAW_WINDOW_TEST_OUTPUT;
-  std::filesystem::create_directories(dir);
-  return dir;
-}
-
-std::string TestName() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "." + info->name();
-  std::replace(name.begin(), name.end(), '/', '_');  // parameterised names
-  return name;
-}
-
-class Window : public ::testing::Test {
+class Window : public WindowFixture {
  protected:
-  explicit Window(const std::string& screenSize = "1600x1000") : server_(screenSize) {}
+  explicit Window(const std::string& screenSize = "1600x1000") : WindowFixture(screenSize) {}
 
   void SetUp() override { Start({}); }
-
-  void Start(const std::vector<std::string>& arguments) {
-    window_.reset();
-    window_.emplace(server_, IFSDRAW_WINDOW_BINARY, arguments, OutputDir() + "/" + TestName() + ".log");
-  }
 
   // Takes screenshots until `check` passes on one (returns ""), or gives
   // up after a generous time and reports the last problem, leaving the
@@ -84,18 +67,6 @@ class Window : public ::testing::Test {
     return WaitFor(
         step, expected, [&](const Indices& shot) { return SameScreen(shot, expected); }, placement);
   }
-
-  // Ctrl+Q ends the program normally; under the sanitizers a clean exit
-  // also means no error was found on the way.
-  void QuitAndExpectCleanExit() {
-    window_->Key("ctrl+q");
-    const auto status = window_->WaitForExit(milliseconds(30000));
-    ASSERT_TRUE(status.has_value()) << "ifsdraw did not end after Ctrl+Q";
-    EXPECT_EQ(*status, 0) << window_->Log();
-  }
-
-  XServer server_;
-  std::optional<WindowUnderTest> window_;
 };
 
 TEST_F(Window, MainMenuTitleAsTheHeadlessRunnerDrawsIt) {
@@ -390,17 +361,26 @@ TEST(WindowProgram, WithoutADisplayItPointsToTheHeadlessRunner) {
 }
 
 TEST(WindowProgram, BadArgumentsGiveTheUsageAndStatus2) {
-  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--scale"},
-                                                    {"--scale", "0"},
-                                                    {"--scale", "2x"},
-                                                    {"--scale", "9"},
-                                                    {"--colour"},
-                                                    {"extra"}}) {
+  // A refused number is told with the whole range that would do.
+  const struct {
+    std::vector<std::string> arguments;
+    std::string told;
+  } cases[] = {{{"--scale"}, "missing value"},
+               {{"--scale", "0"}, "from 1 to 8"},
+               {{"--scale", "2x"}, "from 1 to 8"},
+               {{"--scale", "9"}, "from 1 to 8"},
+               {{"--rate", "0"}, "from 1 to 1000000000000"},
+               {{"--rate", "9223372036854775807"}, "from 1 to 1000000000000"},
+               {{"--rate", "99999999999999999999"}, "from 1 to 1000000000000"},
+               {{"--colour"}, "unknown option"},
+               {{"extra"}, "unknown option"}};
+  for (const auto& [arguments, told] : cases) {
     std::vector<std::string> argv{IFSDRAW_WINDOW_BINARY};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     const CommandResult run = RunCommand(argv, {{"DISPLAY", std::nullopt}, {"ASAN_OPTIONS", "detect_leaks=0"}});
-    EXPECT_EQ(run.status, 2) << arguments[0];
+    EXPECT_EQ(run.status, 2) << arguments.back();
     EXPECT_NE(run.err.find("usage: ifsdraw"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(told), std::string::npos) << run.err;
     EXPECT_TRUE(run.out.empty());
   }
   const CommandResult help = RunCommand({IFSDRAW_WINDOW_BINARY, "--help"}, {{"DISPLAY", std::nullopt}});

@@ -8,27 +8,20 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <thread>
 
+#include "picture/png_text.h"
+#include "picture/recipe_reader.h"
 #include "support/file_helpers.h"
+#include "window_fixture.h"
 #include "window_session.h"
 
 namespace {
 
 using namespace window_test;
 namespace fs = std::filesystem;
-
-std::string OutputDir() {
-  const std::string dir = IFSDRAW_WINDOW_TEST_OUTPUT;
-  fs::create_directories(dir);
-  return dir;
-}
-
-std::string TestName() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  return std::string(info->test_suite_name()) + "." + info->name();
-}
 
 // The saved pictures in `dir`, oldest name first.
 std::vector<std::string> Pictures(const std::string& dir) {
@@ -77,7 +70,7 @@ bool TitleShows(const XServer& server, const std::string& text) {
   return false;
 }
 
-class WindowSave : public ::testing::Test {
+class WindowSave : public WindowFixture {
  protected:
   void SetUp() override {
     dir_ = OutputDir() + "/" + TestName() + ".saved";
@@ -85,13 +78,31 @@ class WindowSave : public ::testing::Test {
     fs::create_directories(dir_);
   }
 
-  void Start(std::vector<std::string> arguments) {
-    window_.emplace(server_, IFSDRAW_WINDOW_BINARY, arguments, OutputDir() + "/" + TestName() + ".log");
-  }
-
   void SaveAndCount(size_t count) {
     window_->Key("ctrl+s");
     ASSERT_TRUE(WaitForPictures(dir_, count)) << "picture " << count << " did not come; " << window_->Log();
+  }
+
+  // What the screen of picture `n` (from 1) says, as the headless runner
+  // replays it.
+  std::string ReplayedText(size_t n) {
+    const std::string picture = Pictures(dir_).at(n - 1);
+    const CommandResult run =
+        RunCommand({IFSDRAW_HEADLESS, "--replay", picture, "--text", picture + ".txt"}, {}, milliseconds(180000));
+    EXPECT_EQ(run.status, 0) << picture << ": " << run.err;
+    return ReadFile(picture + ".txt");
+  }
+
+  // The keys that picture `n` (from 1) carries.
+  std::string KeysIn(size_t n) {
+    const std::string file = ReadFile(Pictures(dir_).at(n - 1));
+    std::string error;
+    const auto chunks =
+        console::ReadTextChunks(std::span(reinterpret_cast<const uint8_t*>(file.data()), file.size()), &error);
+    EXPECT_TRUE(chunks) << error;
+    for (const console::TextChunk& chunk : chunks.value_or(std::vector<console::TextChunk>{}))
+      if (chunk.keyword == console::kKeysKeyword) return chunk.text;
+    return "";
   }
 
   // Every saved picture, replayed by the headless runner, is the same file.
@@ -107,15 +118,6 @@ class WindowSave : public ::testing::Test {
     }
   }
 
-  void QuitAndExpectCleanExit() {
-    window_->Key("ctrl+q");
-    const auto status = window_->WaitForExit(milliseconds(30000));
-    ASSERT_TRUE(status.has_value()) << "ifsdraw did not end after Ctrl+Q";
-    EXPECT_EQ(*status, 0) << window_->Log();
-  }
-
-  XServer server_;
-  std::optional<WindowUnderTest> window_;
   std::string dir_;
 };
 
@@ -157,6 +159,32 @@ TEST_F(WindowSave, AtTheOverflowMessageAndAtAnUnhurriedPace) {
   SaveAndCount(2);  // the overflow message
   QuitAndExpectCleanExit();
   ExpectEachReplaysExactly();
+  EXPECT_EQ(ReplayedText(1).find("オ－バ－フロ－しました"), std::string::npos);
+  EXPECT_NE(ReplayedText(2).find("オ－バ－フロ－しました"), std::string::npos) << "the second picture came too soon";
+}
+
+TEST_F(WindowSave, CtrlSTypedWithF2TakesItsTurnAfterTheZoom) {
+  Start({"--save-dir", dir_});
+  window_->Key("1");
+  window_->Key("Return");
+  window_->Type("0,0");
+  window_->Key("Return");
+  std::this_thread::sleep_for(milliseconds(300));
+  window_->KeysAtOnce("F2 ctrl+s");
+  ASSERT_TRUE(WaitForPictures(dir_, 1));
+  EXPECT_NE(KeysIn(1).find("<F2>"), std::string::npos) << KeysIn(1);
+  QuitAndExpectCleanExit();
+  ExpectEachReplaysExactly();  // and so the picture is the zoomed one
+}
+
+TEST_F(WindowSave, TheTitleTellsOfTheSaveInUtf8WhereWindowManagersLook) {
+  Start({"--save-dir", dir_});
+  SaveAndCount(1);
+  ASSERT_TRUE(TitleShows(server_, "保存しました"));
+  const std::string expected = "\"ifsdraw — 保存しました: " + Pictures(dir_).at(0) + "\"";
+  EXPECT_EQ(window_->Property("_NET_WM_NAME"), "_NET_WM_NAME(UTF8_STRING) = " + expected + "\n");
+  EXPECT_EQ(window_->Property("WM_NAME"), "WM_NAME(UTF8_STRING) = " + expected + "\n");
+  QuitAndExpectCleanExit();
 }
 
 TEST_F(WindowSave, AFailedSaveSaysWhyAndTheProgramGoesOn) {

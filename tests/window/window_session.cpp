@@ -360,6 +360,10 @@ Picture WindowUnderTest::Screenshot() {
   return ParsePpm(shot.out);
 }
 
+std::string WindowUnderTest::Property(const std::string& name) {
+  return RunCommand({"xprop", "-id", window_, name}, environment_).out;
+}
+
 std::string WindowUnderTest::Log() const { return ReadFile(logFile_); }
 
 }  // namespace window_test

@@ -107,6 +107,8 @@ class WindowUnderTest {
   void Resize(int width, int height);
   // The window's pixels as they are now; an empty picture on failure.
   Picture Screenshot();
+  // A property of the window as xprop prints it ("NAME(TYPE) = value").
+  std::string Property(const std::string& name);
   // Exit status once the program ended within `timeout`.
   std::optional<int> WaitForExit(milliseconds timeout) { return process_->WaitForExit(timeout); }
   std::string Log() const;

@@ -4,6 +4,21 @@
 // of presenting (compose, find what changed) where a real back end sends
 // pixels to its display. console.h says what each hook must do and when it
 // is called.
+//
+// A new back end must provide NextKey, Service and PlotBudgetSpent, as
+// below. The rest is optional; the back ends that do each:
+// - [ ] Service's calibrated return: a back end with a display asks to be
+//       served about every millisecond while the program draws, measured
+//       with ServicePace (backends/service_pace.h), which also keeps the
+//       frame rhythm (window, canvas).
+// - [ ] Ctrl+S: hand it to PressSaveKey and save in SaveScreen, with
+//       EncodePicture (backends/picture_saver.h) and the PictureText the
+//       back end was built with (window, canvas).
+// - [ ] A pace of points (--rate): SetPlotBudget(slice) and wait in
+//       PlotBudgetSpent, with PointPace (backends/point_pace.h) and with
+//       SetStepFinished(true) while waiting (window, canvas).
+// - [ ] Handing control to a host between frames: LoopBoundary, asked for
+//       with WantLoopBoundary while InFastLoop() (canvas).
 #pragma once
 
 #include <cstdint>
@@ -17,7 +32,7 @@ namespace console {
 
 class TemplateConsole : public Console {
  public:
-  // `keys` are key codes (see console.h) in the order they are typed: a
+  // `keys` are key codes (see keys.h) in the order they are typed: a
   // function key is pressed at the next event check, an ordinary key is
   // given when the program asks for one. The run ends when the program asks
   // for a key after the list is used up, or after `maxPoints` points.
@@ -31,9 +46,12 @@ class TemplateConsole : public Console {
   int NextKey() override;
   int Service() override;
   void PlotBudgetSpent() override;
+  // Optional hooks, shown here doing what this back end needs of them.
+  void LoopBoundary() override;
+  void SaveScreen() override;
 
  private:
-  void PressFunctionKeyFromList();
+  void TypeFromList();
   void Present();
 
   std::deque<int> keys_;

@@ -5,12 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <exception>
-#include <vector>
+#include <utility>
 
-#include "console/compose.h"
 #include "console/palette.h"
-#include "picture/screen_dump.h"
 
 // The worker's side of the page (canvas_worker.js) holds the keys that came
 // by message until the program takes them here. The bodies are JavaScript,
@@ -66,13 +63,6 @@ EM_JS(double, web_rate, (), {
   return rate !== null && /^[0-9]+$/.test(rate) && Number(rate) >= 1 && Number(rate) <= 1e12 ? Number(rate) : 0;
 });
 
-// Whether Ctrl+S came from the page since the last call.
-EM_JS(int, web_take_save, (), {
-  var wanted = ifsdrawSaveWanted;
-  ifsdrawSaveWanted = false;
-  return wanted ? 1 : 0;
-});
-
 // Sends a saved picture, the bytes of a PNG file, to the page, which
 // downloads it.
 EM_JS(void, web_send_picture, (const uint8_t* bytes, int size), {
@@ -93,12 +83,10 @@ EM_JS(void, web_send_palette, (const uint8_t* rgb, int count), {
 namespace console {
 namespace {
 
-constexpr double kFrameMs = 1000.0 / 60;
-constexpr double kServiceMs = 1.0;  // aimed time between two Service calls while drawing
-constexpr size_t kMaxQueuedKeys = 64;
-constexpr int kMinCheckInterval = 1;
-constexpr int kMaxCheckInterval = 1 << 26;
-constexpr int kFirstCheckInterval = 1000;
+// The code that canvas_worker.js puts among the keys for Ctrl+S.
+constexpr int kSaveRequest = 0x180;
+
+double Seconds(double ms) { return ms / 1000; }
 
 }  // namespace
 
@@ -113,7 +101,7 @@ int CanvasConsole::WaitHint(bool waiting) const {
   return hint | (column + kColumns * row) << 8;
 }
 
-CanvasConsole::CanvasConsole() : checkInterval_(kFirstCheckInterval) {
+CanvasConsole::CanvasConsole(PictureText pictureText) : pictureText_(std::move(pictureText)) {
   std::array<uint8_t, 3 * kPalette.size()> rgb{};
   for (size_t i = 0; i < kPalette.size(); ++i) {
     rgb[i * 3] = kPalette[i].r;
@@ -123,24 +111,18 @@ CanvasConsole::CanvasConsole() : checkInterval_(kFirstCheckInterval) {
   web_send_palette(rgb.data(), static_cast<int>(rgb.size()));
   lastServiceEndMs_ = emscripten_get_now();
   if (const double rate = web_rate(); rate > 0) {
-    pace_.emplace(static_cast<int64_t>(rate));
-    SetPlotBudget(pace_->Slice());
+    pointPace_.emplace(static_cast<int64_t>(rate));
+    SetPlotBudget(pointPace_->Slice());
   }
 }
 
-// Function keys go to the console at once, so that one pressed before
-// queued keys acts before them; other keys queue, as many as the window
-// would keep.
+// Every key joins the console's queues in the order typed, Ctrl+S too.
 void CanvasConsole::TakeKeys() {
-  if (web_take_save() != 0) {
-    saveWanted_ = true;
-    ServiceSoon();  // the picture goes at the next event check
-  }
   for (int key = web_take_key(); key != kNoKey; key = web_take_key()) {
-    if (IsFunctionKey(key))
-      PressFunctionKey(key - kKeyF1 + 1);
-    else if (keys_.size() < kMaxQueuedKeys)
-      keys_.push_back(key);
+    if (key == kSaveRequest)
+      PressSaveKey();
+    else
+      TypeKey(key);
   }
 }
 
@@ -161,29 +143,25 @@ void CanvasConsole::Present(bool waiting) {
   picture_.MarkShown();
 }
 
+// Nothing can happen while the program waits but a message from the page,
+// so the worker sleeps until one comes.
 int CanvasConsole::NextKey() {
   waitedSinceService_ = true;
   TakeKeys();
-  SaveIfWanted();
-  if (keys_.empty() && !FunctionKeyPending()) {
+  if (!KeyWaiting()) {
     Present(true);
     web_wait_for_key();
     TakeKeys();
-    SaveIfWanted();
   }
-  if (keys_.empty() || FunctionKeyPending()) return kNoKey;
-  const int key = keys_.front();
-  keys_.pop_front();
-  return key;
+  return TakeTypedKey();
 }
 
 int CanvasConsole::Service() {
   const double now = emscripten_get_now();
-  if (!waitedSinceService_) Calibrate(now - lastServiceEndMs_);
+  if (!waitedSinceService_) servicePace_.Calibrate(Seconds(now - lastServiceEndMs_));
   waitedSinceService_ = false;
-  if (now >= nextFrameMs_) {
-    // Keeps a steady rhythm, but never tries to catch up on missed frames.
-    nextFrameMs_ = now - nextFrameMs_ < kFrameMs ? nextFrameMs_ + kFrameMs : now + kFrameMs;
+  if (servicePace_.FrameDue(Seconds(now))) {
+    servicePace_.FrameShown(Seconds(now));
     Present(false);
     // A fast loop cannot be suspended: it hands control to the browser at
     // its boundary, at the end of its round.
@@ -194,28 +172,18 @@ int CanvasConsole::Service() {
       TakeKeys();
     }
   }
-  SaveIfWanted();
   lastServiceEndMs_ = emscripten_get_now();
-  return checkInterval_;
+  return servicePace_.Checks();
 }
 
-// The picture goes out only here, at an event check (Service, NextKey), as
-// in the window: its recipe then leads a replay to this very screen. A
-// Ctrl+S taken at a loop's boundary waits for the next check.
-void CanvasConsole::SaveIfWanted() {
-  if (!saveWanted_) return;
-  saveWanted_ = false;
-  try {
-    const std::vector<uint8_t> png =
-        EncodePng(screen(), pictureChunks_ ? pictureChunks_(*this) : std::vector<TextChunk>{});
-    if (png.empty()) {
-      web_save_failed();
-      return;
-    }
-    web_send_picture(png.data(), static_cast<int>(png.size()));
-  } catch (const std::exception&) {
+// The picture goes out only when its turn comes at an event check, as in
+// the window: its recipe then leads a replay to this very screen.
+void CanvasConsole::SaveScreen() {
+  const EncodedPicture picture = EncodePicture(*this, pictureText_);
+  if (picture.png.empty())
     web_save_failed();  // the page says so; the program goes on
-  }
+  else
+    web_send_picture(picture.png.data(), static_cast<int>(picture.png.size()));
 }
 
 void CanvasConsole::LoopBoundary() {
@@ -232,12 +200,12 @@ void CanvasConsole::LoopBoundary() {
 // program waits until the next slice is due, at the loop's boundary when a
 // fast loop plotted them.
 void CanvasConsole::PlotBudgetSpent() {
-  if (!pace_) {
+  if (!pointPace_) {
     SetPlotBudget(INT64_MAX);
     return;
   }
-  paceDueMs_ = pace_->SliceDone(emscripten_get_now() / 1000) * 1000;
-  SetPlotBudget(pace_->Slice());
+  paceDueMs_ = pointPace_->SliceDone(Seconds(emscripten_get_now())) * 1000;
+  SetPlotBudget(pointPace_->Slice());
   if (InFastLoop()) {
     WantLoopBoundary();
   } else {
@@ -246,8 +214,8 @@ void CanvasConsole::PlotBudgetSpent() {
   }
 }
 
-// A function key or a save that comes meanwhile ends the wait: it is
-// served at the next event check, within a frame at any pace.
+// A function key or a save that comes meanwhile ends the wait: it takes
+// its turn at the next event check, within a frame at any pace.
 void CanvasConsole::WaitForPace() {
   const double due = paceDueMs_;
   paceDueMs_ = 0;
@@ -258,21 +226,8 @@ void CanvasConsole::WaitForPace() {
   for (double wait = due - emscripten_get_now(); wait > 0; wait = due - emscripten_get_now()) {
     web_sleep(wait);
     TakeKeys();
-    if (FunctionKeyPending() || saveWanted_) return;  // both have a service soon
+    if (FunctionKeyPending()) return;  // a function key or a save: served at the next check
   }
-}
-
-// Scales the number of CheckEvents calls between two Service calls so that
-// they come about every kServiceMs while the program draws.
-void CanvasConsole::Calibrate(double workMs) {
-  if (workMs <= 0) {
-    checkInterval_ = std::min(kMaxCheckInterval, checkInterval_ * 4);
-    return;
-  }
-  const double ratio = std::clamp(kServiceMs / workMs, 0.25, 4.0);
-  checkInterval_ =
-      static_cast<int>(std::clamp(static_cast<double>(checkInterval_) * ratio, static_cast<double>(kMinCheckInterval),
-                                  static_cast<double>(kMaxCheckInterval)));
 }
 
 }  // namespace console

@@ -3,7 +3,9 @@
 // frames go back to the page.
 var ifsdrawKeys = [];       // console key codes, oldest first
 var ifsdrawKeysCame = 0;    // keys received since the page opened
-var ifsdrawSaveWanted = false;  // Ctrl+S came: the program sends its picture
+// Ctrl+S takes its place among the keys, so that the picture shows what the
+// keys before it did; canvas_console.cpp knows this code.
+var IFSDRAW_SAVE = 0x180;
 var ifsdrawWake = null;     // ends the program's sleep while it waits for a key
 var ifsdrawResume = null;   // ends the program's yield to the browser
 var ifsdrawYield = new MessageChannel();
@@ -42,7 +44,7 @@ self.onmessage = function(event) {
     return;
   }
   if (event.data.save === true) {
-    ifsdrawSaveWanted = true;
+    ifsdrawKeys.push(IFSDRAW_SAVE);
   } else if (typeof key === 'number') {
     ifsdrawKeysCame++;
     if (ifsdrawKeys.length < IFSDRAW_MAX_KEYS) ifsdrawKeys.push(key);

@@ -1,17 +1,34 @@
 // The window back end: an SDL2 window that presents the screen model and
 // turns the keyboard into the console's key codes. It holds no program
 // logic; the program runs on it exactly as on the headless console.
+//
+// Where each concern lives:
+// - window_console.cpp: waiting for keys, serving events while the program
+//   draws, presenting frames (this class);
+// - window_rate.cpp: the pace of --rate;
+// - window_keys.cpp: what each key does;
+// - window_save.cpp: Ctrl+S, and the title that tells of it;
+// - window_stats.h: the figures of --stats;
+// - sdl_window.cpp: the window itself (opening, events, title, full
+//   screen, pixels), the one file that speaks SDL;
+// - window_picture.cpp: the picture zoomed into the window's pixels;
+// - x11_workarounds.cpp: what X11 needs beyond SDL;
+// - ../service_pace.h: how often events are served and frames shown.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
-#include <functional>
-#include <memory>
-#include <stdexcept>
+#include <optional>
 #include <string>
-#include <vector>
 
+#include "backends/picture_saver.h"
+#include "backends/point_pace.h"
+#include "backends/service_pace.h"
+#include "backends/window/sdl_window.h"
+#include "backends/window/window_keys.h"
+#include "backends/window/window_save.h"
+#include "backends/window/window_stats.h"
 #include "console/console.h"
-#include "picture/png_text.h"
 
 namespace console {
 
@@ -20,43 +37,57 @@ struct WindowOptions {
   bool fullscreen = false;
   int64_t rate = 0;     // most points plotted a second; 0: no limit
   std::string saveDir;  // where Ctrl+S saves; empty: the user's pictures folder
-  // The text chunks of a picture saved from the run on this console: the
-  // program knows what it draws, the console does not.
-  std::function<std::vector<TextChunk>(const Console&)> pictureChunks;
-};
-
-// Thrown by the constructor when no window can be opened because there is
-// no display to open it on.
-struct NoDisplay : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-// How the window kept up, for `ifsdraw --stats`. "Busy" is the time the
-// program ran without waiting for a key, which is the drawing.
-struct WindowStats {
-  double busySeconds = 0;
-  int64_t busyFrames = 0;       // frames presented while busy
-  double longestPumpGapMs = 0;  // longest time between two event pumps while busy
-  int64_t points = 0;           // points plotted in the whole run
 };
 
 class WindowConsole : public Console {
  public:
-  explicit WindowConsole(const WindowOptions& options);
-  ~WindowConsole() override;
-  WindowConsole(const WindowConsole&) = delete;
-  WindowConsole& operator=(const WindowConsole&) = delete;
+  // `pictureText` gives the text chunks (the recipe) of a picture saved
+  // with Ctrl+S. Throws NoDisplay when there is no display to open the
+  // window on.
+  WindowConsole(const WindowOptions& options, PictureText pictureText);
 
-  WindowStats Stats() const;
+  WindowStats Stats() const { return stats_.Figures(PointsPlotted()); }
 
  protected:
   int NextKey() override;
   int Service() override;
   void PlotBudgetSpent() override;
+  void SaveScreen() override;
 
  private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  using Clock = std::chrono::steady_clock;
+
+  void WaitThenPump(int timeoutMs);
+  void Pump(Clock::time_point now);
+  void Handle(const WindowEvent& event);
+  void Present();
+  bool PresentIfDue(Clock::time_point now);
+  int MsUntilFrame(Clock::time_point now) const;
+  void RestoreTitleWhenDue(Clock::time_point now);
+  void WaitForPace();
+  bool Busy() const { return !waitedSinceService_; }
+
+  SdlWindow window_;
+  KeyMap keyMap_;
+  ServicePace servicePace_;
+  StatsRecorder stats_;
+  std::optional<PointPace> pointPace_;  // --rate
+
+  // Ctrl+S, and the title that tells for a while what became of it
+  std::string saveDir_;
+  PictureText pictureText_;
+  TitleNotice titleNotice_;
+
+  bool quit_ = false;
+  bool mustRedraw_ = true;  // the window needs the whole picture, not just what changed
+  // Whether the program may have changed the screen since the last frame.
+  // A program that only waits for keys changes nothing, so the waiting
+  // window composes nothing either.
+  bool screenMayHaveChanged_ = true;
+  bool lastCallGaveKey_ = false;    // the last NextKey returned a key
+  bool waitedSinceService_ = true;  // NextKey ran since the last Service
+  Clock::time_point lastServiceStart_{};
+  Clock::time_point lastServiceEnd_{};
 };
 
 }  // namespace console

@@ -44,10 +44,21 @@ bool WindowManagerAnnounced(Display* display) {
   return announced;
 }
 
+void SetUtf8Title(Display* display, unsigned long window, const std::string& title) {
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+  const auto* text = reinterpret_cast<const unsigned char*>(title.data());
+  const int length = static_cast<int>(title.size());
+  XChangeProperty(display, window, netName, utf8, 8, PropModeReplace, text, length);
+  XChangeProperty(display, window, XA_WM_NAME, utf8, 8, PropModeReplace, text, length);
+  XFlush(display);
+}
+
 }  // namespace console
 #else
 namespace console {
 void TolerateLateWakeups() {}
+void SetUtf8Title(Display*, unsigned long, const std::string&) {}
 bool WindowManagerAnnounced(Display*) { return true; }
 }  // namespace console
 #endif

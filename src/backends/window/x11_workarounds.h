@@ -3,6 +3,8 @@
 // report that all is well.
 #pragma once
 
+#include <string>
+
 // Xlib's connection to the X server, declared as Xlib declares it.
 typedef struct _XDisplay Display;
 
@@ -11,6 +13,10 @@ namespace console {
 // Lets a clean exit stay clean when SDL's last wakeup event reaches the X
 // server after the window is gone. Call before SDL opens the display.
 void TolerateLateWakeups();
+
+// Sets the title of `window` as UTF-8 text, both where window managers look
+// first (_NET_WM_NAME) and in WM_NAME.
+void SetUtf8Title(Display* display, unsigned long window, const std::string& title);
 
 // Whether a window manager announces itself on `display`'s root window;
 // without one, nobody carries out a request for full screen.

@@ -1,0 +1,21 @@
+#include "backends/picture_saver.h"
+
+#include <exception>
+
+#include "picture/screen_dump.h"
+
+namespace console {
+
+EncodedPicture EncodePicture(const Console& console, const PictureText& text) {
+  EncodedPicture picture;
+  try {
+    picture.png = EncodePng(console.screen(), text ? text(console) : std::vector<TextChunk>{});
+    if (picture.png.empty()) picture.error = "the picture could not be encoded";
+  } catch (const std::exception& error) {
+    picture.png.clear();
+    picture.error = error.what();
+  }
+  return picture;
+}
+
+}  // namespace console

@@ -1,0 +1,29 @@
+// A picture of the screen as a PNG file's bytes, with the text chunks that
+// say how to draw it again. The program knows what it draws and the console
+// does not, so a back end is handed the chunks' source at its construction
+// (PictureText) and asks it at each save.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "picture/png_text.h"
+
+namespace console {
+
+// The text chunks of a picture saved from the run on a console.
+using PictureText = std::function<std::vector<TextChunk>(const Console&)>;
+
+struct EncodedPicture {
+  std::vector<uint8_t> png;  // empty when it could not be made
+  std::string error;         // why not, in English
+};
+
+// The screen of `console` as it is now, with the chunks of `text` (none
+// when it is empty). Never throws: a failure is told in `error`.
+EncodedPicture EncodePicture(const Console& console, const PictureText& text);
+
+}  // namespace console

@@ -1,0 +1,257 @@
+#include "backends/window/sdl_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+
+#include "backends/window/x11_workarounds.h"
+#include "console/palette.h"
+
+namespace console {
+namespace {
+
+constexpr int kBandRows = kScreenHeight / 4;  // screen rows sent to the display at once
+
+SDL_Rect ToSdl(const Rect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
+
+// Xlib's view of the window, when it is an X11 window; defined at the end
+// of the file.
+struct X11Window {
+  Display* display = nullptr;
+  unsigned long window = 0;
+};
+X11Window X11WindowOf(SDL_Window* window);
+
+WindowKey KeyOf(const SDL_Keysym& keysym) {
+  const bool ctrl = (keysym.mod & KMOD_CTRL) != 0;
+  switch (keysym.sym) {
+    case SDLK_q: return ctrl ? WindowKey::kCtrlQ : WindowKey::kOther;
+    case SDLK_s: return ctrl ? WindowKey::kCtrlS : WindowKey::kOther;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return WindowKey::kReturn;
+    case SDLK_BACKSPACE: return WindowKey::kBackspace;
+    case SDLK_RIGHT: return WindowKey::kRight;
+    case SDLK_LEFT: return WindowKey::kLeft;
+    case SDLK_UP: return WindowKey::kUp;
+    case SDLK_DOWN: return WindowKey::kDown;
+    case SDLK_F1: return WindowKey::kF1;
+    case SDLK_F2: return WindowKey::kF2;
+    case SDLK_F3: return WindowKey::kF3;
+    case SDLK_F11: return WindowKey::kF11;
+    default: return WindowKey::kOther;
+  }
+}
+
+WindowEvent Translate(const SDL_Event& sdl) {
+  WindowEvent event;
+  switch (sdl.type) {
+    case SDL_QUIT: event.kind = WindowEvent::kClosed; break;
+    case SDL_WINDOWEVENT:
+      event.kind = sdl.window.event == SDL_WINDOWEVENT_CLOSE ? WindowEvent::kClosed : WindowEvent::kNeedsRedraw;
+      break;
+    case SDL_TEXTINPUT:
+      event.kind = WindowEvent::kText;
+      event.text = sdl.text.text;
+      break;
+    case SDL_KEYDOWN:
+      event.kind = WindowEvent::kKey;
+      event.press = KeyPress{KeyOf(sdl.key.keysym), sdl.key.repeat != 0, sdl.key.timestamp};
+      break;
+    default: break;
+  }
+  return event;
+}
+
+}  // namespace
+
+// --- Opening the window ---
+
+SdlWindow::SdlWindow(int scale, bool fullscreen) {
+  // SDL falls back to drivers that draw nowhere; without a display and
+  // without a driver asked for by name, there is no window to open.
+  const char* askedDriver = SDL_getenv("SDL_VIDEODRIVER");
+  if (askedDriver == nullptr && SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr)
+    throw NoDisplay("DISPLAY is not set");
+  TolerateLateWakeups();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  if (askedDriver == nullptr && (driver == "offscreen" || driver == "dummy")) {
+    SDL_Quit();
+    throw NoDisplay("the display could not be opened");
+  }
+  // On X11 the window's pixels go straight to the server (shared memory
+  // where it can), rectangle by rectangle; the default would send every
+  // frame whole through an OpenGL texture.
+  if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
+  scale = std::max(1, scale);
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    while (scale > 1 && (kScreenWidth * scale > usable.w || kScreenHeight * scale > usable.h)) --scale;
+  }
+  SDL_DisplayMode mode;
+  if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 30 && mode.refresh_rate <= 240)
+    refreshInterval_ = 1.0 / mode.refresh_rate;
+
+  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
+                             kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+  if (window_ == nullptr) {
+    const std::string error = SDL_GetError();
+    SDL_Quit();
+    throw std::runtime_error("cannot open the window: " + error);
+  }
+  SDL_SetWindowMinimumSize(window_, kScreenWidth / 2, kScreenHeight / 2);
+  if (fullscreen) ToggleFullscreen();
+  SDL_StartTextInput();
+}
+
+SdlWindow::~SdlWindow() {
+  if (frame_ != nullptr) SDL_FreeSurface(frame_);
+  SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+// --- Events ---
+
+bool SdlWindow::WaitEvent(int timeoutMs, WindowEvent& event) {
+  SDL_Event sdl;
+  if (SDL_WaitEventTimeout(&sdl, timeoutMs) == 0) return false;
+  event = Translate(sdl);
+  return true;
+}
+
+void SdlWindow::PumpEvents() { SDL_PumpEvents(); }
+
+bool SdlWindow::TakeEvent(WindowEvent& event) {
+  SDL_Event sdl;
+  if (SDL_PeepEvents(&sdl, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) return false;
+  event = Translate(sdl);
+  return true;
+}
+
+// --- Title ---
+
+// SDL writes a title in the locale's encoding into WM_NAME only, which a
+// window manager shows as mojibake or not at all; under X the title goes
+// in as UTF-8 where window managers read it.
+void SdlWindow::SetTitle(const std::string& title) {
+  const X11Window x11 = X11WindowOf(window_);
+  if (x11.display != nullptr)
+    SetUtf8Title(x11.display, x11.window, title);
+  else
+    SDL_SetWindowTitle(window_, title.c_str());
+}
+
+// --- Full screen ---
+
+void SdlWindow::ToggleFullscreen() {
+  if (coveringDisplay_) {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowedArea_.w, windowedArea_.h);
+    SDL_SetWindowPosition(window_, windowedArea_.x, windowedArea_.y);
+    coveringDisplay_ = false;
+    return;
+  }
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  const X11Window x11 = X11WindowOf(window_);
+  if (full || x11.display == nullptr || WindowManagerAnnounced(x11.display)) {
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  // Under X without a window manager a request for full screen goes
+  // unanswered, though SDL would draw for the display's size all the same:
+  // the window covers the display itself instead.
+  SDL_Rect display;
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return;
+  SDL_GetWindowPosition(window_, &windowedArea_.x, &windowedArea_.y);
+  SDL_GetWindowSize(window_, &windowedArea_.w, &windowedArea_.h);
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowPosition(window_, display.x, display.y);
+  SDL_SetWindowSize(window_, display.w, display.h);
+  coveringDisplay_ = true;
+}
+
+// --- Drawing ---
+
+bool SdlWindow::Redraw(const Screen& screen) {
+  surface_ = SDL_GetWindowSurface(window_);
+  if (surface_ == nullptr) return false;
+  std::array<uint32_t, 16> colours{};
+  for (size_t i = 0; i < colours.size(); ++i) {
+    const Rgb c = kPalette[i];
+    colours[i] = SDL_MapRGB(surface_->format, c.r, c.g, c.b);
+  }
+  picture_.Layout(surface_->w, surface_->h, surface_->format->BytesPerPixel == 4, colours);
+  if (!picture_.Zoomed() && frame_ == nullptr)
+    frame_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+  picture_.Compose(screen);
+  DrawPicture(Rect{0, 0, kScreenWidth, kScreenHeight});
+  picture_.MarkShown();
+  return SDL_UpdateWindowSurface(window_) == 0;
+}
+
+bool SdlWindow::Update(const Screen& screen, const std::function<void()>& betweenBands) {
+  if (surface_ == nullptr) return false;
+  const Rect area = picture_.Compose(screen);
+  if (area.Empty()) return true;
+  if (!picture_.Zoomed()) {
+    const SDL_Rect onWindow = ToSdl(DrawPicture(Rect{0, 0, kScreenWidth, kScreenHeight}));
+    picture_.MarkShown();
+    return SDL_UpdateWindowSurfaceRects(window_, &onWindow, 1) == 0;
+  }
+  // The display may take a while to copy a large change; in bands, keys
+  // are taken in between.
+  for (int top = area.y; top < area.y + area.h; top += kBandRows) {
+    if (top > area.y) betweenBands();
+    const Rect band{area.x, top, area.w, std::min(kBandRows, area.y + area.h - top)};
+    const SDL_Rect onWindow = ToSdl(DrawPicture(band));
+    if (SDL_UpdateWindowSurfaceRects(window_, &onWindow, 1) != 0) return false;
+  }
+  picture_.MarkShown();
+  return true;
+}
+
+// Puts `area` of the composed picture on the window's surface; returns
+// where it went in window pixels.
+Rect SdlWindow::DrawPicture(const Rect& area) {
+  if (!picture_.Zoomed()) {
+    if (frame_ != nullptr) {
+      SDL_LockSurface(frame_);
+      picture_.DrawUnzoomed(PixelRows{static_cast<uint8_t*>(frame_->pixels), frame_->pitch});
+      SDL_UnlockSurface(frame_);
+      SDL_Rect destination = ToSdl(picture_.Fitted());
+      SDL_BlitScaled(frame_, nullptr, surface_, &destination);
+    }
+    return picture_.Fitted();
+  }
+  if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+  const Rect drawn = picture_.Draw(area, PixelRows{static_cast<uint8_t*>(surface_->pixels), surface_->pitch});
+  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+  return drawn;
+}
+
+}  // namespace console
+
+// SDL_syswm.h brings in Xlib, whose headers define short macro names (None,
+// Bool, Status, ...) and types (Screen, Display): it comes last, so that no
+// code above sees them.
+#include <SDL_syswm.h>
+
+namespace console {
+namespace {
+
+X11Window X11WindowOf([[maybe_unused]] SDL_Window* window) {
+#if defined(IFSDRAW_X11) && defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return {};
+  return X11Window{info.info.x11.display, info.info.x11.window};
+#else
+  return {};
+#endif
+}
+
+}  // namespace
+}  // namespace console

@@ -1,0 +1,86 @@
+// The window itself, through SDL2: opening it, its events in the window
+// back end's own terms, its title, full screen, and putting the composed
+// picture on its surface. sdl_window.cpp is the one file that includes
+// SDL; everything that decides what to do lives elsewhere.
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "backends/window/window_keys.h"
+#include "backends/window/window_picture.h"
+#include "console/screen.h"
+
+struct SDL_Window;
+struct SDL_Surface;
+
+namespace console {
+
+// The window's title while it tells nothing.
+constexpr const char* kWindowTitle = "ifsdraw";
+
+// Thrown by the constructor when no window can be opened because there is
+// no display to open it on.
+struct NoDisplay : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// An event of the window, in the terms the back end needs.
+struct WindowEvent {
+  enum Kind {
+    kOther,
+    kClosed,       // the user closed the window
+    kNeedsRedraw,  // exposed, resized, restored: draw it afresh
+    kText,         // text typed (`text`, UTF-8)
+    kKey,          // a key went down (`press`)
+  } kind = kOther;
+  KeyPress press;
+  std::string text;
+};
+
+class SdlWindow {
+ public:
+  // Opens the window at `scale` times the screen's size, or less if the
+  // display is smaller. Throws NoDisplay without a display, runtime_error
+  // when the window cannot be opened.
+  SdlWindow(int scale, bool fullscreen);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // The display's refresh interval in seconds (1/60 if it does not say).
+  double RefreshInterval() const { return refreshInterval_; }
+
+  // Events: WaitEvent sleeps up to `timeoutMs` for one; PumpEvents gathers
+  // what has arrived, for TakeEvent to hand out one by one.
+  bool WaitEvent(int timeoutMs, WindowEvent& event);
+  void PumpEvents();
+  bool TakeEvent(WindowEvent& event);
+
+  // Sets the title (UTF-8) where window managers look for it.
+  void SetTitle(const std::string& title);
+
+  void ToggleFullscreen();
+
+  // Draws the whole screen afresh, borders included. False when the window
+  // has no surface to draw on at the moment.
+  bool Redraw(const Screen& screen);
+  // Sends what changed since the last frame, if anything did; a large
+  // change goes in bands, with `betweenBands` called between them. False
+  // when the window's surface has gone (resized) and wants a Redraw.
+  bool Update(const Screen& screen, const std::function<void()>& betweenBands);
+
+ private:
+  Rect DrawPicture(const Rect& area);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // the window's, where the picture goes
+  SDL_Surface* frame_ = nullptr;    // the picture at its own size, for SDL to shrink or convert
+  WindowPicture picture_;
+  double refreshInterval_ = 1.0 / 60;
+  bool coveringDisplay_ = false;  // full screen made by hand, without a window manager
+  Rect windowedArea_{};           // where the window was before that
+};
+
+}  // namespace console

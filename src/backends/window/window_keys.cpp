@@ -1,0 +1,47 @@
+#include "backends/window/window_keys.h"
+
+#include "console/keys.h"
+
+namespace console {
+namespace {
+
+// X11 reports a key pressed again within 2 ms of its release as a repeat
+// of the held key. A real repeat comes only after the keyboard's repeat
+// delay (hundreds of milliseconds), so a "repeat" this soon after a counted
+// press is a fresh tap. The margin is wide because SDL stamps events when
+// they are pumped, and a busy machine pumps late.
+constexpr uint32_t kTapAsRepeatMs = 100;
+
+KeyAction Type(int key) { return KeyAction{KeyAction::kType, key}; }
+
+}  // namespace
+
+KeyAction KeyMap::Map(const KeyPress& press) {
+  switch (press.key) {
+    case WindowKey::kCtrlQ: return KeyAction{KeyAction::kQuit};
+    // A held Ctrl+S saves once; so does a held F11 switch once.
+    case WindowKey::kCtrlS: return press.repeat ? KeyAction{} : KeyAction{KeyAction::kSave};
+    case WindowKey::kF11: return press.repeat ? KeyAction{} : KeyAction{KeyAction::kToggleFullScreen};
+    case WindowKey::kReturn: return Type(kKeyReturn);
+    case WindowKey::kBackspace: return Type(kKeyBackspace);
+    case WindowKey::kRight: return Type(kKeyRight);
+    case WindowKey::kLeft: return Type(kKeyLeft);
+    case WindowKey::kUp: return Type(kKeyUp);
+    case WindowKey::kDown: return Type(kKeyDown);
+    case WindowKey::kF1:
+    case WindowKey::kF2:
+    case WindowKey::kF3: {
+      // A held function key acts once: its repeats start only after the
+      // keyboard's repeat delay. Taps typed at once count one by one.
+      const int n = static_cast<int>(press.key) - static_cast<int>(WindowKey::kF1) + 1;
+      uint32_t& counted = lastCountedPress_[n - 1];
+      if (press.repeat && press.timestamp - counted > kTapAsRepeatMs) return KeyAction{};
+      counted = press.timestamp;
+      return Type(FunctionKeyCode(n));
+    }
+    case WindowKey::kOther: break;
+  }
+  return KeyAction{};
+}
+
+}  // namespace console

@@ -1,0 +1,43 @@
+// What the window's keyboard means to the program: the keys it types, the
+// function keys it presses, and the window's own keys (Ctrl+S saves, Ctrl+Q
+// quits, F11 switches full screen). The window layer (sdl_window.h) names
+// the keys it sees; this file decides what each does.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace console {
+
+// A key as the window layer reports it.
+enum class WindowKey { kOther, kReturn, kBackspace, kRight, kLeft, kUp, kDown, kF1, kF2, kF3, kF11, kCtrlQ, kCtrlS };
+
+struct KeyPress {
+  WindowKey key = WindowKey::kOther;
+  bool repeat = false;     // the system repeats a held key
+  uint32_t timestamp = 0;  // milliseconds, on the window layer's clock
+};
+
+// What a key press asks for.
+struct KeyAction {
+  enum What { kNothing, kType, kSave, kQuit, kToggleFullScreen } what = kNothing;
+  int key = -1;  // kType: the console's key code
+};
+
+class KeyMap {
+ public:
+  KeyAction Map(const KeyPress& press);
+
+ private:
+  uint32_t lastCountedPress_[3] = {0, 0, 0};  // time of F1..F3's last press that counted
+};
+
+// Calls `type` for each character of typed text that the program takes
+// (printable ASCII; the rest is not a key of the program).
+template <class Type>
+void TypeText(std::string_view text, Type type) {
+  for (const char c : text)
+    if (c >= 32 && c < 127) type(static_cast<int>(c));
+}
+
+}  // namespace console

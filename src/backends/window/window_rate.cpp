@@ -1,0 +1,59 @@
+// The pace of `ifsdraw --rate N`: the window lets the program plot a slice
+// of points (PointPace), then waits in PlotBudgetSpent until the next slice
+// is due, showing frames and taking events meanwhile.
+#include <algorithm>
+#include <cmath>
+
+#include "backends/window/window_console.h"
+
+namespace console {
+namespace {
+
+constexpr int kLongestWaitMs = 10;  // events are taken at least this often
+
+double Seconds(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double>(t.time_since_epoch()).count();
+}
+
+}  // namespace
+
+void WindowConsole::PlotBudgetSpent() {
+  // Without --rate the window sets no budget of its own: the initial one of
+  // INT64_MAX points is spent only after centuries of drawing; it is simply
+  // renewed.
+  if (!pointPace_) {
+    SetPlotBudget(INT64_MAX);
+    return;
+  }
+  // The point is plotted and its step is over: a picture saved during the
+  // wait shows it.
+  SetStepFinished(true);
+  struct Unfinished {
+    WindowConsole& console;
+    ~Unfinished() { console.SetStepFinished(false); }
+  } unfinished{*this};
+  WaitForPace();
+  SetPlotBudget(pointPace_->Slice());
+}
+
+// Waits until the slice of points just plotted is due; a function key (or
+// Ctrl+S) cuts the wait short, so that it is taken at once.
+void WindowConsole::WaitForPace() {
+  const double due = pointPace_->SliceDone(Seconds(Clock::now()));
+  for (;;) {
+    const Clock::time_point now = Clock::now();
+    RestoreTitleWhenDue(now);
+    if (PresentIfDue(now)) stats_.BusyFrameShown();
+    if (quit_) {
+      stats_.AddBusyTime(now - lastServiceStart_);  // the drawing went on until the window closed
+      throw RunEnded{};
+    }
+    const double left = due - Seconds(now);
+    if (left <= 0 || FunctionKeyPending()) break;
+    const double leftMs = std::floor(left * 1000) + 1;
+    WaitThenPump(static_cast<int>(std::clamp(std::min<double>(leftMs, MsUntilFrame(now)), 1.0, 1.0 * kLongestWaitMs)));
+  }
+  lastServiceEnd_ = Clock::now();  // waiting is not work: the check interval leaves it out
+}
+
+}  // namespace console
