@@ -53,27 +53,27 @@
   let sendKey = null;
   const repeating = new Map();  // pointerId -> timer of a held key
 
-  function makeKey(spec) {
+  function makeKey(key) {
     const button = document.createElement('button');
     button.type = 'button';
     button.tabIndex = -1;
-    button.className = 'key' + (spec.note ? ' noted' : spec.label.length > 1 ? ' word' : '');
+    button.className = 'key' + (key.note ? ' noted' : key.label.length > 1 ? ' word' : '');
     const name = document.createElement('span');
     name.className = 'name';
-    name.textContent = spec.label;
+    name.textContent = key.label;
     button.appendChild(name);
-    if (spec.note) {
+    if (key.note) {
       const note = document.createElement('span');
       note.className = 'note';
-      note.textContent = spec.note;
+      note.textContent = key.note;
       button.appendChild(note);
     }
-    button.title = spec.title || (spec.note ? spec.label + ' ' + spec.note : spec.label);
+    button.title = key.title || (key.note ? key.label + ' ' + key.note : key.label);
     button.setAttribute('aria-label', button.title);
     // The key's name: as key scripts name it (1, Return, F2), or the
     // page's own (save, about).
-    button.dataset.name = spec.name || spec.label;
-    button.ifsdrawKey = spec;
+    button.dataset.name = key.name || key.label;
+    button.ifsdrawKey = key;
     return button;
   }
 
@@ -81,14 +81,14 @@
     const group = document.createElement('div');
     group.className = 'group';
     group.dataset.group = name;
-    for (const spec of keys) group.appendChild(makeKey(spec));
+    for (const key of keys) group.appendChild(makeKey(key));
     element.appendChild(group);
     groups.set(name, group);
   }
 
-  function press(spec) {
-    if (spec.action) spec.action();
-    else sendKey(spec.key);
+  function press(key) {
+    if (key.action) key.action();
+    else sendKey(key.key);
   }
 
   function stopRepeat(pointerId) {
@@ -105,17 +105,17 @@
     if (!button) return;
     // No focus, no text selection, no emulated mouse events, no zoom.
     event.preventDefault();
-    const spec = button.ifsdrawKey;
+    const key = button.ifsdrawKey;
     stopRepeat(event.pointerId);
     button.classList.add('down');
     const timer = {button, delay: 0, every: 0};
     repeating.set(event.pointerId, timer);
-    if (spec.repeat) {
+    if (key.repeat) {
       timer.delay = setTimeout(() => {
-        timer.every = setInterval(() => press(spec), kRepeatEveryMs);
+        timer.every = setInterval(() => press(key), kRepeatEveryMs);
       }, kRepeatDelayMs);
     }
-    press(spec);
+    press(key);
   });
   for (const type of ['pointerup', 'pointercancel', 'pointerleave'])
     element.addEventListener(type, (event) => stopRepeat(event.pointerId), true);
@@ -136,8 +136,8 @@
     // Adds a key of the page: `name` (its own, for tests), `label` (short),
     // `note` (what it does), `title` (for a pointer's tooltip and screen
     // readers), `action` (run on pointerdown).
-    addKey(spec) {
-      const button = makeKey(spec);
+    addKey(key) {
+      const button = makeKey(key);
       groups.get('page').appendChild(button);
       window.dispatchEvent(new Event('ifsdraw-bar-changed'));
       return button;
