@@ -32,7 +32,7 @@ class FastLoop {
   }
 
   // The console counts CheckEvents calls down to its next service. Here a
-  // call compares with the count at the last Settle() instead of changing
+  // call compares with the count at the last EndRound() instead of changing
   // it, so that consecutive calls do not wait on each other; the compiler
   // folds `checks_` into a constant at every call.
   [[gnu::always_inline]] void CheckEvents() {
@@ -50,9 +50,9 @@ class FastLoop {
     }
   }
 
-  // Takes the calls made since the last Settle() off the count. A loop calls
+  // Takes the calls made since the last EndRound() off the count. A loop calls
   // it once a round, at the same place, so that `checks_` stays a constant.
-  [[gnu::always_inline]] void Settle() {
+  [[gnu::always_inline]] void EndRound() {
     budget_ -= checks_;
     checks_ = 0;
   }
@@ -110,8 +110,8 @@ class FastLoop {
 
   Console& console_;
   uint8_t* plane_;
-  int64_t budget_;  // the console's count plus the calls since Settle()
-  int checks_ = 0;  // CheckEvents calls since Settle()
+  int64_t budget_;  // the console's count plus the calls since EndRound()
+  int checks_ = 0;  // CheckEvents calls since EndRound()
   int64_t plotBudget_;
   Rng rng_;
   bool boundaryWanted_ = false;

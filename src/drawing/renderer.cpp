@@ -54,11 +54,11 @@ class Renderer : public console::FastLoop<Renderer> {
   [[gnu::always_inline]] void MapCurrentPoint() {
     CheckEvents();
     const float xd = (map_.A * X_ + map_.B * Y_) + map_.P;
-    CheckEvents([&] { XD_ = Tested(xd); });
+    CheckEvents([&] { XD_ = Checked(xd); });
     const float yd = (map_.C * X_ + map_.D * Y_) + map_.Q;
     CheckEvents([&] {
-      XD_ = Tested(xd);
-      YD_ = Tested(yd);
+      XD_ = Checked(xd);
+      YD_ = Checked(yd);
     });
     PlotImage(xd, yd);
     // clang-format off
@@ -131,17 +131,18 @@ class Renderer : public console::FastLoop<Renderer> {
     const float x = OX_ + xd * RX_;
     const float y = OY_ - yd * RY_;
     if (!console::OnPlane(x, y)) [[unlikely]] {
-      XD_ = Tested(xd);
-      YD_ = Tested(yd);
-      Tested(x);
-      Tested(y);
+      XD_ = Checked(xd);
+      YD_ = Checked(yd);
+      Checked(x);
+      Checked(y);
     }
     XD_ = xd, YD_ = yd;
     PlotPoint(x, y, CO_);
   }
 
-  // Checked, but handing the variables back before the error is raised.
-  [[gnu::always_inline]] float Tested(float value) {
+  // As Checked (arithmetic.h), but handing the variables back before the
+  // error is raised.
+  [[gnu::always_inline]] float Checked(float value) {
     if (Overflowed(value)) [[unlikely]]
       RaiseArithmeticError();
     return value;
@@ -176,7 +177,7 @@ class Renderer : public console::FastLoop<Renderer> {
     // clang-format off
     renderer.CheckEvents();  // step 16: back to the first step
     // clang-format on
-    renderer.Settle();
+    renderer.EndRound();
   }
   while (!renderer.BoundaryWanted()) {
     renderer.MapCurrentPoint();
@@ -184,7 +185,7 @@ class Renderer : public console::FastLoop<Renderer> {
     // clang-format off
     renderer.CheckEvents();  // step 16: back to the first step
     // clang-format on
-    renderer.Settle();
+    renderer.EndRound();
   }
   renderer.Leave();
 }

@@ -9,23 +9,30 @@
 
 namespace {
 
+std::vector<std::string> ran;
+
 class PressingConsole : public console::Console {
  public:
+  static constexpr int kSave = -2;  // in toType: Ctrl+S
   using Console::PressFunctionKey;
+  using Console::TakeTypedKey;
   std::vector<int> toPress;  // pressed together at the next service
+  std::vector<int> toType;   // key codes typed together at the next service
 
  protected:
   int NextKey() override { return console::kNoKey; }
   int Service() override {
     for (int n : toPress) PressFunctionKey(n);
     toPress.clear();
+    for (int key : toType) key == kSave ? PressSaveKey() : TypeKey(key);
+    toType.clear();
     return 1;
   }
   void PlotBudgetSpent() override {}
+  void SaveScreen() override { ran.push_back("save"); }
 };
 
 PressingConsole* pressing = nullptr;
-std::vector<std::string> ran;
 
 // F1 presses F2 while it runs and gives the console a chance to run it.
 void CommandF1() {
@@ -78,6 +85,21 @@ TEST_F(FunctionKeyQueue, PressesBeyondTheQueueAreDropped) {
   con.toPress = {2};  // room again once the queue has been worked off
   Check(2);
   EXPECT_EQ(ran.back(), "F2");
+}
+
+// Keys typed in one batch: the save and the commands take their turns in
+// the order typed, and the ordinary keys wait until no function key is
+// pending, so that a command acts before the keys typed after it.
+TEST_F(FunctionKeyQueue, SavesAndOrdinaryKeysKeepTheirPlaceAmongFunctionKeys) {
+  con.toType = {'1', console::FunctionKeyCode(2), PressingConsole::kSave, '2', console::FunctionKeyCode(3)};
+  con.CheckEvents();
+  EXPECT_EQ(ran, (std::vector<std::string>{"F2"}));
+  EXPECT_EQ(con.TakeTypedKey(), console::kNoKey);  // the save and F3 are still to come
+  Check(2);
+  EXPECT_EQ(ran, (std::vector<std::string>{"F2", "save", "F3"}));
+  EXPECT_EQ(con.TakeTypedKey(), '1');
+  EXPECT_EQ(con.TakeTypedKey(), '2');
+  EXPECT_EQ(con.TakeTypedKey(), console::kNoKey);
 }
 
 }  // namespace

@@ -16,16 +16,17 @@ HeadlessConsole::HeadlessConsole(std::vector<ScriptItem> script, int64_t finalPo
 // and a dry script asks the refill for more or starts the final count.
 void HeadlessConsole::Advance(bool waitingForKey) {
   for (;;) {
-    while (!holding_ && !HoldingSteps() && !script_.empty()) {
+    while (phase_ != Phase::kHoldingPoints && !HoldingSteps() && !script_.empty()) {
       const ScriptItem head = script_.front();
       if (head.key == 0) {
         script_.pop_front();
         lastWasStepsHold_ = head.holdSteps > 0;
         if (head.holdPoints > 0) {
-          holding_ = true;
+          phase_ = Phase::kHoldingPoints;
           SetPlotBudget(head.holdPoints);
         } else if (head.holdSteps > 0) {
           // Served at the step where the hold ends (see Service).
+          phase_ = Phase::kHoldingSteps;
           stepsHoldEnd_ = StepsTaken() + head.holdSteps;
           ServiceSoon();
         }
@@ -41,22 +42,22 @@ void HeadlessConsole::Advance(bool waitingForKey) {
       // An ordinary key waits to be asked for. A program that draws instead
       // gets the final points, as if the script had ended, so that a key
       // typed while drawing cannot keep the run going for ever.
-      if (!keyWaiting_) {
-        keyWaiting_ = true;
+      if (phase_ != Phase::kKeyAheadOfDraw) {
+        phase_ = Phase::kKeyAheadOfDraw;
         SetPlotBudget(finalPoints_);
       }
       return;
     }
-    if (holding_ || HoldingSteps() || finalCounting_) return;
+    if (phase_ == Phase::kHoldingPoints || HoldingSteps() || phase_ == Phase::kFinalPoints) return;
     if (!TopUp(waitingForKey)) break;
   }
   // With no final points the program still runs on until it waits for a
   // key or is about to plot a point, so that the screen has settled.
-  finalCounting_ = true;
+  phase_ = Phase::kFinalPoints;
   if (finalPoints_ == 0 && lastWasStepsHold_) {
     // After <steps N> the run stops at that very step, inside a command if
     // need be: that is the screen the script was recorded to reach.
-    ended_ = endExactly_ = true;
+    ending_ = Ending::kExactly;
     ServiceSoon();
     return;
   }
@@ -71,7 +72,7 @@ bool HeadlessConsole::TopUp(bool waitingForKey) {
 }
 
 void HeadlessConsole::ReleaseHold(bool waitingForKey) {
-  holding_ = false;
+  phase_ = Phase::kFollowing;
   SetPlotBudget(INT64_MAX);
   Advance(waitingForKey);
 }
@@ -81,7 +82,7 @@ int HeadlessConsole::NextKey() {
   // it counts the points drawn once it has acted.
   if (FunctionKeyPending()) return kNoKey;
   // The program waits for a key: point holds end, step holds go on.
-  while (holding_ && !FunctionKeyPending()) ReleaseHold(true);
+  while (phase_ == Phase::kHoldingPoints && !FunctionKeyPending()) ReleaseHold(true);
   Advance(true);  // a function key that waited for room is pressed now
   if (FunctionKeyPending()) return kNoKey;
   if (HoldingSteps()) {
@@ -94,7 +95,7 @@ int HeadlessConsole::NextKey() {
   if (!script_.empty() && script_.front().key != 0 && !IsFunctionKey(script_.front().key)) {
     const int key = script_.front().key;
     script_.pop_front();
-    keyWaiting_ = false;
+    if (phase_ == Phase::kKeyAheadOfDraw) phase_ = Phase::kFollowing;
     SetPlotBudget(INT64_MAX);
     Advance();
     return key;
@@ -104,11 +105,11 @@ int HeadlessConsole::NextKey() {
 }
 
 int HeadlessConsole::Service() {
-  if (HoldingSteps() && StepsTaken() >= stepsHoldEnd_) stepsHoldEnd_ = -1;
+  if (HoldingSteps() && StepsTaken() >= stepsHoldEnd_) phase_ = Phase::kFollowing;
   Advance();
   // A function key pressed last still acts, to its end, before the run ends.
-  if (ended_) {
-    if (endExactly_ || (!FunctionKeyPending() && !RunningCommand())) throw RunEnded{};
+  if (ending_ != Ending::kNotYet) {
+    if (ending_ == Ending::kExactly || (!FunctionKeyPending() && !RunningCommand())) throw RunEnded{};
     return 0;
   }
   // A function key waiting for room in the queue is pressed as soon as a
@@ -123,17 +124,17 @@ int HeadlessConsole::Service() {
 void HeadlessConsole::PlotBudgetSpent() {
   // The run ends inside a step that has done its work (the one before the
   // renderer, or the one that plotted): the screen is the next check's.
-  const bool heldPointsDrawn = holding_;
+  const bool heldPointsDrawn = phase_ == Phase::kHoldingPoints;
   if (heldPointsDrawn) ReleaseHold(false);
-  if ((finalCounting_ || keyWaiting_) && finalPoints_ == 0) {
+  if ((phase_ == Phase::kFinalPoints || phase_ == Phase::kKeyAheadOfDraw) && finalPoints_ == 0) {
     // About to plot a point that none was asked for. A function key still
     // pending acts first; its drawing ends here in turn.
     if (FunctionKeyPending()) return;
     SetStepFinished(true);
     throw RunEnded{};
   }
-  if (!heldPointsDrawn) ended_ = true;
-  if (ended_ && !FunctionKeyPending()) {
+  if (!heldPointsDrawn && ending_ == Ending::kNotYet) ending_ = Ending::kAfterPendingKeys;
+  if (ending_ != Ending::kNotYet && !FunctionKeyPending()) {
     SetStepFinished(true);
     throw RunEnded{};
   }

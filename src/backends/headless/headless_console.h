@@ -39,21 +39,34 @@ class HeadlessConsole : public Console {
   void PlotBudgetSpent() override;
 
  private:
+  // What the script is doing.
+  enum class Phase {
+    kFollowing,       // its items take effect one by one as the program asks
+    kHoldingPoints,   // a <points N> hold: the program draws N points
+    kHoldingSteps,    // a <steps N> hold: the program runs until step stepsHoldEnd_
+    kKeyAheadOfDraw,  // an ordinary key is next: given when asked for; a program that draws instead gets the final
+                      // points
+    kFinalPoints,     // used up: the program draws the final points
+  };
+  // How the run ends, once it is to end.
+  enum class Ending {
+    kNotYet,
+    kAfterPendingKeys,  // at the next event check where no function key is pending or running
+    kExactly,           // at the next event check, even inside a command
+  };
+
   void Advance(bool waitingForKey = false);
   void ReleaseHold(bool waitingForKey);
   bool TopUp(bool waitingForKey);
-  bool HoldingSteps() const { return stepsHoldEnd_ >= 0; }
+  bool HoldingSteps() const { return phase_ == Phase::kHoldingSteps; }
 
   std::deque<ScriptItem> script_;
   int64_t finalPoints_;
   Refill refill_;
-  bool holding_ = false;       // a <points N> hold runs
-  int64_t stepsHoldEnd_ = -1;  // the step at which a <steps N> hold ends
-  bool lastWasStepsHold_ = false;
-  bool finalCounting_ = false;
-  bool keyWaiting_ = false;  // an ordinary key is next and the program draws
-  bool ended_ = false;
-  bool endExactly_ = false;  // end at once, even inside a command
+  Phase phase_ = Phase::kFollowing;
+  Ending ending_ = Ending::kNotYet;
+  int64_t stepsHoldEnd_ = 0;       // the step at which a <steps N> hold ends
+  bool lastWasStepsHold_ = false;  // the last item taken was a <steps N> hold
   int64_t polls_ = 0;
   int64_t pollLimit_ = INT64_MAX;
   bool pollLimitReached_ = false;
