@@ -3,7 +3,8 @@
 // with F2, takes the plotted points out of the drawing area (without the
 // frame and the axes) onto a transparent square of 256 pixels, one screen
 // pixel per icon pixel, and writes that square and smaller ones, each
-// averaged down from it.
+// averaged down from it, or larger ones, whole multiples of it, each pixel
+// a square (the web page's icons).
 //
 //   make_icon OUTDIR SIZE...   writes OUTDIR/SIZExSIZE/apps/ifsdraw.png
 #include <algorithm>
@@ -95,6 +96,18 @@ Rgba Shrink(const Rgba& source, int size) {
   return out;
 }
 
+// Each pixel becomes a square of factor x factor pixels.
+Rgba Enlarge(const Rgba& source, int factor) {
+  const int size = source.size * factor;
+  Rgba out{std::vector<uint8_t>(static_cast<size_t>(size) * size * 4), size};
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x)
+      for (int c = 0; c < 4; ++c)
+        out.pixels[(static_cast<size_t>(y) * size + x) * 4 + c] =
+            source.pixels[(static_cast<size_t>(y / factor) * source.size + x / factor) * 4 + c];
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -105,11 +118,12 @@ int main(int argc, char** argv) {
   const Rgba full = DrawGasket();
   for (int i = 2; i < argc; ++i) {
     const int size = std::atoi(argv[i]);
-    if (size < 1 || size > kCanvas) {
-      std::cerr << "make_icon: sizes run from 1 to " << kCanvas << "\n";
+    if (size < 1 || (size > kCanvas && size % kCanvas != 0) || size > 4 * kCanvas) {
+      std::cerr << "make_icon: sizes run from 1 to " << kCanvas << ", or are whole multiples of it up to "
+                << 4 * kCanvas << "\n";
       return 2;
     }
-    const Rgba icon = size == kCanvas ? full : Shrink(full, size);
+    const Rgba icon = size == kCanvas ? full : size > kCanvas ? Enlarge(full, size / kCanvas) : Shrink(full, size);
     const std::string name = std::to_string(size) + "x" + std::to_string(size);
     const std::filesystem::path dir = std::filesystem::path(argv[1]) / name / "apps";
     std::filesystem::create_directories(dir);

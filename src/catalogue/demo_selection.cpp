@@ -39,7 +39,7 @@ void UnHighlight() {
 void WaitForKey() {
   do {
     // clang-format off
-    CheckEvents(); G.IS = con->PollKey();
+    CheckEvents(); G.IS = con->PollKey(console::Awaited::kGridMove);
     // clang-format on
     CheckEvents();
   } while (G.IS.empty());

@@ -67,6 +67,7 @@ void Console::Locate(int column, int row) {
 void Console::SetColor(int colour) { screen_.colour = colour; }
 
 void Console::PrintItems(std::initializer_list<PrintItem> items, bool endLine) {
+  lastTextAt_ = {screen_.cursorColumn, screen_.cursorRow};
   for (const PrintItem& item : items) {
     if (const auto* text = std::get_if<std::string_view>(&item)) {
       PutText(screen_, *text);
@@ -81,6 +82,7 @@ void Console::PrintItems(std::initializer_list<PrintItem> items, bool endLine) {
 
 void Console::InputValues(std::string_view prompt, std::initializer_list<float*> targets, AnswerCheck accept,
                           int fieldWidth) {
+  awaited_ = Awaited::kAnswer;
   PutText(screen_, prompt);
   const int start = AnswerStartCell(screen_);
   const int restOfRow = kColumns - start % kColumns;
@@ -144,7 +146,8 @@ void Console::InputValues(std::string_view prompt, std::initializer_list<float*>
   screen_.cursorRow = std::min(screen_.cursorRow + 1, kRows - 1);
 }
 
-std::string Console::PollKey() {
+std::string Console::PollKey(Awaited awaited) {
+  awaited_ = awaited;
   const int key = NextKey();
   if (key == kNoKey || IsFunctionKey(key)) return "";
   recorder_.Record(StepsTaken(), key);

@@ -30,6 +30,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "console/key_recorder.h"
@@ -45,6 +46,17 @@ struct RunEnded {};
 // One item of PrintItems: a text, a single-precision or a double-precision
 // number.
 using PrintItem = std::variant<std::string_view, float, double>;
+
+// What a waiting program will take: a hint for back ends that put keys on
+// the screen, so that they can offer the right ones. It changes nothing
+// the program does or shows.
+enum class Awaited : uint8_t {
+  kNothing,   // the program is not waiting for a key
+  kAnyKey,    // any key goes on
+  kChoice,    // a menu choice, one character
+  kGridMove,  // arrow keys move a highlight over a grid of items, Return takes one
+  kAnswer,    // an answer typed at a prompt, ended by Return
+};
 
 // The longest answer InputValues accepts, in characters.
 constexpr size_t kMaxAnswer = 255;
@@ -117,13 +129,15 @@ class Console {
   // order. An armed function key pressed meanwhile is taken at once and
   // abandons the prompt; an unarmed one is dropped.
 
-  std::string PollKey();
+  std::string PollKey(Awaited awaited = Awaited::kAnyKey);
   // One pending key as a one-character string, or "" when none is pending;
   // it does not wait for the user to type one. Function keys are never
   // reported here. It may block in the back end's NextKey: a window pauses
   // a few milliseconds when nothing is pending, so that a program polling in
   // a loop does not spin a core; the browser's worker sleeps until a key
   // comes, since nothing else can happen meanwhile.
+  // `awaited` says what the program will take (see Awaited); it is only a
+  // hint for the back end.
 
   void PlotPoint(float x, float y, int colour) {
     SetPlanePixel(screen_.plane.data(), x, y, colour);
@@ -197,6 +211,19 @@ class Console {
 
   size_t RecordingBytes() const { return recorder_.Bytes(); }
   // Memory that the recording of the keys holds (bounded).
+
+  // --- Hints for back ends that put keys on the screen ---
+
+  Awaited awaited() const { return awaited_; }
+  // What the program waiting for a key (in NextKey) will take; meaningful
+  // only while it waits.
+
+  bool FunctionKeyArmed(int n) const { return n >= 1 && n <= 3 && armed_[n - 1]; }
+  // Function key n (1..3) is armed: a press of it would act.
+
+  std::pair<int, int> LastTextAt() const { return lastTextAt_; }
+  // The cell (column, row) where the last printed text began: on a screen
+  // of items, the one written last, such as a highlighted one.
 
  protected:
   // --- What a back end provides ---
@@ -318,6 +345,8 @@ class Console {
   void (*commands_[3])() = {nullptr, nullptr, nullptr};
   bool armed_[3] = {false, false, false};
   std::deque<int> typedKeys_;  // ordinary keys typed, oldest first
+  Awaited awaited_ = Awaited::kNothing;
+  std::pair<int, int> lastTextAt_{0, 0};
 };
 
 }  // namespace console

@@ -14,7 +14,7 @@ State MainMenu() {
   // clang-format on
   for (;;) {
     // clang-format off
-    CheckEvents(); G.IS = con->PollKey();
+    CheckEvents(); G.IS = con->PollKey(console::Awaited::kChoice);
     CheckEvents(); if (G.IS.empty()) continue;
     CheckEvents(); if (G.IS == "1") return State::kDemoSelection;
     CheckEvents(); if (G.IS == "2") return State::kCountPrompt;

@@ -74,9 +74,20 @@ function settled(page, timeout = 20000) {
   return page.waitForFunction(() => document.documentElement.dataset.state === 'waiting', null, {timeout});
 }
 
+// The screen as the canvas shows it. Where the page paints it at a whole
+// scale (each screen pixel a square of scale x scale canvas pixels, for a
+// smooth reduction to the space it has), one pixel of each square.
 async function canvasPicture(page) {
   const url = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
-  return readPng(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
+  const shown = readPng(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
+  const scale = shown.width / kWidth;
+  if (scale === 1 || !Number.isInteger(scale) || shown.height !== kHeight * scale) return shown;
+  const rgba = Buffer.alloc(kWidth * kHeight * 4);
+  for (let y = 0; y < kHeight; y++)
+    for (let x = 0; x < kWidth; x++)
+      shown.rgba.copy(rgba, (y * kWidth + x) * 4, ((y * scale + scale - 1) * shown.width + x * scale) * 4,
+                      ((y * scale + scale - 1) * shown.width + x * scale) * 4 + 4);
+  return {width: kWidth, height: kHeight, rgba};
 }
 
 // The headless runner's picture after `script` and then `points` more

@@ -121,6 +121,17 @@ async function main() {
       await expectScreen(kGasket + '<points 100><F3><points 1>');
     }]);
 
+    cases.push(['at ?rate=1 Ctrl+S and F3 do not wait for the pace', async () => {
+      await page.goto(address + '?rate=1');
+      await h.typeScript(page, kGasket);
+      await page.waitForTimeout(300);
+      // The pace has one point a second; a wait for it once held a save
+      // back for half a minute.
+      await Promise.all([page.waitForEvent('download', {timeout: 5000}), page.keyboard.press('Control+s')]);
+      await page.keyboard.press('F3');
+      await expectScreen(kGasket + '<points 1><F3><points 1>');
+    }]);
+
     for (const [name, script, expected] of kSaves) {
       cases.push([`Ctrl+S ${name} downloads the picture, and its recipe replays it`, async () => {
         await page.goto(address + (expected.query || ''));

@@ -34,20 +34,33 @@ EM_ASYNC_JS(void, web_yield, (), {
 
 // Sends a frame to the page: the rows of the composed screen from `top` on
 // that changed since the last frame (palette indices, `count` of them, row
-// by row), or none (count 0).
-EM_JS(void, web_present, (const uint8_t* pixels, int top, int count, double points, int waiting), {
-  ifsdrawSendFrame(count > 0 ? HEAPU8.slice(pixels, pixels + count) : null, top, points, waiting !== 0);
+// by row), or none (count 0), and what the program can take now (`hint`:
+// see WaitHint) for the page's keys.
+EM_JS(void, web_present, (const uint8_t* pixels, int top, int count, double points, int waiting, int hint), {
+  ifsdrawSendFrame(count > 0 ? HEAPU8.slice(pixels, pixels + count) : null, top, points, waiting !== 0, hint);
 });
 
-// Sleeps `ms` milliseconds (for the pace of ?rate).
+// Sleeps `ms` milliseconds (for the pace of ?rate), or until a key or a
+// save comes from the page.
 EM_ASYNC_JS(void, web_sleep, (double ms), {
-  await new Promise(function(wake) { setTimeout(wake, ms); });
+  await new Promise(function(wake) {
+    var timer = setTimeout(function() {
+      ifsdrawWake = null;
+      wake();
+    }, ms);
+    ifsdrawWake = function() {
+      clearTimeout(timer);
+      wake();
+    };
+  });
 });
 
-// The N of ?rate=N in the page's address (passed on to the worker's), or 0.
+// The N of ?rate=N in the page's address (passed on to the worker's): a
+// whole number from 1 to 10^12, as the window takes; else 0, and the page
+// says that it ignored it.
 EM_JS(double, web_rate, (), {
-  var rate = Number(new URLSearchParams(self.location.search).get('rate'));
-  return Number.isFinite(rate) && rate >= 1 ? Math.min(Math.floor(rate), 1e12) : 0;
+  var rate = new URLSearchParams(self.location.search).get('rate');
+  return rate !== null && /^[0-9]+$/.test(rate) && Number(rate) >= 1 && Number(rate) <= 1e12 ? Number(rate) : 0;
 });
 
 // Sends a saved picture, the bytes of a PNG file, to the page, which
@@ -76,6 +89,17 @@ constexpr int kSaveRequest = 0x180;
 double Seconds(double ms) { return ms / 1000; }
 
 }  // namespace
+
+// What the program can take now, packed for the page: bits 0-2 the Awaited
+// kind while it waits (0 while it runs), bits 3-5 the armed function keys,
+// and from bit 8 the cell where the last text began (column + 80 * row).
+int CanvasConsole::WaitHint(bool waiting) const {
+  int hint = waiting ? static_cast<int>(awaited()) : 0;
+  for (int n = 1; n <= 3; ++n)
+    if (FunctionKeyArmed(n)) hint |= 1 << (n + 2);
+  const auto [column, row] = LastTextAt();
+  return hint | (column + kColumns * row) << 8;
+}
 
 CanvasConsole::CanvasConsole(PictureText pictureText) : pictureText_(std::move(pictureText)) {
   std::array<uint8_t, 3 * kPalette.size()> rgb{};
@@ -109,12 +133,13 @@ void CanvasConsole::Present(bool waiting) {
   // page learns how far the drawing has gone and that the keys were taken.
   const double points = static_cast<double>(PointsPlotted());
   const Rect changed = picture_.Changed();
+  const int hint = WaitHint(waiting);
   if (changed.Empty()) {
-    web_present(nullptr, 0, 0, points, waiting ? 1 : 0);
+    web_present(nullptr, 0, 0, points, waiting ? 1 : 0, hint);
     return;
   }
   web_present(picture_.pixels().data() + static_cast<size_t>(changed.y) * kScreenWidth, changed.y,
-              changed.h * kScreenWidth, points, waiting ? 1 : 0);
+              changed.h * kScreenWidth, points, waiting ? 1 : 0, hint);
   picture_.MarkShown();
 }
 
@@ -189,13 +214,20 @@ void CanvasConsole::PlotBudgetSpent() {
   }
 }
 
+// A function key or a save that comes meanwhile ends the wait: it takes
+// its turn at the next event check, within a frame at any pace.
 void CanvasConsole::WaitForPace() {
-  const double wait = paceDueMs_ - emscripten_get_now();
+  const double due = paceDueMs_;
   paceDueMs_ = 0;
-  if (wait > 0)
-    web_sleep(wait);
-  else
+  if (due <= emscripten_get_now()) {
     web_yield();
+    return;
+  }
+  for (double wait = due - emscripten_get_now(); wait > 0; wait = due - emscripten_get_now()) {
+    web_sleep(wait);
+    TakeKeys();
+    if (FunctionKeyPending()) return;  // a function key or a save: served at the next check
+  }
 }
 
 }  // namespace console

@@ -30,6 +30,7 @@ class CanvasConsole : public Console {
  private:
   void TakeKeys();
   void Present(bool waiting);
+  int WaitHint(bool waiting) const;
   void WaitForPace();
 
   ComposedPicture picture_;

@@ -19,8 +19,30 @@ ifsdrawYield.port1.onmessage = function() {
 // messages cannot grow the queue without end.
 var IFSDRAW_MAX_KEYS = 256;
 
+// The page fetches the wasm and hands it over ({wasm: bytes}): some
+// browsers send a worker's own fetches past the page's service worker,
+// and then the program would not start offline.
+var ifsdrawWasm = null;         // the bytes, once the page sent them
+var ifsdrawInstantiate = null;  // the program's start, waiting for them
+Module['instantiateWasm'] = function(imports, receiveInstance) {
+  ifsdrawInstantiate = function(bytes) {
+    WebAssembly.instantiate(bytes, imports).then(function(result) {
+      receiveInstance(result.instance, result.module);
+    }, function(error) {
+      postMessage({failed: String(error)});
+    });
+  };
+  if (ifsdrawWasm) ifsdrawInstantiate(ifsdrawWasm);
+  return {};
+};
+
 self.onmessage = function(event) {
   var key = event.data.key;
+  if (event.data.wasm) {
+    ifsdrawWasm = event.data.wasm;
+    if (ifsdrawInstantiate) ifsdrawInstantiate(ifsdrawWasm);
+    return;
+  }
   if (event.data.save === true) {
     ifsdrawKeys.push(IFSDRAW_SAVE);
   } else if (typeof key === 'number') {
@@ -36,8 +58,9 @@ self.onmessage = function(event) {
 
 // A frame goes to the page with the rows of the screen that changed from
 // row `top` on (null: none did), the number of points drawn so far, and
-// whether the program now waits with every key taken that came before.
-function ifsdrawSendFrame(pixels, top, points, waiting) {
+// whether the program now waits with every key taken that came before, and
+// what it can take (canvas_console.cpp, WaitHint).
+function ifsdrawSendFrame(pixels, top, points, waiting, hint) {
   postMessage({frame: true, pixels: pixels, top: top, points: points, waiting: waiting,
-               keysTaken: ifsdrawKeysCame}, pixels ? [pixels.buffer] : []);
+               keysTaken: ifsdrawKeysCame, hint: hint}, pixels ? [pixels.buffer] : []);
 }

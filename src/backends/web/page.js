@@ -1,34 +1,83 @@
-// The page: paints the program's screen on the canvas, sends it the keys,
-// and downloads the pictures it saves (Ctrl+S).
+// The page: paints the program's screen on the canvas, sends it the keys of
+// the keyboard and of the bar on the screen, and downloads the pictures it
+// saves (Ctrl+S, Save).
 // The program runs in a Web Worker (ifsdraw.js), so nothing it does can hold
 // the page up. With ?stats in the address, the page logs its figures to the
 // browser console once a second.
 'use strict';
 (function() {
   const kWidth = 640, kHeight = 432;
+  const kCellWidth = 8, kCellHeight = 18, kColumns = 80;
   // Console key codes of the keys that are not characters.
   const kNamedKeys = new Map([
     ['Enter', 13], ['Backspace', 8], ['ArrowRight', 28], ['ArrowLeft', 29], ['ArrowUp', 30], ['ArrowDown', 31],
     ['F1', 0x101], ['F2', 0x102], ['F3', 0x103],
   ]);
+  const kReturn = 13, kRight = 28, kLeft = 29, kUp = 30, kDown = 31;
+  // What the waiting program takes (console's Awaited).
+  const kAwaitsGridMove = 3;
 
+  const T = ifsdraw.texts;
+  const bar = ifsdraw.bar;
   const root = document.documentElement;
+  root.lang = ifsdraw.language;
   const canvas = document.getElementById('screen');
-  const help = document.getElementById('keys');
-  const kKeysLine = help.textContent;
-  const context = canvas.getContext('2d', {alpha: false});
-  const image = context.createImageData(kWidth, kHeight);
+  const notice = document.getElementById('notice');
+  const toggle = document.getElementById('toggle');
+  const about = document.getElementById('about');
+
+  // The program's screen, one pixel per pixel, where the canvas shows it at
+  // a scale above 1 (layout.js); at scale 1 the canvas is the screen.
+  const source = document.createElement('canvas');
+  source.width = kWidth, source.height = kHeight;
+  const sourceContext = source.getContext('2d', {alpha: false});
+  let view = canvas.getContext('2d', {alpha: false});
+  let scale = 1;
+  const image = sourceContext.createImageData(kWidth, kHeight);
   const pixels = new Uint32Array(image.data.buffer);
   const palette = new Uint32Array(16);
+
+  // --- The line of notes ---
+
+  let message = null;  // a passing message, shown instead of the usual line
+  let messageTimer = null;
+  let rateIgnored = null;
+  let turnHint = false;
+
+  function showNotice() {
+    const hint = !message && !rateIgnored && turnHint;
+    notice.textContent = message || rateIgnored || (hint ? T.turnHint : barShown ? T.tapLine : T.keysLine);
+    notice.classList.toggle('hint', hint);
+  }
+
+  function tell(text, ms) {
+    message = text;
+    clearTimeout(messageTimer);
+    if (ms) messageTimer = setTimeout(() => { message = null; showNotice(); }, ms);
+    showNotice();
+  }
+
+  // ?rate must be a whole number of points a second from 1 to 10^12, as in
+  // the window; anything else is said, and ignored (by the worker too:
+  // canvas_console.cpp reads it the same way).
+  const rate = new URLSearchParams(location.search).get('rate');
+  if (rate !== null && !(/^[0-9]+$/.test(rate) && Number(rate) >= 1 && Number(rate) <= 1e12))
+    rateIgnored = T.rateIgnored(rate);
 
   let worker;
   try {
     // The worker reads ?rate=N from its own address.
     worker = new Worker('ifsdraw.js' + location.search);
   } catch (error) {
-    help.textContent = 'ifsdraw を起動できません。このページは Web サーバーから開いてください。';
+    tell(T.cannotOpen);
     return;
   }
+  // The page fetches the program (through its service worker, offline too)
+  // and hands it to the worker.
+  fetch('ifsdraw.wasm').then((response) => {
+    if (!response.ok) throw new Error(response.status);
+    return response.arrayBuffer();
+  }).then((bytes) => worker.postMessage({wasm: bytes}, [bytes]), () => tell(T.cannotStart));
 
   let keysSent = 0;
   let latest = null;      // the newest frame from the program, not yet shown
@@ -37,26 +86,60 @@
   let points = 0;         // points drawn so far, as the program last said
   let presents = 0;       // screens painted
   let longestHeldMs = 0;  // longest time one of the page's handlers took
+  let awaited = 0;        // what the program takes now (0: it runs)
+  let lastTextCell = 0;   // where its last text began: column + 80 * row
+  let gridTarget = null;  // the grid cell the tapped moves lead to, until taken
 
   function held(since) {
     longestHeldMs = Math.max(longestHeldMs, performance.now() - since);
   }
 
-  // --- Screen ---
+  // --- Screen and bar ---
 
-  // The largest whole zoom, in device pixels, at which the screen and the
-  // line of keys fit; a window too small even for zoom 1 gets the screen
-  // shrunk to fit.
+  let barChoice = null;  // 'shown' or 'hidden', once the user chose
+  try {
+    barChoice = localStorage.getItem('ifsdraw-bar');
+  } catch (error) {}
+  const coarseOnly = matchMedia('(pointer: coarse)').matches && !matchMedia('(any-pointer: fine)').matches;
+  let keyboardSeen = false;
+  let barShown = barChoice ? barChoice === 'shown' : coarseOnly;
+
   function layout() {
-    const ratio = window.devicePixelRatio || 1;
-    const lineHeight = help.offsetHeight + 8;
-    const fit = Math.min(window.innerWidth * ratio / kWidth, (window.innerHeight - lineHeight) * ratio / kHeight);
-    const zoom = fit >= 1 ? Math.floor(fit) : Math.max(fit, 0.1);
-    canvas.style.width = kWidth * zoom / ratio + 'px';
-    canvas.style.height = kHeight * zoom / ratio + 'px';
+    const size = ifsdraw.layout(barShown, bar.keyCount());
+    canvas.style.width = size.cssWidth + 'px';
+    canvas.style.height = size.cssHeight + 'px';
+    canvas.classList.toggle('smooth', !size.crisp);
+    if (size.scale !== scale || canvas.width !== kWidth * size.scale) {
+      // At scale 1 the canvas itself holds the screen.
+      if (scale === 1) sourceContext.drawImage(canvas, 0, 0);
+      scale = size.scale;
+      canvas.width = kWidth * scale, canvas.height = kHeight * scale;
+      view = canvas.getContext('2d', {alpha: false});
+      view.imageSmoothingEnabled = false;
+      view.drawImage(source, 0, 0, kWidth * scale, kHeight * scale);
+    }
+    turnHint = size.small;
+    toggle.textContent = T.keys.toggle;
+    toggle.setAttribute('aria-pressed', String(barShown));
+    showNotice();
   }
+  toggle.title = T.toggleTitle;
   window.addEventListener('resize', layout);
-  layout();
+  window.addEventListener('orientationchange', layout);
+  window.addEventListener('ifsdraw-bar-changed', layout);
+
+  function showBar(shown) {
+    barShown = shown;
+    layout();
+  }
+  toggle.addEventListener('pointerdown', (event) => {
+    event.preventDefault();
+    barChoice = barShown ? 'hidden' : 'shown';
+    try {
+      localStorage.setItem('ifsdraw-bar', barChoice);
+    } catch (error) {}
+    showBar(barChoice === 'shown');
+  });
 
   function paint() {
     const started = performance.now();
@@ -64,13 +147,20 @@
     const screen = latest;
     latest = null;
     if (dirtyTop < dirtyBottom) {
-      context.putImageData(image, 0, 0, 0, dirtyTop, kWidth, dirtyBottom - dirtyTop);
+      const rows = dirtyBottom - dirtyTop;
+      if (scale === 1) {
+        view.putImageData(image, 0, 0, 0, dirtyTop, kWidth, rows);
+      } else {
+        sourceContext.putImageData(image, 0, 0, 0, dirtyTop, kWidth, rows);
+        view.drawImage(source, 0, dirtyTop, kWidth, rows, 0, dirtyTop * scale, kWidth * scale, rows * scale);
+      }
       dirtyTop = kHeight, dirtyBottom = 0;
     }
     presents++;
     // For tests: "waiting" once the program waits with every key taken
     // (data-keys counts the keys sent).
-    root.dataset.state = screen.waiting && screen.keysTaken === keysSent ? 'waiting' : 'running';
+    const settled = screen.waiting && screen.keysTaken === keysSent;
+    root.dataset.state = settled ? 'waiting' : 'running';
     held(started);
   }
 
@@ -91,6 +181,7 @@
         dirtyBottom = Math.max(dirtyBottom, message.top + changed.length / kWidth);
       }
       points = message.points;
+      hear(message);
       if (!painting) {
         painting = true;
         requestAnimationFrame(paint);
@@ -98,9 +189,27 @@
     } else if (message.picture) {
       download(message.picture);
     } else if (message.saveFailed) {
-      tellSaveFailed();
+      tell(T.saveFailed, 4000);
+    } else if (message.failed) {
+      tell(T.cannotStart);
     }
     held(started);
+  };
+
+  // What the program can take now (canvas_console.cpp, WaitHint).
+  let lastHint = -1;
+  function hear(frame) {
+    const hint = frame.waiting ? frame.hint : frame.hint & ~7;
+    if (frame.waiting && frame.keysTaken === keysSent) gridTarget = null;
+    if (hint === lastHint) return;
+    lastHint = hint;
+    awaited = hint & 7;
+    lastTextCell = hint >> 8;
+    bar.serve(awaited, (hint & 0x38) !== 0);
+  }
+
+  worker.onerror = function() {
+    tell(T.cannotStart);
   };
 
   // --- Saved pictures ---
@@ -124,19 +233,20 @@
     setTimeout(() => URL.revokeObjectURL(url), 60000);
   }
 
-  // The line of keys says for a few seconds that a picture could not be made.
-  let restoreHelp = null;
-  function tellSaveFailed() {
-    help.textContent = '画像を保存できませんでした';
-    clearTimeout(restoreHelp);
-    restoreHelp = setTimeout(() => { help.textContent = kKeysLine; }, 4000);
+  function save() {
+    worker.postMessage({save: true});
   }
 
-  worker.onerror = function() {
-    help.textContent = 'ifsdraw を起動できませんでした。';
-  };
-
   // --- Keys ---
+
+  // Every key, from the keyboard or the bar, goes to the program here.
+  function sendKey(key) {
+    worker.postMessage({key: key});
+    keysSent++;
+    root.dataset.keys = keysSent;
+    root.dataset.state = 'running';
+  }
+  bar.connect(sendKey);
 
   function consoleKey(event) {
     if (kNamedKeys.has(event.key)) return kNamedKeys.get(event.key);
@@ -158,9 +268,19 @@
   }
 
   document.addEventListener('keydown', function(event) {
+    // A physical keyboard is there: the bar, shown only because the
+    // pointer is coarse, steps aside.
+    if (!keyboardSeen && event.isTrusted) {
+      keyboardSeen = true;
+      if (barShown && !barChoice) showBar(false);
+    }
+    if (!about.hidden && event.key === 'Escape') {
+      closeAbout();
+      return;
+    }
     if (isSaveKey(event)) {
       event.preventDefault();
-      if (!event.repeat) worker.postMessage({save: true});  // a held Ctrl+S saves once
+      if (!event.repeat) save();  // a held Ctrl+S saves once
       return;
     }
     if (event.key === 'F11') {
@@ -174,11 +294,76 @@
     // back) would take the page away from the program.
     event.preventDefault();
     if (key > 0xff && event.repeat) return;  // a held function key acts once
-    worker.postMessage({key: key});
-    keysSent++;
-    root.dataset.keys = keysSent;
-    root.dataset.state = 'running';
+    sendKey(key);
   });
+
+  // --- Taps on the selection grid ---
+
+  // The grid of items the arrow keys move over: three columns of names
+  // starting at text columns 5, 30 and 55, eight rows at text rows 7 to 21,
+  // every other row. A tap anywhere in an item's band picks it.
+  const kGridColumns = [5, 30, 55], kGridRows = 8, kGridFirstRow = 7;
+
+  function gridCell(column, row) {
+    const i = kGridColumns.indexOf(column), j = (row - kGridFirstRow) / 2;
+    return i >= 0 && Number.isInteger(j) && j >= 0 && j < kGridRows ? {i, j} : null;
+  }
+
+  canvas.addEventListener('pointerdown', (event) => {
+    event.preventDefault();
+    if (awaited !== kAwaitsGridMove) return;
+    const box = canvas.getBoundingClientRect();
+    const column = Math.floor((event.clientX - box.left) * kWidth / box.width / kCellWidth);
+    const row = Math.floor((event.clientY - box.top) * kHeight / box.height / kCellHeight);
+    const i = Math.floor((column - 2) / 25), j = Math.floor((row - kGridFirstRow + 1) / 2);
+    if (i < 0 || i > 2 || j < 0 || j >= kGridRows) return;
+    const from = gridTarget || gridCell(lastTextCell % kColumns, Math.floor(lastTextCell / kColumns));
+    if (!from) return;
+    if (from.i === i && from.j === j) {
+      sendKey(kReturn);
+      return;
+    }
+    for (let n = i - from.i; n !== 0; n -= Math.sign(n)) sendKey(n > 0 ? kRight : kLeft);
+    for (let n = j - from.j; n !== 0; n -= Math.sign(n)) sendKey(n > 0 ? kDown : kUp);
+    gridTarget = {i, j};
+  });
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+
+  // --- About ---
+
+  function openAbout() {
+    const box = about.firstElementChild;
+    box.replaceChildren();
+    const title = document.createElement('h1');
+    title.textContent = T.aboutTitle;
+    box.appendChild(title);
+    for (const line of T.about) {
+      const p = document.createElement('p');
+      p.textContent = line;
+      box.appendChild(p);
+    }
+    const close = document.createElement('p');
+    close.className = 'close';
+    close.textContent = T.close;
+    box.appendChild(close);
+    about.hidden = false;
+  }
+  function closeAbout() {
+    about.hidden = true;
+  }
+  about.addEventListener('pointerdown', (event) => {
+    event.preventDefault();
+    closeAbout();
+  });
+
+  bar.addKey({name: 'save', label: T.keys.save, title: T.keys.save + ' (Ctrl+S)', action: save});
+  bar.addKey({name: 'about', label: '?', note: T.keys.about, title: T.aboutTitle, action: openAbout});
+  layout();
+
+  // --- Offline ---
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:')
+    navigator.serviceWorker.register('sw.js').catch(() => {});
 
   // --- Figures ---
 

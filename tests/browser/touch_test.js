@@ -1,0 +1,304 @@
+// The page on a phone, a phone on its side, a tablet and a desktop: the
+// screen and the keys fit with nothing scrolled, a whole session works by
+// taps alone and shows what the headless runner shows for the same keys,
+// and after one visit the page works offline.
+//   node touch_test.js --site build/web --headless build/test/ifsdraw-headless
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const h = require('./harness');
+const {readPng} = require('./png');
+
+const site = h.option('--site', path.join(__dirname, '..', '..', 'build', 'web'));
+const headless = h.option('--headless', null);
+
+const kPhone = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, hasTouch: true, isMobile: true};
+const kViewports = [
+  ['phone', kPhone],
+  ['phone on its side', {...kPhone, viewport: {width: 844, height: 390}}],
+  ['tablet', {viewport: {width: 820, height: 1180}, deviceScaleFactor: 2, hasTouch: true, isMobile: true}],
+  ['desktop', {viewport: {width: 1280, height: 720}, deviceScaleFactor: 1}],
+];
+const kKeyMin = 44;
+
+// Taps the bar's key of that name (as key scripts name keys: 1, Return, F2).
+async function tap(page, name) {
+  const box = await page.locator(`#bar .key[data-name="${name}"]`).boundingBox();
+  if (!box) throw new Error(`no key ${name} on the bar`);
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+// Types a key script by taps on the bar; <points N> waits a little.
+async function tapScript(page, script) {
+  for (let i = 0; i < script.length;) {
+    const named = /^<([A-Za-z0-9 ]+)>/.exec(script.slice(i));
+    if (named && named[1].startsWith('points')) await page.waitForTimeout(400);
+    else await tap(page, named ? named[1] : script[i]);
+    i += named ? named[0].length : 1;
+  }
+}
+
+// Taps the canvas at the middle of text cell (column, row).
+async function tapCell(page, column, row) {
+  const box = await page.locator('#screen').boundingBox();
+  await page.touchscreen.tap(box.x + (column * 8 + 4) * box.width / h.kWidth,
+                             box.y + (row * 18 + 9) * box.height / h.kHeight);
+}
+
+async function expectScreen(page, script) {
+  await h.settled(page);
+  const problem = h.compare(await h.canvasPicture(page), h.headlessPicture(headless, script));
+  if (problem) throw new Error(`after ${script}: ${problem}`);
+}
+
+// Where the page, the screen and every key lie, and what is too small.
+function measure() {
+  const inside = (r) => r.left >= 0 && r.top >= 0 && r.right <= innerWidth + 0.01 && r.bottom <= innerHeight + 0.01;
+  const problems = [];
+  const root = document.documentElement;
+  if (root.scrollWidth > innerWidth || root.scrollHeight > innerHeight)
+    problems.push(`scrolls: ${root.scrollWidth}x${root.scrollHeight} in ${innerWidth}x${innerHeight}`);
+  const screen = document.getElementById('screen').getBoundingClientRect();
+  if (!inside(screen)) problems.push(`screen at ${JSON.stringify(screen)}`);
+  const keys = Array.from(document.querySelectorAll('#bar .key, #toggle')).filter((k) => k.offsetParent !== null);
+  for (const key of keys) {
+    const r = key.getBoundingClientRect();
+    if (!inside(r)) problems.push(`key ${key.dataset.name || key.id} at ${r.left},${r.top} ${r.width}x${r.height}`);
+    if (r.width < 44 || r.height < 44) problems.push(`key ${key.dataset.name || key.id} is ${r.width}x${r.height}`);
+  }
+  const hint = document.getElementById('notice').className;
+  return {problems, keys: keys.length, glyph: Number(root.dataset.glyphPx), hint};
+}
+
+// Every screen pixel painted as an even square of canvas pixels.
+async function evenSquares(page) {
+  const url = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
+  const shown = readPng(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
+  const scale = shown.width / h.kWidth;
+  for (let y = 0; y < shown.height; y++)
+    for (let x = 0; x < shown.width; x++) {
+      const corner = (Math.floor(y / scale) * scale * shown.width + Math.floor(x / scale) * scale) * 4;
+      if (shown.rgba.readUInt32BE(corner) !== shown.rgba.readUInt32BE((y * shown.width + x) * 4))
+        return `uneven square at (${x}, ${y}) of scale ${scale}`;
+    }
+  return '';
+}
+
+async function main() {
+  if (!fs.existsSync(path.join(site, 'ifsdraw.wasm')) || !headless) {
+    console.error('usage: touch_test.js --site DIR --headless RUNNER (build the page with make web)');
+    return 1;
+  }
+  const server = await h.serveSite(site);
+  const address = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await h.launch();
+  const errors = [];
+  const open = async (device, locale = 'ja-JP') => {
+    const context = await browser.newContext({...device, locale});
+    const page = await context.newPage();
+    page.on('pageerror', (error) => errors.push(String(error)));
+    await page.goto(address);
+    await h.settled(page);
+    return {context, page};
+  };
+  const cases = [];
+  try {
+    for (const [name, device] of kViewports) {
+      cases.push([`${name}: nothing scrolls, the screen and every key fit, keys are 44 px or more`, async () => {
+        const {context, page} = await open(device);
+        try {
+          const shown = await page.evaluate(measure);
+          const touch = Boolean(device.hasTouch);
+          if ((shown.keys > 1) !== touch) throw new Error(`${shown.keys} keys shown`);
+          if (!touch) {
+            // A desktop shows the bar when asked.
+            await page.click('#toggle');
+            const asked = await page.evaluate(measure);
+            if (asked.keys < 20) throw new Error(`${asked.keys} keys after the toggle`);
+            shown.problems.push(...asked.problems);
+          }
+          if (shown.problems.length > 0) throw new Error(shown.problems.join('; '));
+          const uneven = await evenSquares(page);
+          if (uneven) throw new Error(uneven);
+          console.log(`      glyphs ${shown.glyph} CSS px high${shown.hint ? ', with the hint to turn' : ''}`);
+        } finally {
+          await context.close();
+        }
+      }]);
+    }
+
+    cases.push(['a session by taps alone shows what the runner shows for the same keys', async () => {
+      const {context, page} = await open(kPhone);
+      try {
+        await tap(page, '1');
+        await expectScreen(page, '1');
+        // The second column's third item: once right, two rows down.
+        await tapCell(page, 33, 11);
+        await expectScreen(page, '1<Right><Down><Down>');
+        await tapCell(page, 33, 11);
+        await expectScreen(page, '1<Right><Down><Down><Return>');
+        // Turning the phone, or a size where the screen shows at a whole
+        // zoom (the canvas at scale 1), loses nothing.
+        for (const [width, height, scale] of [[844, 390, 3], [700, 1000, 1], [390, 844, 2]]) {
+          await page.setViewportSize({width, height});
+          await expectScreen(page, '1<Right><Down><Down><Return>');
+          const shown = await page.evaluate(() => document.getElementById('screen').width / 640);
+          if (shown !== scale) throw new Error(`${width}x${height}: canvas at scale ${shown}`);
+        }
+        await tapScript(page, '0,0<Return><points 1000><F2><points 1000><F1>');
+        await expectScreen(page, '1<Right><Down><Down><Return>0,0<Return><points 1000><F2><points 1000><F1>');
+        await tapScript(page, '<F3>');
+        await expectScreen(page, '1<Right><Down><Down><Return>0,0<Return><points 1000><F2><points 1000><F1><F3>');
+      } finally {
+        await context.close();
+      }
+    }]);
+
+    cases.push(['two quick taps are two keys; a tap on a grid item goes where the arrows go', async () => {
+      const {context, page} = await open(kPhone);
+      try {
+        await tapScript(page, '1');
+        await h.settled(page);
+        // From the first item to the second column's last, and back up two.
+        await tapCell(page, 31, 21);
+        await tapCell(page, 5, 17);
+        await expectScreen(page, '1<Right><Down><Down><Down><Down><Down><Down><Down><Left><Up><Up>');
+        await tapCell(page, 6, 17);
+        await tapScript(page, '55');
+        await expectScreen(page, '1<Right><Down><Down><Down><Down><Down><Down><Down><Left><Up><Up><Return>55');
+      } finally {
+        await context.close();
+      }
+    }]);
+
+    cases.push(['a held arrow repeats as a keyboard\'s does', async () => {
+      const {context, page} = await open(kPhone);
+      try {
+        await tap(page, '1');
+        await h.settled(page);
+        const box = await page.locator('#bar .key[data-name="Down"]').boundingBox();
+        const touch = [{x: box.x + box.width / 2, y: box.y + box.height / 2}];
+        const cdp = await context.newCDPSession(page);
+        await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: touch});
+        // Long enough for more repeats than the grid has rows.
+        await page.waitForTimeout(1500);
+        await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+        const keys = Number(await page.evaluate(() => document.documentElement.dataset.keys));
+        if (keys < 9) throw new Error(`${keys - 1} downs from a held key`);
+        await expectScreen(page, '1' + '<Down>'.repeat(7));
+      } finally {
+        await context.close();
+      }
+    }]);
+
+    cases.push(['Save downloads the picture; About opens and closes with a tap or Escape', async () => {
+      const {context, page} = await open(kPhone, 'en-US');
+      try {
+        const [download] = await Promise.all([page.waitForEvent('download'), tap(page, 'save')]);
+        if (!/^ifsdraw-\d{8}-\d{6}\.png$/.test(download.suggestedFilename()))
+          throw new Error(`downloaded as ${download.suggestedFilename()}`);
+        await tap(page, 'about');
+        const text = await page.locator('#about').innerText();
+        if (!/iterated function systems/.test(text) || !/F2/.test(text)) throw new Error(`About says ${text}`);
+        await page.touchscreen.tap(20, 20);
+        if (await page.locator('#about').isVisible()) throw new Error('a tap did not close About');
+        await tap(page, 'about');
+        await page.keyboard.press('Escape');
+        if (await page.locator('#about').isVisible()) throw new Error('Escape did not close About');
+      } finally {
+        await context.close();
+      }
+    }]);
+
+    cases.push(['the manifest and its icons load', async () => {
+      const {context, page} = await open(kPhone);
+      try {
+        const found = await page.evaluate(async () => {
+          const href = document.querySelector('link[rel=manifest]').href;
+          const manifest = await (await fetch(href)).json();
+          const sizes = [];
+          for (const icon of manifest.icons) {
+            const image = new Image();
+            image.src = new URL(icon.src, href);
+            await image.decode();
+            sizes.push(`${icon.sizes}=${image.naturalWidth}x${image.naturalHeight}`);
+          }
+          const favicon = document.querySelector('link[rel=icon]').getAttribute('href');
+          return {manifest, sizes, favicon};
+        });
+        const m = found.manifest;
+        if (m.name !== 'ifsdraw' || !m.start_url || m.display !== 'standalone' || !m.theme_color)
+          throw new Error(`manifest ${JSON.stringify(m)}`);
+        if (found.sizes.join() !== '192x192=192x192,512x512=512x512') throw new Error(`icons ${found.sizes}`);
+        if (!found.favicon.endsWith('.png')) throw new Error(`favicon ${found.favicon}`);
+      } finally {
+        await context.close();
+      }
+    }]);
+
+    cases.push(['after one visit the page opens offline and keys act', async () => {
+      const {context, page} = await open(kPhone);
+      try {
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+        await context.setOffline(true);
+        await page.reload();
+        await expectScreen(page, '');
+        await tap(page, '1');
+        await expectScreen(page, '1');
+      } finally {
+        await context.close();
+      }
+    }]);
+
+    cases.push(['a new build is used whole on the next load', async () => {
+      // A copy of the site, then a "new build" of it: another page script and
+      // another service worker.
+      const copy = fs.mkdtempSync(path.join(require('os').tmpdir(), 'ifsdraw-site-'));
+      fs.cpSync(site, copy, {recursive: true});
+      const copyServer = await h.serveSite(copy);
+      const context = await browser.newContext(kPhone);
+      try {
+        const page = await context.newPage();
+        await page.goto(`http://127.0.0.1:${copyServer.address().port}/`);
+        await h.settled(page);
+        await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+        fs.appendFileSync(path.join(copy, 'page.js'), '\nwindow.newBuild = true;\n');
+        fs.appendFileSync(path.join(copy, 'sw.js'), '\n// another build\n');
+        await page.reload();
+        await h.settled(page);
+        if (!(await page.evaluate(() => window.newBuild === true))) throw new Error('the old page script ran');
+      } finally {
+        await context.close();
+        copyServer.close();
+        fs.rmSync(copy, {recursive: true, force: true});
+      }
+    }]);
+
+    cases.push(['a nonsense ?rate is said and ignored', async () => {
+      const {context, page} = await open(kViewports[3][1], 'en-US');
+      try {
+        for (const rate of ['abc', '0', '-3', '0.5', '99999999999999999999']) {
+          await page.goto(`${address}?rate=${rate}`);
+          const said = await page.locator('#notice').innerText();
+          if (!said.includes(`?rate=${rate}`)) throw new Error(`for ${rate} the notice says ${said}`);
+        }
+      } finally {
+        await context.close();
+      }
+    }]);
+
+    cases.push(['no errors on the page', async () => {
+      if (errors.length > 0) throw new Error(errors.join('\n'));
+    }]);
+    return await h.runCases(cases);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+main().then((code) => process.exit(code), (error) => {
+  console.error(error);
+  process.exit(1);
+});
