@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "picture/png_text.h"
 #include "console/screen.h"
+#include "picture/png_text.h"
 
 namespace console {
 

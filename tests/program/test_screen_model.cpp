@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "backends/headless/headless_console.h"
-#include "picture/screen_dump.h"
 #include "console/text_grid.h"
+#include "picture/screen_dump.h"
 #include "support/dump_line.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "program/states.h"
+#include "backends/template/template_console.h"
 #include "console/compose.h"
 #include "console/key_script.h"
 #include "picture/screen_dump.h"
-#include "backends/template/template_console.h"
+#include "program/states.h"
 #include "support/program_fixture.h"
 
 namespace {

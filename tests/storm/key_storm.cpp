@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "program/globals.h"
 #include "app/state_dump.h"
 #include "catalogue/catalogue.h"
 #include "console/key_script.h"
 #include "picture/screen_dump.h"
+#include "program/globals.h"
 #include "support/dump_line.h"
 #include "support/program_fixture.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "program/globals.h"
 #include "app/headless_run.h"
 #include "picture/screen_dump.h"
+#include "program/globals.h"
 #include "support/dump_line.h"
 #include "support/key_scripts.h"
 
