@@ -28,6 +28,8 @@ TEST(WindowKeys, HeldKeysActOnceAndFastTapsCountOneByOne) {
        {{WindowKey::kF2, false, 1000}, {WindowKey::kF2, true, 1040}, {WindowKey::kF2, true, 1080}},
        3},
       {"Ctrl+S held", {{WindowKey::kCtrlS, false, 1000}, {WindowKey::kCtrlS, true, 1040}}, 1},
+      // Held, it would start a poster and cancel it in turn.
+      {"Ctrl+P held", {{WindowKey::kCtrlP, false, 1000}, {WindowKey::kCtrlP, true, 1500}}, 1},
       {"F11 held", {{WindowKey::kF11, false, 1000}, {WindowKey::kF11, true, 1500}}, 1},
       {"Return held", {{WindowKey::kReturn, false, 1000}, {WindowKey::kReturn, true, 1500}}, 2},
   };
@@ -44,6 +46,7 @@ TEST(WindowKeys, EachKeyAsksForItsAction) {
   EXPECT_EQ(keys.Map({WindowKey::kF3}).key, console::FunctionKeyCode(3));
   EXPECT_EQ(keys.Map({WindowKey::kBackspace}).key, console::kKeyBackspace);
   EXPECT_EQ(keys.Map({WindowKey::kCtrlS}).what, KeyAction::kSave);
+  EXPECT_EQ(keys.Map({WindowKey::kCtrlP}).what, KeyAction::kPoster);
   EXPECT_EQ(keys.Map({WindowKey::kCtrlQ}).what, KeyAction::kQuit);
   EXPECT_EQ(keys.Map({WindowKey::kF11}).what, KeyAction::kToggleFullScreen);
   EXPECT_EQ(keys.Map({WindowKey::kOther}).what, KeyAction::kNothing);
