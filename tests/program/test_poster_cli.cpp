@@ -1,5 +1,6 @@
 // ifsdraw-headless --poster: what it writes, what it refuses and why.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sys/wait.h>
 
@@ -14,9 +15,13 @@
 
 namespace {
 
+// A prefix for this process's files: test cases run side by side, and so may
+// other builds' runs of them.
+std::string Scratch() { return ::testing::TempDir() + "poster_cli_" + std::to_string(getpid()) + "_"; }
+
 // The exit status and what went to stderr.
 std::pair<int, std::string> RunCli(const std::string& arguments) {
-  const std::string errors = ::testing::TempDir() + "poster_cli_stderr.txt";
+  const std::string errors = Scratch() + "poster_cli_stderr.txt";
   const std::string command = std::string(IFSDRAW_HEADLESS) + " " + arguments + " >/dev/null 2>" + errors;
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(errors)};
@@ -35,7 +40,7 @@ std::string PosterSettings(const std::string& png) {
 }
 
 TEST(PosterCli, RefusalsSayWhyAndExitWithTwo) {
-  const std::string demo = Keys(DemoKeys(1)) + "--poster " + ::testing::TempDir() + "refused.png ";
+  const std::string demo = Keys(DemoKeys(1)) + "--poster " + Scratch() + "refused.png ";
   const std::pair<std::string, const char*> cases[] = {
       {demo + "--poster-size 63", "each side must be from 64 to 16384"},
       {demo + "--poster-size 16385x400", "16385x400"},
@@ -50,20 +55,20 @@ TEST(PosterCli, RefusalsSayWhyAndExitWithTwo) {
       {demo + "--poster-threads 0", "--poster-threads takes a whole number"},
       {demo + "--poster-size", "--poster-size needs a value"},
       {demo + "--poster-glossy 1", "unknown option --poster-glossy"},
-      {Keys("") + "--poster " + ::testing::TempDir() + "refused.png", "no drawing"},
+      {Keys("") + "--poster " + Scratch() + "refused.png", "no drawing"},
       // x' = 2x + 1 runs away to an overflow.
-      {Keys(OwnEntry({"2 0 1 0 2 1"}, "1,1")) + "--poster " + ::testing::TempDir() + "refused.png", "run away"},
+      {Keys(OwnEntry({"2 0 1 0 2 1"}, "1,1")) + "--poster " + Scratch() + "refused.png", "run away"},
   };
   for (const auto& [arguments, message] : cases) {
     const auto [status, errors] = RunCli(arguments);
     EXPECT_EQ(status, 2) << arguments;
     EXPECT_NE(errors.find(message), std::string::npos) << arguments << "\n" << errors;
   }
-  EXPECT_FALSE(std::filesystem::exists(::testing::TempDir() + "refused.png"));
+  EXPECT_FALSE(std::filesystem::exists(Scratch() + "refused.png"));
 }
 
 TEST(PosterCli, SameFileOnOneAndFourThreadsAndAgainFromItsReplay) {
-  const std::string dir = ::testing::TempDir() + "poster_cli/";
+  const std::string dir = Scratch() + "poster_cli/";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const std::string options = "--poster-size 300 --poster-points 2000000 --poster-style screen --poster-transparent ";
@@ -93,7 +98,7 @@ TEST(PosterCli, SameFileOnOneAndFourThreadsAndAgainFromItsReplay) {
 }
 
 TEST(PosterCli, AllPointsOutsideTheViewStillGiveAPosterWithAWarning) {
-  const std::string out = ::testing::TempDir() + "outside.png";
+  const std::string out = Scratch() + "outside.png";
   // x' = 0.5x + 50 gathers every point about (100, 0), far right of the frame.
   const auto [status, errors] =
       RunCli(Keys(OwnEntry({".5 0 50 0 .5 0"}, "0,0")) + "--poster-size 100 --poster-points 1000 --poster " + out);
