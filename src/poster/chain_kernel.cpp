@@ -8,6 +8,19 @@ namespace {
 
 using FloatVector = float __attribute__((vector_size(32)));
 using IntVector = int32_t __attribute__((vector_size(32)));
+
+// Lane i of the result is lane index[i] of `table`: each chain's map's
+// coefficient. GCC has a shuffle for it; Clang (the browser's build) gathers
+// lane by lane, to the same values.
+[[gnu::always_inline]] inline FloatVector Pick(FloatVector table, IntVector index) {
+#if defined(__clang__)
+  FloatVector picked{};
+  for (int lane = 0; lane < kLanesPerVector; ++lane) picked[lane] = table[index[lane] & (kLanesPerVector - 1)];
+  return picked;
+#else
+  return __builtin_shuffle(table, index);
+#endif
+}
 using UintVector = uint32_t __attribute__((vector_size(32)));
 constexpr int kVectors = kLanes / kLanesPerVector;
 
@@ -89,9 +102,9 @@ bool StepChains(const KernelMaps& maps, const Grid& grid, ChainGroup& chains, in
       IntVector map{};
       for (int j = 0; j < 4; ++j) map -= (bits >= threshold[j]);  // a true comparison is -1
 
-      const FloatVector ma = __builtin_shuffle(a, map), mb = __builtin_shuffle(b, map);
-      const FloatVector mp = __builtin_shuffle(p, map), mc = __builtin_shuffle(c, map);
-      const FloatVector md = __builtin_shuffle(d, map), mq = __builtin_shuffle(q, map);
+      const FloatVector ma = Pick(a, map), mb = Pick(b, map);
+      const FloatVector mp = Pick(p, map), mc = Pick(c, map);
+      const FloatVector md = Pick(d, map), mq = Pick(q, map);
       const FloatVector xd = (ma * x[v] + mb * y[v]) + mp;
       const FloatVector yd = (mc * x[v] + md * y[v]) + mq;
       x[v] = xd;
