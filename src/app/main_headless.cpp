@@ -15,6 +15,7 @@
 #include "app/poster_cli.h"
 #include "app/poster_run.h"
 #include "app/recipe.h"
+#include "app/replay.h"
 #include "app/state_dump.h"
 #include "app/version.h"
 #include "picture/png_text.h"
@@ -34,8 +35,13 @@ constexpr const char* kUsage =
     "                 <F1> <F2> <F3> name keys, <lt> types '<', <points N> holds\n"
     "                 the next keys until N more points have been plotted, <steps N>\n"
     "                 until the program has taken N more steps\n"
-    "  --replay FILE  the keys that a picture saved by ifsdraw carries: the run\n"
-    "                 ends on the screen the picture shows (N defaults to 0)\n"
+    "  --replay FILE  the moment that a picture saved by ifsdraw carries: the run\n"
+    "                 ends on the screen the picture shows (N defaults to 0). FILE\n"
+    "                 may also be a link to a moment (k1..., with or without the\n"
+    "                 address before its #)\n"
+    "  --rerun-keys   with --replay: re-run every key of the picture, as long as\n"
+    "                 its drawing took, and check that it leads to its moment\n"
+    "  --print-link   print a link to the moment the run ends at\n"
     "  --points N     points to draw after the last key (default 200000); with 0\n"
     "                 the run ends once the program waits or is about to draw\n"
     "  --text FILE    the text grid, 24 lines of UTF-8\n"
@@ -81,6 +87,7 @@ int main(int argc, char** argv) {
   std::string keys, replayFile, textFile, coloursFile, pngFile, stateFile;
   long long points = 200000;
   bool pointsGiven = false;
+  bool rerunKeys = false, printLink = false;
   PosterRequest posterRequest;
   std::optional<std::string> pictureSettings;
   for (int i = 1; i < argc; ++i) {
@@ -92,6 +99,10 @@ int main(int argc, char** argv) {
     if (arg == "--version") {
       std::cout << "ifsdraw-headless " << kVersion << "\n";
       return 0;
+    }
+    if (arg == "--rerun-keys" || arg == "--print-link") {
+      (arg == "--rerun-keys" ? rerunKeys : printLink) = true;
+      continue;
     }
     std::string problem;
     if (const auto taken = TakePosterOption(arg, argc, argv, i, posterRequest, &problem)) {
@@ -127,6 +138,24 @@ int main(int argc, char** argv) {
   if (!replayFile.empty()) {
     if (!keys.empty()) return Usage("--keys and --replay cannot be used together");
     std::string problem;
+    const int64_t finalPoints = pointsGiven ? points : 0;
+    if (IsLink(replayFile)) {
+      const auto moment = ReadLink(replayFile, &problem);
+      if (!moment) return Refused("the link", problem);
+      run = RunToMoment(*moment, rerunKeys ? Return::kRerun : LinkReturn(*moment), finalPoints, &problem);
+      if (!run) return Refused("the link", problem);
+    } else if (const auto moment = ReadPictureMoment(replayFile, &problem)) {
+      run = RunToMoment(*moment, rerunKeys ? Return::kRerun : Return::kRestore, finalPoints, &problem);
+      if (!run) return Refused(replayFile, problem);
+      pictureSettings = PictureSettings(replayFile);
+    } else if (!problem.empty()) {
+      return Refused(replayFile, problem);
+    }
+  }
+  if (run) {
+    // Gone to the moment of a picture or a link.
+  } else if (!replayFile.empty()) {
+    std::string problem;
     auto script = console::ReadRecipeFile(replayFile, &problem);
     if (!script) return Refused(replayFile, problem);
     pictureSettings = PictureSettings(replayFile);
@@ -150,6 +179,17 @@ int main(int argc, char** argv) {
   if (!ok) {
     std::cerr << "ifsdraw-headless: could not write an output file\n";
     return 1;
+  }
+  if (printLink) {
+    const auto moment = MomentNow(*run, false);
+    if (!moment) {
+      std::cerr << "ifsdraw-headless: the run took too many keys to be given as a link\n";
+      return 1;
+    }
+    std::cout << LinkOf(*moment) << "\n";
+    if (!LinkIsExact(*moment))
+      std::cerr << "ifsdraw-headless: the link goes on from this moment on a fresh plane; the points drawn so far "
+                   "are not in it\n";
   }
   if (!posterRequest.output.empty()) return WritePoster(*run, posterRequest, pictureSettings);
   return 0;

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/moment.h"
 #include "app/version.h"
 #include "catalogue/catalogue.h"
 #include "console/number_format.h"
@@ -78,6 +79,9 @@ std::vector<console::TextChunk> PictureChunks(const console::Console& runConsole
       chunks.push_back({"Title", Title(kCatalogue[static_cast<size_t>(entry - 1)].name)});
     chunks.push_back({"Description", Description()});
   }
-  if (auto keys = runConsole.KeysToHere()) chunks.push_back({std::string(console::kKeysKeyword), std::move(*keys)});
+  if (auto moment = MomentNow(runConsole, true)) {
+    chunks.push_back({std::string(console::kKeysKeyword), moment->keys});
+    chunks.push_back({std::string(kMomentKeyword), MomentText(*moment)});
+  }
   return chunks;
 }

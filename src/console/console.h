@@ -21,6 +21,7 @@
 // - Start the program with RunProgramOn(console) (program/states.h).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -32,9 +33,11 @@
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "console/key_recorder.h"
 #include "console/keys.h"
+#include "console/prelude.h"
 #include "console/rng.h"
 #include "console/screen.h"
 
@@ -140,9 +143,9 @@ class Console {
   // hint for the back end.
 
   void PlotPoint(float x, float y, int colour) {
-    SetPlanePixel(screen_.plane.data(), x, y, colour);
+    SetPlanePixel(plotPlane_, x, y, colour);
     if (--plotBudget_ <= 0) [[unlikely]]
-      PlotBudgetSpent();
+      BudgetSpent();
   }
   // Sets that pixel; a position off the plane, however far, is ignored.
   // Calls PlotBudgetSpent when the back end's budget of points is spent.
@@ -212,6 +215,34 @@ class Console {
   size_t RecordingBytes() const { return recorder_.Bytes(); }
   // Memory that the recording of the keys holds (bounded).
 
+  // --- Going back to a recorded moment (see prelude.h) ---
+
+  void SetPrelude(Prelude prelude);
+  // Before the run starts: the run first goes through `prelude`, then the
+  // back end's own keys follow (PreludeDone). A run that parts from the
+  // recording throws PreludeMismatch out of the program.
+
+  bool InPrelude() const { return prelude_.has_value(); }
+  // The run is still going through its prelude.
+
+  bool BeginRequestedRestart();
+  // After the run has ended: if the back end asked for a restart
+  // (RequestRestart), the console is as new, set to go through the
+  // requested prelude, and the answer is true; the caller starts the
+  // program again.
+
+  uint64_t RandomState() const { return rng_.State(); }
+  void SetRandomState(uint64_t state) { rng_.SetState(state); }
+  // Where the sequence of Random stands.
+
+  void SetPointsPlotted(int64_t points) { pointsCounted_ += points - PointsPlotted(); }
+  // PointsPlotted() says `points` from now on.
+
+  void SetPlane(std::span<const uint8_t, kPlaneWidth * kPlaneHeight> plane) {
+    std::copy(plane.begin(), plane.end(), screen_.plane.begin());
+  }
+  // The graphics layer holds `plane` (palette indices, row by row).
+
   // --- Hints for back ends that put keys on the screen ---
 
   Awaited awaited() const { return awaited_; }
@@ -254,6 +285,10 @@ class Console {
   // (WantLoopBoundary). A back end that hands control to its host (the
   // browser's) does so here.
 
+  virtual void PreludeDone() {}
+  // Optional. The run has gone through its prelude and arrived: from the
+  // next event check on, the back end's own keys follow.
+
   virtual void SaveScreen() {}
   // Optional. The turn of a PressSaveKey has come, at an event check: the
   // back end saves the screen as it is now (KeysToHere leads there). Must
@@ -278,6 +313,11 @@ class Console {
   // Function key n (1..3) went down: queued for CheckEvents, which runs its
   // command if the key is armed when its turn comes. A press beyond
   // kMaxPendingFunctionKeys waiting is dropped.
+
+  [[noreturn]] void RequestRestart(Prelude prelude);
+  // Ends the run (RunEnded) so that the program starts again and goes
+  // through `prelude`: how a back end opens a moment the user chose. The
+  // screen and everything typed so far are dropped.
 
   void PressSaveKey();
   // The user asked to save the picture: queued with the function keys, so
@@ -323,8 +363,27 @@ class Console {
   void DeliverFunctionKey();
   void Enqueue(uint8_t turn);
   int WaitKey();
+  int TakeKey() { return prelude_ ? PreludeKey() : NextKey(); }
+  void BudgetSpent();
+  void ResetRun();
+
+  // The prelude's course: the recording, the next key to give, and the steps
+  // that the stretch now running skips (counted when it ends).
+  struct PreludeRun {
+    Prelude prelude;
+    size_t next = 0;
+    int64_t skipped = 0;
+  };
+  void StartStretch(int64_t from);
+  int ServicePrelude();
+  int PreludeKey();
+  void Arrive();
 
   Screen screen_;
+  uint8_t* plotPlane_ = screen_.plane.data();  // where PlotPoint draws: the screen's plane, or a prelude's own
+  std::vector<uint8_t> preludePlane_;
+  std::optional<PreludeRun> prelude_;
+  std::optional<Prelude> restart_;  // asked for by RequestRestart
   Rng rng_;
   int checkBudget_ = 0;
   int checkStart_ = 0;        // checkBudget_ as last set

@@ -41,8 +41,8 @@ class FastLoop {
  public:
   // A loop that starts with no points left to plot hears so before its
   // first point, not after it.
-  explicit FastLoop(Console& console) : console_(console), plane_(console.screen_.plane.data()) {
-    if (console_.plotBudget_ <= 0) console_.PlotBudgetSpent();
+  explicit FastLoop(Console& console) : console_(console) {
+    if (console_.plotBudget_ <= 0) console_.BudgetSpent();
     Take();
   }
 
@@ -59,11 +59,21 @@ class FastLoop {
   // look at its variables: `finish` runs first when an event is served.
   template <Checks kChecks = Checks::kServe, class Finish>
   [[gnu::always_inline]] void CheckEvents(Finish&& finish) {
+    CheckEvents<kChecks>(finish, [] {});
+  }
+
+  // The same, for a loop that holds values of its own from one step to a
+  // later one: `resume` takes them again from the variables when an event
+  // was served, since serving may have set the variables (a moment that a
+  // prelude arrives at).
+  template <Checks kChecks = Checks::kServe, class Finish, class Resume>
+  [[gnu::always_inline]] void CheckEvents(Finish&& finish, Resume&& resume) {
     ++checks_;
     if constexpr (kChecks == Checks::kServe) {
       if (budget_ < checks_) [[unlikely]] {
         finish();
         ServiceEvents();
+        resume();
       }
     }
   }
@@ -123,6 +133,7 @@ class FastLoop {
 
  private:
   [[gnu::always_inline]] void Take() {
+    plane_ = console_.plotPlane_;
     budget_ = static_cast<int64_t>(console_.checkBudget_) + checks_;
     plotBudget_ = console_.plotBudget_;
     rng_ = console_.rng_;

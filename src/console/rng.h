@@ -26,6 +26,11 @@ class Rng {
 
   float NextUnit() { return static_cast<float>(Next() >> 8) * (1.0f / 16777216.0f); }
 
+  // Where the sequence stands: a generator set to a state it had goes on
+  // from there exactly as it did.
+  uint64_t State() const { return state_; }
+  void SetState(uint64_t state) { state_ = state; }
+
  private:
   static constexpr uint64_t kIncrement = 1442695040888963407ULL;
   uint64_t state_ = 0x853c49e6748fea9bULL;

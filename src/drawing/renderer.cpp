@@ -119,13 +119,18 @@ class Renderer : public console::FastLoop<Renderer> {
   [[gnu::always_inline]] void MapCurrentPoint() {
     const Coefficients& m = CurrentMap<kChecks>();
     CheckEvents<kChecks>();
-    const float xd = (m.A * X_ + m.B * Y_) + m.P;
-    CheckEvents<kChecks>([&]() __attribute__((always_inline)) { XD_ = Checked<kChecks>(xd); });
-    const float yd = (m.C * X_ + m.D * Y_) + m.Q;
-    CheckEvents<kChecks>([&]() __attribute__((always_inline)) {
-      XD_ = Checked<kChecks>(xd);
-      YD_ = Checked<kChecks>(yd);
-    });
+    // Served events may set the variables (a moment arrived at), so the
+    // results held from step to step are taken again from them.
+    float xd = (m.A * X_ + m.B * Y_) + m.P;
+    CheckEvents<kChecks>([&]() __attribute__((always_inline)) { XD_ = Checked<kChecks>(xd); },
+                         [&]() __attribute__((always_inline)) { xd = XD_; });
+    float yd = (m.C * X_ + m.D * Y_) + m.Q;
+    CheckEvents<kChecks>(
+        [&]() __attribute__((always_inline)) {
+          XD_ = Checked<kChecks>(xd);
+          YD_ = Checked<kChecks>(yd);
+        },
+        [&]() __attribute__((always_inline)) { xd = XD_, yd = YD_; });
     PlotImage<kChecks>(xd, yd);
     // clang-format off
     CheckEvents<kChecks>(); if constexpr (kChecks == Checks::kServe) G.trapArmed = true;
@@ -147,9 +152,9 @@ class Renderer : public console::FastLoop<Renderer> {
       if (!(scaled < 10.0f)) [[unlikely]]
         RaiseArithmeticError<kChecks>();
     }
-    const auto digit = static_cast<unsigned>(static_cast<int>(scaled));
+    auto digit = static_cast<unsigned>(static_cast<int>(scaled));
     if constexpr (kChecks == Checks::kServe) R_ = digit;
-    CheckEvents<kChecks>();
+    CheckEvents<kChecks>([] {}, [&]() __attribute__((always_inline)) { digit = R_; });
     const MapRow* const next = table_.rowOfDigit[digit];
     if constexpr (kChecks == Checks::kCount) {
       for (int step = 9; step <= 15; ++step) CheckEvents<kChecks>();

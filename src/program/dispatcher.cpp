@@ -34,6 +34,7 @@ void RunProgram() {
   for (;;) {
     try {
       G.state = state;
+      G.stateStep = con->StepsTaken();
       state = Run(state);
     } catch (const GoTo& command) {
       state = command.next;
@@ -46,13 +47,16 @@ void RunProgram() {
 }
 
 void RunProgramOn(console::Console& console) {
-  G = Globals{};
-  con = &console;
   struct Unset {
     ~Unset() { con = nullptr; }
   } unset;
-  try {
-    RunProgram();
-  } catch (const console::RunEnded&) {
-  }
+  // A back end that opens a moment ends the run and has it start again.
+  do {
+    G = Globals{};
+    con = &console;
+    try {
+      RunProgram();
+    } catch (const console::RunEnded&) {
+    }
+  } while (console.BeginRequestedRestart());
 }

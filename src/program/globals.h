@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "program/states.h"
@@ -51,6 +52,7 @@ struct Globals {
   // What a saved picture says of its moment. These are the program's own
   // bookkeeping, not variables of the drawing: no step reads them.
   State state;           // the state running now
+  int64_t stateStep;     // the event check at which it began
   int fieldsTyped;       // coefficients typed so far in the entry form's round
   bool startPointTyped;  // a start point was typed for this transform set
   float startX, startY;  // that start point (X and Y move on as it draws)

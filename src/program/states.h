@@ -31,7 +31,8 @@ class Console;
 void RunProgram();
 
 // Runs the program from a fresh start (globals as at program start) on
-// `console` until it ends the run (RunEnded), then leaves `con` unset. Every
+// `console` until it ends the run (RunEnded), then leaves `con` unset; a
+// run ended to open a moment (Console::RequestRestart) starts again. Every
 // back end's program starts this way.
 void RunProgramOn(console::Console& console);
 

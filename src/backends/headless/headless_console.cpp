@@ -5,8 +5,15 @@
 
 namespace console {
 
-HeadlessConsole::HeadlessConsole(std::vector<ScriptItem> script, int64_t finalPoints, Refill refill)
+HeadlessConsole::HeadlessConsole(std::vector<ScriptItem> script, int64_t finalPoints, Refill refill,
+                                 std::optional<Prelude> prelude)
     : script_(script.begin(), script.end()), finalPoints_(finalPoints), refill_(std::move(refill)) {
+  if (prelude) {
+    // The prelude ends at its moment as a <steps N> hold would.
+    lastWasStepsHold_ = true;
+    SetPrelude(std::move(*prelude));
+    return;
+  }
   Advance();
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "console/console.h"
@@ -26,7 +27,12 @@ class HeadlessConsole : public Console {
   // `finalPoints` more points; it also ends (RunEnded) as soon as the program
   // waits for a key that the script does not give. A script that ends in a
   // <steps N> hold with no final points ends exactly after those steps.
-  HeadlessConsole(std::vector<ScriptItem> script, int64_t finalPoints, Refill refill = {});
+  //
+  // With a `prelude`, the run first goes through it (Console::SetPrelude);
+  // the script starts where it arrives, and an empty script with no final
+  // points ends the run right there.
+  HeadlessConsole(std::vector<ScriptItem> script, int64_t finalPoints, Refill refill = {},
+                  std::optional<Prelude> prelude = {});
 
   // A <steps N> hold keeps a program that waits for a key polling; after
   // `polls` polls in all the run ends, and PollLimitReached() says so.
@@ -37,6 +43,7 @@ class HeadlessConsole : public Console {
   int NextKey() override;
   int Service() override;
   void PlotBudgetSpent() override;
+  void PreludeDone() override { Advance(); }
 
  private:
   // What the script is doing.

@@ -1,0 +1,72 @@
+// A moment of the program, carried by a picture (beside its keys) or by a
+// link (with its keys), and the way back to it.
+//
+// Going back re-runs the keys with long stretches run short (see
+// console/prelude.h): everything the keys decide is made again - the
+// screens, texts, transform set, scale and where the program is - and the
+// moment puts back what the skipped steps would have made: the current
+// point and map, the random sequence, the count of points, and the plane.
+// A digest of everything else tells whether the run arrived where the
+// recording was.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+
+inline constexpr std::string_view kMomentKeyword = "ifsdraw-moment";
+
+struct Moment {
+  std::string keys;          // the key script that leads there (a recipe)
+  int64_t endStep = 0;       // the event check it ends at
+  int64_t points = 0;        // points plotted by then
+  uint64_t randomState = 0;  // where the sequence of Random stands
+  int64_t stateStep = 0;     // the check at which the running state began
+  uint8_t state = 0;         // the running state
+  uint64_t digest = 0;       // of the screen's text and the globals the keys decide
+  // X, Y, XD, YD, the current map's A, B, C, D, P, Q, then R and CO.
+  std::array<float, 12> drawing{};
+  // The graphics layer, one palette index a pixel; empty in a link.
+  std::vector<uint8_t> plane;
+};
+
+// The moment the program on `console` is at now, with its keys, or nothing
+// when the run took too many keys to keep them.
+std::optional<Moment> MomentNow(const console::Console& console, bool withPlane);
+
+// How a moment is written in a picture's "ifsdraw-moment" text, and read
+// back, every value checked (nothing, with `error` set, when one is wrong).
+std::string MomentText(const Moment& moment);
+std::optional<Moment> ReadMomentText(std::string_view text, std::string keys, std::string* error);
+
+// A link to a moment: "k1." and the moment's keys and values without the
+// plane, deflated and in base64url. Reading takes the whole address, its
+// fragment ("#k1....") or the link alone.
+std::string LinkOf(const Moment& moment);
+std::optional<Moment> ReadLink(std::string_view link, std::string* error);
+
+// A link to a moment this near the start opens by re-running every step,
+// pixel for pixel (the page does that in a few seconds); a later one opens
+// at once, the drawing going on from that moment on a fresh plane.
+inline constexpr int64_t kExactLinkSteps = 16 * int64_t{1'000'000'000};
+inline bool LinkIsExact(const Moment& moment) { return moment.endStep <= kExactLinkSteps; }
+
+// The ways back to a moment.
+enum class Return {
+  kRestore,  // long stretches run short; the values and the plane are put back
+  kFresh,    // the same, but the plane keeps only what the program drew besides its points (a link)
+  kRerun,    // every step run again, and the moment checked against what it made
+};
+
+// The prelude that takes a fresh run of the program to `moment`; its
+// arrival fails (a mismatch) when the run does not arrive there.
+console::Prelude PreludeTo(const Moment& moment, Return how);
+
+// The way a link opens: kRerun when it is exact, kFresh otherwise.
+inline Return LinkReturn(const Moment& moment) { return LinkIsExact(moment) ? Return::kRerun : Return::kFresh; }

@@ -1,0 +1,60 @@
+#include "app/replay.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "app/headless_run.h"
+#include "picture/png_text.h"
+#include "picture/recipe_reader.h"
+
+bool IsLink(std::string_view source) {
+  if (source.starts_with("http://") || source.starts_with("https://") || source.starts_with("#")) return true;
+  // "k" and a version number, then a dot: a link's own prefix.
+  size_t digits = 1;
+  while (digits < source.size() && source[digits] >= '0' && source[digits] <= '9') ++digits;
+  return source.starts_with("k") && digits > 1 && digits < source.size() && source[digits] == '.';
+}
+
+std::optional<Moment> ReadPictureMoment(const std::string& path, std::string* error) {
+  // The file, its chunks and its keys are checked here first.
+  if (!console::ReadRecipeFile(path, error)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto chunks = console::ReadTextChunks(bytes, error);
+  if (!chunks) return std::nullopt;
+  const console::TextChunk* keys = nullptr;
+  const console::TextChunk* moment = nullptr;
+  for (const console::TextChunk& chunk : *chunks) {
+    if (chunk.keyword == console::kKeysKeyword) keys = &chunk;
+    if (chunk.keyword == kMomentKeyword) {
+      if (moment != nullptr) {
+        if (error != nullptr) *error = "the picture carries two moments";
+        return std::nullopt;
+      }
+      moment = &chunk;
+    }
+  }
+  if (moment == nullptr || keys == nullptr) {
+    if (error != nullptr) error->clear();
+    return std::nullopt;
+  }
+  return ReadMomentText(moment->text, keys->text, error);
+}
+
+std::unique_ptr<console::HeadlessConsole> RunToMoment(const Moment& moment, Return how, int64_t finalPoints,
+                                                      std::string* error) {
+  for (const Return way : {how, Return::kRerun}) {
+    try {
+      return RunHeadless(std::make_unique<console::HeadlessConsole>(std::vector<console::ScriptItem>{}, finalPoints,
+                                                                     console::HeadlessConsole::Refill{},
+                                                                     PreludeTo(moment, way)));
+    } catch (const console::PreludeMismatch&) {
+      // A stretch run short parted from the recording (an overflow that
+      // came at another step): every step is run again.
+    }
+    if (way == Return::kRerun) break;
+  }
+  if (error != nullptr) *error = "the moment does not match its keys: re-running them leads elsewhere";
+  return nullptr;
+}

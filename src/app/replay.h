@@ -1,0 +1,28 @@
+// Going back to the moment that a picture or a link carries, on the
+// headless console: what ifsdraw-headless --replay does with a picture that
+// carries a moment, and with a link.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/moment.h"
+#include "backends/headless/headless_console.h"
+
+// `source` is a link (the whole address, its fragment or the link alone)
+// rather than a file name.
+bool IsLink(std::string_view source);
+
+// The moment of the picture file at `path`: nothing and no error when it
+// carries keys but no moment (a picture of an earlier version); nothing
+// with `error` set when the file, its keys or its moment are refused.
+std::optional<Moment> ReadPictureMoment(const std::string& path, std::string* error);
+
+// Runs a fresh program to `moment` (see Return), then `finalPoints` more
+// points. A run that does not arrive at the moment is tried again by
+// re-running every step; nothing, with `error` set, when that fails too.
+std::unique_ptr<console::HeadlessConsole> RunToMoment(const Moment& moment, Return how, int64_t finalPoints,
+                                                      std::string* error);

@@ -1,0 +1,59 @@
+// A recorded run gone through again before a back end's own keys: the way
+// a saved moment is opened. The keys of the recording are given back at the
+// steps where they took effect, then the run arrives at the moment, where
+// whoever made the prelude puts back what re-running did not make again.
+//
+// Re-running every step of a long drawing would take as long as the drawing
+// did. So a stretch of more than kExactStretch steps without a key runs short:
+// kExactStretch steps, plus its length's remainder modulo kStretchPeriod,
+// and its skipped steps are counted at its end. What such a stretch does
+// over and over - a drawing's passes of sixteen steps, a screen's polls for
+// a key of a few - repeats with a period that divides kStretchPeriod, so the
+// run arrives at the same place in the program as the recording did. What
+// the skipped steps would have changed (the point, the random sequence, the
+// drawing on the plane) is not made again: the arrival puts it back, and a
+// run that runs short plots its points on a plane of its own, so that the
+// screen's plane keeps only what the program drew besides them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "console/key_script.h"
+
+namespace console {
+
+class Console;
+
+// A key of a recording and the step after which it took effect.
+struct TimedKey {
+  int64_t step = 0;
+  int key = 0;
+};
+
+// Thrown when a prelude's run parts from its recording: a key comes where
+// the program does not take it, or the arrival finds another moment. Only a
+// probe (a run made to check a prelude, see Console::Restart) meets it: a
+// prelude that has once arrived arrives again.
+struct PreludeMismatch {};
+
+inline constexpr int64_t kExactStretch = int64_t{1} << 24;
+inline constexpr int64_t kStretchPeriod = 720720;  // every period up to 16 divides it
+
+struct Prelude {
+  std::vector<TimedKey> keys;  // in the order taken, steps never decreasing
+  int64_t endStep = 0;         // the moment: the run arrives at this event check
+  bool runShort = true;        // long stretches run short (see above)
+  // Called at the arrival, before anything else runs there; false says the
+  // run did not reach the recorded moment.
+  std::function<bool(Console&)> arrive;
+};
+
+// The keys of a recipe's script and the step it ends at, when it is one the
+// program recorded: keys and <steps N> holds only.
+std::optional<Prelude> PreludeOfScript(const std::vector<ScriptItem>& script);
+
+}  // namespace console

@@ -1,0 +1,74 @@
+#include "picture/deflate.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include <stb/stb_image_write.h>
+
+// stb_image_write's deflate, built with the rest of it (screen_dump.cpp);
+// its header declares it only inside the implementation.
+extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int data_len, int* out_len, int quality);
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+#define STBI_NO_SIMD
+#include <stb/stb_image.h>
+
+namespace console {
+namespace {
+
+// zlib's format around raw deflate: a two-byte header, and an Adler-32
+// checksum at the end.
+constexpr size_t kZlibHeader = 2;
+constexpr size_t kZlibTrailer = 4;
+
+std::optional<std::vector<uint8_t>> Decode(std::span<const uint8_t> in, size_t maxOut, bool zlib,
+                                           std::string* error) {
+  const auto fail = [&](const char* message) -> std::optional<std::vector<uint8_t>> {
+    if (error != nullptr) *error = message;
+    return std::nullopt;
+  };
+  if (in.size() > INT32_MAX || maxOut >= INT32_MAX) return fail("the compressed data is too large");
+  // One byte more than allowed tells data that would inflate past the cap.
+  std::vector<uint8_t> out(maxOut + 1);
+  // stb's decoder reads a few bits ahead of the code it decodes and fails
+  // when those lie past the data's end: zlib's checksum gives it that room,
+  // raw deflate needs bytes of its own after the end (they are not read).
+  std::vector<uint8_t> padded(in.begin(), in.end());
+  padded.resize(in.size() + kZlibTrailer);
+  const auto* source = reinterpret_cast<const char*>(padded.data());
+  auto* target = reinterpret_cast<char*>(out.data());
+  const int size = static_cast<int>(padded.size());
+  const int room = static_cast<int>(out.size());
+  const int length = zlib ? stbi_zlib_decode_buffer(target, room, source, size)
+                          : stbi_zlib_decode_noheader_buffer(target, room, source, size);
+  // stb fails the same way when the output does not fit as when the data
+  // is damaged.
+  if (length < 0) return fail("the compressed data is damaged, or inflates to too much");
+  if (static_cast<size_t>(length) > maxOut) return fail("the compressed data inflates to too much");
+  out.resize(static_cast<size_t>(length));
+  return out;
+}
+
+}  // namespace
+
+std::vector<uint8_t> DeflateRaw(std::span<const uint8_t> in) {
+  int length = 0;
+  std::unique_ptr<unsigned char, decltype(&std::free)> zlib(
+      stbi_zlib_compress(const_cast<unsigned char*>(in.data()), static_cast<int>(in.size()), &length, 9), &std::free);
+  if (!zlib || static_cast<size_t>(length) < kZlibHeader + kZlibTrailer) return {};
+  return {zlib.get() + kZlibHeader, zlib.get() + length - kZlibTrailer};
+}
+
+std::optional<std::vector<uint8_t>> InflateRaw(std::span<const uint8_t> in, size_t maxOut, std::string* error) {
+  return Decode(in, maxOut, false, error);
+}
+
+std::optional<std::vector<uint8_t>> Inflate(std::span<const uint8_t> in, size_t maxOut, std::string* error) {
+  return Decode(in, maxOut, true, error);
+}
+
+}  // namespace console
