@@ -62,8 +62,8 @@ uint64_t DigestNow(const console::Console& console) {
   for (int n = 1; n <= 3; ++n) hash.Add(console.FunctionKeyArmed(n));
   hash.Add(G.K);
   for (const MapArray* array : {&G.A, &G.B, &G.P, &G.C, &G.D, &G.Q}) hash.Add(*array);
-  for (float value : {G.KK, G.DE, G.LX, G.LY, G.J, G.I, G.H, G.OX, G.OY, G.RX, G.RY, G.HA, G.HST, G.HLS, G.startX,
-                      G.startY})
+  for (float value :
+       {G.KK, G.DE, G.LX, G.LY, G.J, G.I, G.H, G.OX, G.OY, G.RX, G.RY, G.HA, G.HST, G.HLS, G.startX, G.startY})
     hash.Add(value);
   for (const std::string& name : G.AS) hash.Add(name);
   hash.Add(G.IS);
@@ -291,7 +291,7 @@ console::Prelude PreludeTo(const Moment& moment, Return how) {
     console.SetPointsPlotted(moment.points);
     if (how == Return::kRestore && !moment.plane.empty())
       console.SetPlane(std::span<const uint8_t, console::kPlaneWidth * console::kPlaneHeight>(moment.plane.data(),
-                                                                                               moment.plane.size()));
+                                                                                              moment.plane.size()));
     return true;
   };
   return prelude;

@@ -17,11 +17,17 @@ bool IsLink(std::string_view source) {
 }
 
 std::optional<Moment> ReadPictureMoment(const std::string& path, std::string* error) {
-  // The file, its chunks and its keys are checked here first.
+  // The file is checked here first: that it is one, and not too large.
   if (!console::ReadRecipeFile(path, error)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto chunks = console::ReadTextChunks(bytes, error);
+  return ReadPictureMomentOf(bytes, error);
+}
+
+std::optional<Moment> ReadPictureMomentOf(std::span<const uint8_t> png, std::string* error) {
+  // Its chunks and its keys are checked first.
+  if (!console::ReadRecipe(png, error)) return std::nullopt;
+  const auto chunks = console::ReadTextChunks(png, error);
   if (!chunks) return std::nullopt;
   const console::TextChunk* keys = nullptr;
   const console::TextChunk* moment = nullptr;
@@ -46,9 +52,8 @@ std::unique_ptr<console::HeadlessConsole> RunToMoment(const Moment& moment, Retu
                                                       std::string* error) {
   for (const Return way : {how, Return::kRerun}) {
     try {
-      return RunHeadless(std::make_unique<console::HeadlessConsole>(std::vector<console::ScriptItem>{}, finalPoints,
-                                                                     console::HeadlessConsole::Refill{},
-                                                                     PreludeTo(moment, way)));
+      return RunHeadless(std::make_unique<console::HeadlessConsole>(
+          std::vector<console::ScriptItem>{}, finalPoints, console::HeadlessConsole::Refill{}, PreludeTo(moment, way)));
     } catch (const console::PreludeMismatch&) {
       // A stretch run short parted from the recording (an overflow that
       // came at another step): every step is run again.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,9 @@ bool IsLink(std::string_view source);
 // carries keys but no moment (a picture of an earlier version); nothing
 // with `error` set when the file, its keys or its moment are refused.
 std::optional<Moment> ReadPictureMoment(const std::string& path, std::string* error);
+
+// The same for a picture's bytes.
+std::optional<Moment> ReadPictureMomentOf(std::span<const uint8_t> png, std::string* error);
 
 // Runs a fresh program to `moment` (see Return), then `finalPoints` more
 // points. A run that does not arrive at the moment is tried again by

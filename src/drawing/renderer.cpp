@@ -122,8 +122,9 @@ class Renderer : public console::FastLoop<Renderer> {
     // Served events may set the variables (a moment arrived at), so the
     // results held from step to step are taken again from them.
     float xd = (m.A * X_ + m.B * Y_) + m.P;
-    CheckEvents<kChecks>([&]() __attribute__((always_inline)) { XD_ = Checked<kChecks>(xd); },
-                         [&]() __attribute__((always_inline)) { xd = XD_; });
+    CheckEvents<kChecks>(
+        [&]() __attribute__((always_inline)) { XD_ = Checked<kChecks>(xd); }, [&]() __attribute__((
+                                                                                  always_inline)) { xd = XD_; });
     float yd = (m.C * X_ + m.D * Y_) + m.Q;
     CheckEvents<kChecks>(
         [&]() __attribute__((always_inline)) {

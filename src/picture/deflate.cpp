@@ -25,8 +25,7 @@ namespace {
 constexpr size_t kZlibHeader = 2;
 constexpr size_t kZlibTrailer = 4;
 
-std::optional<std::vector<uint8_t>> Decode(std::span<const uint8_t> in, size_t maxOut, bool zlib,
-                                           std::string* error) {
+std::optional<std::vector<uint8_t>> Decode(std::span<const uint8_t> in, size_t maxOut, bool zlib, std::string* error) {
   const auto fail = [&](const char* message) -> std::optional<std::vector<uint8_t>> {
     if (error != nullptr) *error = message;
     return std::nullopt;

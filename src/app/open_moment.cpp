@@ -1,0 +1,84 @@
+#include "app/open_moment.h"
+
+#include <memory>
+#include <vector>
+
+#include "app/moment.h"
+#include "app/replay.h"
+#include "backends/headless/headless_console.h"
+#include "picture/recipe_reader.h"
+#include "program/globals.h"
+#include "program/states.h"
+
+namespace {
+
+// Runs a fresh program through `prelude` on a headless console, to its
+// arrival, keeping the globals of the program that is running.
+bool Arrives(console::Prelude prelude) {
+  const Globals running = G;
+  console::Console* const runningConsole = con;
+  bool arrived = true;
+  try {
+    console::HeadlessConsole probe({}, 0, {}, std::move(prelude));
+    RunProgramOn(probe);
+  } catch (const console::PreludeMismatch&) {
+    arrived = false;
+  }
+  G = running;
+  con = runningConsole;
+  return arrived;
+}
+
+std::optional<OpenedMoment> Opened(const Moment& moment, Return how, std::string* error) {
+  if (!Arrives(PreludeTo(moment, how))) {
+    if (error != nullptr) *error = "the moment does not match its keys: re-running them leads elsewhere";
+    return std::nullopt;
+  }
+  return OpenedMoment{PreludeTo(moment, how), how != Return::kFresh};
+}
+
+// A picture of an earlier version carries keys only: they are re-run.
+std::optional<OpenedMoment> KeysOnly(std::optional<std::vector<console::ScriptItem>> script, std::string* error) {
+  if (!script) return std::nullopt;
+  auto prelude = console::PreludeOfScript(*script);
+  if (!prelude) {
+    if (error != nullptr) *error = "the picture's keys are not ones the program recorded";
+    return std::nullopt;
+  }
+  prelude->runShort = false;
+  return OpenedMoment{std::move(*prelude), true};
+}
+
+}  // namespace
+
+std::optional<OpenedMoment> OpenMoment(const std::string& source, std::string* error) {
+  if (IsLink(source)) {
+    const auto moment = ReadLink(source, error);
+    if (!moment) return std::nullopt;
+    return Opened(*moment, LinkReturn(*moment), error);
+  }
+  std::string problem;
+  if (const auto moment = ReadPictureMoment(source, &problem)) return Opened(*moment, Return::kRestore, error);
+  if (!problem.empty()) {
+    if (error != nullptr) *error = problem;
+    return std::nullopt;
+  }
+  return KeysOnly(console::ReadRecipeFile(source, error), error);
+}
+
+std::optional<OpenedMoment> OpenPicture(std::span<const uint8_t> png, std::string* error) {
+  std::string problem;
+  if (const auto moment = ReadPictureMomentOf(png, &problem)) return Opened(*moment, Return::kRestore, error);
+  if (!problem.empty()) {
+    if (error != nullptr) *error = problem;
+    return std::nullopt;
+  }
+  return KeysOnly(console::ReadRecipe(png, error), error);
+}
+
+std::optional<SharedLink> LinkToNow() {
+  if (con == nullptr) return std::nullopt;
+  const auto moment = MomentNow(*con, false);
+  if (!moment) return std::nullopt;
+  return SharedLink{LinkOf(*moment), LinkIsExact(*moment)};
+}
