@@ -56,8 +56,10 @@ uint64_t DigestNow(const console::Console& console) {
     hash.Add(cell.colour);
     hash.Add(cell.half);
   }
+  // Not whether the cursor shows: a run that ends while an answer is typed
+  // hides it on the way out, after its moment was taken.
   for (int value : {screen.cursorColumn, screen.cursorRow, screen.colour, screen.windowFirst, screen.windowLast,
-                    screen.cursorColour, int{screen.wrapPending}, int{screen.cursorVisible}})
+                    screen.cursorColour, int{screen.wrapPending}})
     hash.Add(value);
   for (int n = 1; n <= 3; ++n) hash.Add(console.FunctionKeyArmed(n));
   hash.Add(G.K);
@@ -266,6 +268,8 @@ std::optional<Moment> ReadLink(std::string_view link, std::string* error) {
   const auto keyBytes = in.Bytes(keysSize);
   std::string keys(keyBytes.begin(), keyBytes.end());
   const auto rest = std::span(*bytes).subspan(in.at());
+  if (rest.size() < 4 || Check(rest.first(rest.size() - 4)) != Reader(rest.last(4)).Word(4))
+    return Fail(error, "the link is damaged or cut short");
   auto moment = ReadCheckedMoment(rest, std::move(keys), error);
   if (moment && !moment->plane.empty()) return Fail(error, "the link is damaged");
   return moment;

@@ -1,0 +1,260 @@
+// Moments: a picture or a link goes back to where it was taken at once,
+// however long it was drawn for, and going on from there is going on from
+// the recording itself.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/headless_run.h"
+#include "app/moment.h"
+#include "app/recipe.h"
+#include "app/replay.h"
+#include "app/state_dump.h"
+#include "picture/base64url.h"
+#include "picture/deflate.h"
+#include "picture/screen_dump.h"
+#include "program/globals.h"
+#include "support/program_fixture.h"
+
+namespace {
+
+const std::string kGasket = DemoKeys(16);
+// A stretch this long runs short when it is gone through again.
+const std::string kLongHold = "<steps " + std::to_string(console::kExactStretch + 12345) + ">";
+
+// What a user sees and what the program holds at the end of a run.
+struct Seen {
+  std::string text, state;
+  std::vector<uint8_t> plane;
+  int64_t steps = 0, points = 0;
+  bool operator==(const Seen&) const = default;
+};
+
+Seen SeenOf(std::unique_ptr<console::HeadlessConsole> headless) {
+  const ProgramRun run(std::move(headless));
+  return {console::TextDump(run.screen()), StateDump(run.G()),
+          std::vector<uint8_t>(run.screen().plane.begin(), run.screen().plane.end()), run.console().StepsTaken(),
+          run.console().PointsPlotted()};
+}
+
+std::vector<console::ScriptItem> Script(const std::string& keys) { return *console::ParseKeyScript(keys, nullptr); }
+
+Seen RunKeys(const std::string& keys) { return SeenOf(std::make_unique<console::HeadlessConsole>(Script(keys), 0)); }
+
+// The moment at the end of `keys`, as a saved picture would carry it.
+Moment MomentAfter(const std::string& keys) {
+  const ProgramRun run(keys, 0);
+  auto moment = MomentNow(run.console(), true);
+  EXPECT_TRUE(moment);
+  return *moment;
+}
+
+// The run that goes to `moment`, then follows `then`.
+Seen Restored(const Moment& moment, Return how, const std::string& then = "") {
+  return SeenOf(std::make_unique<console::HeadlessConsole>(Script(then), 0, console::HeadlessConsole::Refill{},
+                                                           PreludeTo(moment, how)));
+}
+
+// Moments at every kind of place: drawing for long stretches (that run
+// short), between the steps of a pass, after F1, F2 and F3, at prompts
+// half typed, on the selection screen, at the overflow message.
+// Each with keys to go on with from there.
+const std::pair<std::string, std::string> kMoments[] = {
+    {kGasket + kLongHold, "<steps 4321>"},
+    {kGasket + "<steps 12345><F2><steps 7><F2><steps 3>", "<steps 1>"},
+    {kGasket + kLongHold + "<F2>" + kLongHold + "<F2><steps 9>", "<F2><steps 777>"},
+    {kGasket + kLongHold + "<F1>0.5<Return>0", "<Backspace>1<Return><steps 5>"},
+    {kGasket + kLongHold + "<F3>1<Right><Return>0,0<Return><steps 99><F2>" + kLongHold, "<F1><steps 50>"},
+    {"1<Right><Down>", "<Return>"},
+    {"1<Right><Down>" + kLongHold, "<Up><steps 3>"},
+    {"2<Return>1<Return>2<Return>0<Return>0<Return>0<Return>2<Return>0<Return>1,1<Return>" + kLongHold, ""},
+    {kDemo + "<steps 1000><F2><F2><F2><steps 2>", "<steps 20000>"},
+    {OwnEntry({"3 0 0 0 3 0"}, "1,1") + kLongHold, "x<steps 20>"},
+    {"2", "1<Return>"},
+};
+
+TEST(Moment, RestoringAndGoingOnIsGoingOnFromTheRecording) {
+  for (const auto& [keys, then] : kMoments) {
+    SCOPED_TRACE(keys + " then " + then);
+    const Moment moment = MomentAfter(keys);
+    EXPECT_TRUE(Restored(moment, Return::kRestore, then) == RunKeys(moment.keys + then));
+  }
+}
+
+TEST(Moment, ReRunningEveryStepChecksTheMoment) {
+  const Moment moment = MomentAfter(kGasket + "<steps 100000><F2><steps 777>");
+  EXPECT_TRUE(Restored(moment, Return::kRerun, "<steps 99>") == RunKeys(moment.keys + "<steps 99>"));
+  Moment changed = moment;
+  changed.randomState ^= 1;
+  std::string error;
+  EXPECT_FALSE(RunToMoment(changed, Return::kRerun, 0, &error));
+  EXPECT_NE(error.find("does not match"), std::string::npos);
+}
+
+TEST(Moment, ALinkGoesOnFromItsMomentOnAFreshPlane) {
+  const Moment taken = MomentAfter(kGasket + kLongHold);
+  std::string error;
+  const auto link = ReadLink(LinkOf(taken), &error);
+  ASSERT_TRUE(link) << error;
+  EXPECT_TRUE(link->plane.empty());
+  const Seen recorded = RunKeys(taken.keys + "<steps 1600>");
+  const Seen fresh = Restored(*link, Return::kFresh, "<steps 1600>");
+  // The same text, globals and counts; on the plane, only the hundred
+  // points drawn since, over what the set-up drew.
+  EXPECT_EQ(fresh.text, recorded.text);
+  EXPECT_EQ(fresh.state, recorded.state);
+  EXPECT_EQ(fresh.points, recorded.points);
+  size_t differ = 0, drawn = 0;
+  for (size_t i = 0; i < fresh.plane.size(); ++i) {
+    differ += fresh.plane[i] != recorded.plane[i];
+    drawn += fresh.plane[i] != 0;
+  }
+  EXPECT_GT(differ, 1000u);
+  EXPECT_LT(drawn, 20000u);
+}
+
+TEST(Moment, APictureOfAHundredBillionStepsOpensAtOnce) {
+  // A long stretch runs short to the same place modulo its period, so a
+  // moment many periods later is reached by the very same short run: its
+  // values are those of the shorter one.
+  Moment moment = MomentAfter(kGasket + kLongHold);
+  const int64_t more = 100'000'000'000 / console::kStretchPeriod * console::kStretchPeriod;
+  const size_t lastHold = moment.keys.rfind("<steps ");
+  const int64_t hold = std::stoll(moment.keys.substr(lastHold + 7));
+  moment.keys = moment.keys.substr(0, lastHold) + "<steps " + std::to_string(hold + more) + ">";
+  moment.endStep += more;
+  std::string error;
+  const auto read = ReadMomentText(MomentText(moment), moment.keys, &error);
+  ASSERT_TRUE(read) << error;
+  const Seen opened = Restored(*read, Return::kRestore);
+  EXPECT_EQ(opened.steps, moment.endStep);
+  EXPECT_EQ(opened.plane, moment.plane);
+}
+
+TEST(Moment, ASnapshotTakesAFewTensOfKilobytesAtMost) {
+  // Entry 9 drawn long: a dense plane.
+  const Moment dense = MomentAfter(DemoKeys(9) + "<steps 80000000>");
+  EXPECT_LT(MomentText(dense).size(), 60'000u);
+}
+
+// Bytes of a moment's text, taken apart and put together again, so that a
+// test can change one value and keep the check right.
+std::vector<uint8_t> MomentBytes(const std::string& text) {
+  return *console::InflateRaw(*console::DecodeBase64Url(text.substr(3)), 1 << 20, nullptr);
+}
+std::string MomentTextOf(std::vector<uint8_t> bytes, bool fixCheck) {
+  if (fixCheck) {
+    // The check is FNV-1a folded to 32 bits, over all bytes before it.
+    uint64_t hash = 0xcbf29ce484222325ULL;
+    for (size_t i = 0; i + 4 < bytes.size(); ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ULL;
+    const auto check = static_cast<uint32_t>(hash ^ (hash >> 32));
+    for (int i = 0; i < 4; ++i)
+      bytes[bytes.size() - 4 + static_cast<size_t>(i)] = static_cast<uint8_t>(check >> (8 * i));
+  }
+  return "m1." + console::EncodeBase64Url(console::DeflateRaw(bytes));
+}
+
+TEST(Moment, ABadSnapshotIsRefusedWithAClearMessage) {
+  const Moment moment = MomentAfter(kGasket + "<steps 5000>");
+  const std::string text = MomentText(moment);
+  const std::vector<uint8_t> bytes = MomentBytes(text);
+  // Offsets: version 0, end step 1, points 9, state step 17, random 25,
+  // digest 33, state 41, floats 42 (R at 82, CO at 86), plane flag 90.
+  const auto changed = [&](size_t at, uint8_t value, bool fixCheck) {
+    std::vector<uint8_t> copy = bytes;
+    copy[at] = value;
+    return MomentTextOf(copy, fixCheck);
+  };
+  const auto floatAt = [&](size_t at, float value) {
+    std::vector<uint8_t> copy = bytes;
+    std::memcpy(&copy[at], &value, 4);
+    return MomentTextOf(copy, true);
+  };
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "kind"},
+      {"m2." + text.substr(3), "kind"},
+      {text.substr(0, text.size() / 2), "damaged"},
+      {text.substr(0, 40) + (text[40] == 'A' ? 'B' : 'A') + text.substr(41), "damaged"},
+      {"m1.***", "base64url"},
+      {changed(100, bytes[100] ^ 1, false), "check"},
+      {changed(0, 2, true), "version"},
+      {changed(1, bytes[1] ^ 1, true), "keys"},
+      {changed(16, 0x80, true), "range"},
+      {changed(41, 200, true), "range"},
+      {floatAt(42, std::numeric_limits<float>::infinity()), "range"},
+      {floatAt(82, 10), "map"},
+      {floatAt(86, 5), "map"},
+      {changed(90, 7, true), "damaged"},
+      {MomentTextOf(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 60), true), "cut short"},
+      {MomentTextOf(
+           [&] {
+             auto longer = bytes;
+             longer.insert(longer.end() - 4, 3, 0);
+             return longer;
+           }(),
+           true),
+       "damaged"},
+  };
+  for (const auto& [bad, why] : cases) {
+    SCOPED_TRACE(why + ": " + bad.substr(0, 40));
+    std::string error;
+    EXPECT_FALSE(ReadMomentText(bad, moment.keys, &error));
+    EXPECT_NE(error.find(why), std::string::npos) << error;
+  }
+  // Keys that lead elsewhere are found out by the run itself: here the
+  // drawing starts from (1, 1) instead.
+  std::string keys = moment.keys;
+  for (size_t at = keys.find("0<steps 1>,<steps 1>0"); at != std::string::npos; at = std::string::npos)
+    keys[at] = '1', keys[at + 20] = '1';
+  std::string error;
+  const auto other = ReadMomentText(text, keys, &error);
+  ASSERT_TRUE(other) << error;
+  EXPECT_FALSE(RunToMoment(*other, Return::kRestore, 0, &error));
+  EXPECT_NE(error.find("does not match"), std::string::npos);
+}
+
+TEST(Moment, ABadLinkIsRefusedWithAClearMessage) {
+  const std::string link = LinkOf(MomentAfter(kGasket + "<steps 5000>"));
+  std::string flipped = link;
+  flipped[link.size() / 2] = flipped[link.size() / 2] == 'A' ? 'B' : 'A';
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "not a link"},
+      {"k9." + link.substr(3), "does not know (k9)"},
+      {"https://example.org/ifsdraw/#k9." + link.substr(3), "does not know (k9)"},
+      {link.substr(0, link.size() - 7), "cut short"},
+      {flipped, "damaged"},
+      {"k1.", "damaged"},
+      {"k1.%%%", "damaged"},
+      {"k1." + std::string(5 << 20, 'A'), "too long"},
+  };
+  for (const auto& [bad, why] : cases) {
+    SCOPED_TRACE(why + ": " + bad.substr(0, 40));
+    std::string error;
+    EXPECT_FALSE(ReadLink(bad, &error));
+    EXPECT_NE(error.find(why), std::string::npos) << error;
+  }
+}
+
+TEST(Moment, ALinkIsReadFromTheWholeAddressOrItsFragment) {
+  const std::string link = LinkOf(MomentAfter(kGasket + "<steps 5000>"));
+  for (const std::string& form : {link, "#" + link, "https://example.org/ifsdraw/index.html#" + link}) {
+    EXPECT_TRUE(IsLink(form)) << form;
+    EXPECT_TRUE(ReadLink(form, nullptr)) << form;
+  }
+  EXPECT_FALSE(IsLink("picture.png"));
+  EXPECT_FALSE(IsLink("k.png"));
+}
+
+TEST(Moment, ATypicalDemoLinkFitsInThreeHundredCharacters) {
+  for (int entry : {1, 9, 16, 24}) {
+    const std::string link = LinkOf(MomentAfter(DemoKeys(entry) + "<steps 3000000><F2><steps 1600000>"));
+    EXPECT_LE(link.size(), 300u) << entry << ": " << link;
+  }
+}
+
+}  // namespace
