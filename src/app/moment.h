@@ -19,36 +19,20 @@
 #include <vector>
 
 #include "console/console.h"
+#include "picture/moment_codec.h"
 
-inline constexpr std::string_view kMomentKeyword = "ifsdraw-moment";
-
-struct Moment {
-  std::string keys;          // the key script that leads there (a recipe)
-  int64_t endStep = 0;       // the event check it ends at
-  int64_t points = 0;        // points plotted by then
-  uint64_t randomState = 0;  // where the sequence of Random stands
-  int64_t stateStep = 0;     // the check at which the running state began
-  uint8_t state = 0;         // the running state
-  uint64_t digest = 0;       // of the screen's text and the globals the keys decide
-  // X, Y, XD, YD, the current map's A, B, C, D, P, Q, then R and CO.
-  std::array<float, 12> drawing{};
-  // The graphics layer, one palette index a pixel; empty in a link.
-  std::vector<uint8_t> plane;
-};
+using console::kMomentKeyword;
+using console::LinkOf;
+using console::Moment;
+using console::MomentText;
 
 // The moment the program on `console` is at now, with its keys, or nothing
 // when the run took too many keys to keep them.
 std::optional<Moment> MomentNow(const console::Console& console, bool withPlane);
 
-// How a moment is written in a picture's "ifsdraw-moment" text, and read
-// back, every value checked (nothing, with `error` set, when one is wrong).
-std::string MomentText(const Moment& moment);
+// A picture's moment and a link, read (see picture/moment_codec.h), with
+// the state checked to be one of the program's.
 std::optional<Moment> ReadMomentText(std::string_view text, std::string keys, std::string* error);
-
-// A link to a moment: "k1." and the moment's keys and values without the
-// plane, deflated and in base64url. Reading takes the whole address, its
-// fragment ("#k1....") or the link alone.
-std::string LinkOf(const Moment& moment);
 std::optional<Moment> ReadLink(std::string_view link, std::string* error);
 
 // A link to a moment this near the start opens by re-running every step,

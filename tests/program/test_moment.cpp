@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
@@ -238,6 +239,23 @@ TEST(Moment, ABadLinkIsRefusedWithAClearMessage) {
     EXPECT_FALSE(ReadLink(bad, &error));
     EXPECT_NE(error.find(why), std::string::npos) << error;
   }
+}
+
+TEST(Moment, GoldenLinksOpenPixelForPixel) {
+  // Links written by an earlier build: "k1" never changes meaning.
+  std::ifstream file(IFSDRAW_FIXTURES "/golden_links.txt");
+  std::string link;
+  int links = 0;
+  while (std::getline(file, link)) {
+    SCOPED_TRACE(link);
+    ++links;
+    std::string error;
+    const auto moment = ReadLink(link, &error);
+    ASSERT_TRUE(moment) << error;
+    ASSERT_TRUE(LinkIsExact(*moment));
+    EXPECT_TRUE(Restored(*moment, LinkReturn(*moment)) == RunKeys(moment->keys));
+  }
+  EXPECT_GT(links, 0);
 }
 
 TEST(Moment, ALinkIsReadFromTheWholeAddressOrItsFragment) {

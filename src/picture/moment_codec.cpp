@@ -1,0 +1,201 @@
+#include "picture/moment_codec.h"
+
+#include <bit>
+#include <cmath>
+#include <span>
+
+#include "console/prelude.h"
+#include "console/screen.h"
+#include "picture/base64url.h"
+#include "picture/deflate.h"
+#include "picture/recipe_reader.h"
+
+namespace console {
+namespace {
+
+constexpr uint8_t kMomentVersion = 1;
+constexpr uint8_t kLinkVersion = 1;
+constexpr std::string_view kMomentPrefix = "m1.";
+constexpr std::string_view kLinkPrefix = "k1.";
+constexpr size_t kPlaneBytes = kPlaneWidth * kPlaneHeight / 2;  // two pixels a byte
+// A moment's bytes: version, three counts, two 64-bit values, the state,
+// twelve floats, the plane's flag, then its check.
+constexpr size_t kMomentBytes = 1 + 3 * 8 + 2 * 8 + 1 + 12 * 4 + 1 + 4;
+// Keys within the recipe limits take at most this much text.
+constexpr size_t kMaxKeysText = kMaxRecipeKeys * 24;
+constexpr size_t kMaxLinkText = 4 << 20;
+
+uint32_t Check(std::span<const uint8_t> bytes) {
+  Fnv64 hash;
+  hash.Add(bytes.data(), bytes.size());
+  return static_cast<uint32_t>(hash.value ^ (hash.value >> 32));
+}
+
+class Writer {
+ public:
+  void Byte(uint8_t value) { bytes_.push_back(value); }
+  void Word(uint64_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes_.push_back(static_cast<uint8_t>(value >> (8 * i)));
+  }
+  void Bytes(std::span<const uint8_t> data) { bytes_.insert(bytes_.end(), data.begin(), data.end()); }
+  std::vector<uint8_t>& bytes() { return bytes_; }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+class Reader {
+ public:
+  explicit Reader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+  bool Has(size_t size) const { return bytes_.size() - at_ >= size; }
+  uint8_t Byte() { return bytes_[at_++]; }
+  uint64_t Word(int size) {
+    uint64_t value = 0;
+    for (int i = 0; i < size; ++i) value |= uint64_t{bytes_[at_++]} << (8 * i);
+    return value;
+  }
+  std::span<const uint8_t> Bytes(size_t size) {
+    const auto part = bytes_.subspan(at_, size);
+    at_ += size;
+    return part;
+  }
+  size_t at() const { return at_; }
+  bool AtEnd() const { return at_ == bytes_.size(); }
+
+ private:
+  std::span<const uint8_t> bytes_;
+  size_t at_ = 0;
+};
+
+std::vector<uint8_t> MomentBytes(const Moment& moment, bool withPlane) {
+  Writer out;
+  out.Byte(kMomentVersion);
+  out.Word(static_cast<uint64_t>(moment.endStep), 8);
+  out.Word(static_cast<uint64_t>(moment.points), 8);
+  out.Word(static_cast<uint64_t>(moment.stateStep), 8);
+  out.Word(moment.randomState, 8);
+  out.Word(moment.digest, 8);
+  out.Byte(moment.state);
+  for (float value : moment.drawing) out.Word(std::bit_cast<uint32_t>(value), 4);
+  const bool plane = withPlane && !moment.plane.empty();
+  out.Byte(plane ? 1 : 0);
+  if (plane) {
+    for (size_t i = 0; i < moment.plane.size(); i += 2)
+      out.Byte(static_cast<uint8_t>((moment.plane[i] & 15) | ((moment.plane[i + 1] & 15) << 4)));
+  }
+  out.Word(Check(out.bytes()), 4);
+  return std::move(out.bytes());
+}
+
+std::nullopt_t Fail(std::string* error, const std::string& message) {
+  if (error != nullptr) *error = message;
+  return std::nullopt;
+}
+
+bool IsWhole(float value, float low, float high) { return value >= low && value <= high && value == std::floor(value); }
+
+// The moment in `in` (its keys given apart), every value checked.
+std::optional<Moment> ReadMomentBytes(Reader& in, std::string keys, std::string* error) {
+  if (!in.Has(kMomentBytes)) return Fail(error, "the moment is cut short");
+  Moment moment;
+  if (in.Byte() != kMomentVersion) return Fail(error, "the moment is of a version this program does not know");
+  moment.endStep = static_cast<int64_t>(in.Word(8));
+  moment.points = static_cast<int64_t>(in.Word(8));
+  moment.stateStep = static_cast<int64_t>(in.Word(8));
+  moment.randomState = in.Word(8);
+  moment.digest = in.Word(8);
+  moment.state = in.Byte();
+  for (float& value : moment.drawing) value = std::bit_cast<float>(static_cast<uint32_t>(in.Word(4)));
+  const uint8_t hasPlane = in.Byte();
+  if (hasPlane > 1) return Fail(error, "the moment is damaged");
+  if (hasPlane == 1) {
+    if (!in.Has(kPlaneBytes + 4)) return Fail(error, "the moment is cut short");
+    const auto packed = in.Bytes(kPlaneBytes);
+    moment.plane.resize(packed.size() * 2);
+    for (size_t i = 0; i < packed.size(); ++i) {
+      moment.plane[2 * i] = packed[i] & 15;
+      moment.plane[2 * i + 1] = static_cast<uint8_t>(packed[i] >> 4);
+    }
+  }
+  in.Word(4);  // the check, tested before (ReadCheckedMoment)
+  std::string problem;
+  const auto script = ParseRecipeScript(keys, &problem);
+  if (!script) return Fail(error, "the moment's keys: " + problem);
+  const auto prelude = PreludeOfScript(*script);
+  if (!prelude || prelude->endStep != moment.endStep) return Fail(error, "the moment does not match its keys");
+  if (moment.points < 0 || moment.points > moment.endStep || moment.stateStep < 0 || moment.stateStep > moment.endStep)
+    return Fail(error, "the moment holds a count out of range");
+  for (size_t i = 0; i < 10; ++i)
+    if (!std::isfinite(moment.drawing[i])) return Fail(error, "the moment holds a number out of range");
+  const float r = moment.drawing[10], co = moment.drawing[11];
+  if (!IsWhole(r, 0, 9) || !(co == 0 || (IsWhole(co, 4, 12) && static_cast<int>(co) % 2 == 0)))
+    return Fail(error, "the moment holds a map out of range");
+  moment.keys = std::move(keys);
+  return moment;
+}
+
+// Checks the bytes' own check, then reads them.
+std::optional<Moment> ReadCheckedMoment(std::span<const uint8_t> bytes, std::string keys, std::string* error) {
+  if (bytes.size() < 4) return Fail(error, "the moment is cut short");
+  const auto body = bytes.first(bytes.size() - 4);
+  Reader tail(bytes.last(4));
+  if (Check(body) != static_cast<uint32_t>(tail.Word(4))) return Fail(error, "the moment is damaged (its check fails)");
+  Reader in(bytes);
+  auto moment = ReadMomentBytes(in, std::move(keys), error);
+  if (moment && !in.AtEnd()) return Fail(error, "the moment has bytes past its end");
+  return moment;
+}
+
+}  // namespace
+
+std::string MomentText(const Moment& moment) {
+  return std::string(kMomentPrefix) + EncodeBase64Url(DeflateRaw(MomentBytes(moment, true)));
+}
+
+std::optional<Moment> DecodeMomentText(std::string_view text, std::string keys, std::string* error) {
+  if (!text.starts_with(kMomentPrefix)) return Fail(error, "the moment is of a kind this program does not know");
+  const auto packed = DecodeBase64Url(text.substr(kMomentPrefix.size()));
+  if (!packed) return Fail(error, "the moment is damaged (not base64url)");
+  std::string problem;
+  const auto bytes = InflateRaw(*packed, kMomentBytes + kPlaneBytes, &problem);
+  if (!bytes) return Fail(error, "the moment is damaged: " + problem);
+  return ReadCheckedMoment(*bytes, std::move(keys), error);
+}
+
+std::string LinkOf(const Moment& moment) {
+  Writer out;
+  out.Byte(kLinkVersion);
+  out.Word(moment.keys.size(), 4);
+  out.Bytes(std::span(reinterpret_cast<const uint8_t*>(moment.keys.data()), moment.keys.size()));
+  out.Bytes(MomentBytes(moment, false));
+  return std::string(kLinkPrefix) + EncodeBase64Url(DeflateRaw(out.bytes()));
+}
+
+std::optional<Moment> DecodeLink(std::string_view link, std::string* error) {
+  if (link.size() > kMaxLinkText) return Fail(error, "the link is too long");
+  if (const size_t hash = link.find('#'); hash != std::string_view::npos) link.remove_prefix(hash + 1);
+  const size_t dot = link.find('.');
+  if (dot == std::string_view::npos || dot == 0 || link[0] != 'k')
+    return Fail(error, "not a link to a moment of ifsdraw");
+  if (link.substr(0, dot + 1) != kLinkPrefix)
+    return Fail(error, "the link is of a kind this program does not know (" + std::string(link.substr(0, dot)) + ")");
+  const auto packed = DecodeBase64Url(link.substr(dot + 1));
+  if (!packed || packed->empty()) return Fail(error, "the link is damaged or cut short");
+  std::string problem;
+  const auto bytes = InflateRaw(*packed, 1 + 4 + kMaxKeysText + kMomentBytes, &problem);
+  if (!bytes) return Fail(error, "the link is damaged or cut short");
+  Reader in(*bytes);
+  if (!in.Has(5) || in.Byte() != kLinkVersion) return Fail(error, "the link is damaged or cut short");
+  const uint64_t keysSize = in.Word(4);
+  if (keysSize > kMaxKeysText || !in.Has(keysSize)) return Fail(error, "the link is damaged or cut short");
+  const auto keyBytes = in.Bytes(keysSize);
+  std::string keys(keyBytes.begin(), keyBytes.end());
+  const auto rest = std::span(*bytes).subspan(in.at());
+  if (rest.size() < 4 || Check(rest.first(rest.size() - 4)) != Reader(rest.last(4)).Word(4))
+    return Fail(error, "the link is damaged or cut short");
+  auto moment = ReadCheckedMoment(rest, std::move(keys), error);
+  if (moment && !moment->plane.empty()) return Fail(error, "the link is damaged");
+  return moment;
+}
+
+}  // namespace console
