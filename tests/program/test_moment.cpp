@@ -3,6 +3,8 @@
 // the recording itself.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -20,6 +22,7 @@
 #include "picture/deflate.h"
 #include "picture/screen_dump.h"
 #include "program/globals.h"
+#include "support/file_helpers.h"
 #include "support/program_fixture.h"
 
 namespace {
@@ -273,6 +276,33 @@ TEST(Moment, ATypicalDemoLinkFitsInThreeHundredCharacters) {
     const std::string link = LinkOf(MomentAfter(DemoKeys(entry) + "<steps 3000000><F2><steps 1600000>"));
     EXPECT_LE(link.size(), 300u) << entry << ": " << link;
   }
+}
+
+// --- The command line ---
+
+TEST(Moment, PicturesAndLinksFromTheCommandLine) {
+  const std::string dir = ::testing::TempDir() + "moment-" + std::to_string(getpid()) + "-";
+  const std::string keys = "'" + kGasket + "<steps 200000><F2><steps 3333>'";
+  ASSERT_EQ(RunHeadlessCli("--keys " + keys + " --points 0 --png " + dir + "a.png --state " + dir + "a.state"), 0);
+  // The moment, the keys re-run and checked, and a link: the same screen.
+  ASSERT_EQ(RunHeadlessCli("--replay " + dir + "a.png --png " + dir + "b.png"), 0);
+  EXPECT_TRUE(ReadFile(dir + "a.png") == ReadFile(dir + "b.png"));
+  ASSERT_EQ(RunHeadlessCli("--replay " + dir + "a.png --rerun-keys --png " + dir + "c.png"), 0);
+  EXPECT_TRUE(ReadFile(dir + "a.png") == ReadFile(dir + "c.png"));
+  const std::string print = std::string(IFSDRAW_HEADLESS) + " --replay " + dir + "a.png --print-link > " + dir + "link";
+  ASSERT_EQ(std::system(print.c_str()), 0);
+  std::string link = ReadFile(dir + "link");
+  ASSERT_TRUE(link.starts_with("k1.")) << link;
+  link.pop_back();  // the line's end
+  for (const std::string& form : {link, "'https://example.org/ifsdraw/#" + link + "'"}) {
+    ASSERT_EQ(RunHeadlessCli("--replay " + form + " --png " + dir + "d.png --state " + dir + "d.state"), 0);
+    EXPECT_TRUE(ReadFile(dir + "a.png") == ReadFile(dir + "d.png"));
+    EXPECT_EQ(ReadFile(dir + "a.state"), ReadFile(dir + "d.state"));
+  }
+  // Refusals: exit status 2.
+  for (const std::string& bad : {"k9." + link.substr(3), link.substr(0, link.size() - 9), std::string("k1.zz"),
+                                 std::string("'#k1.'")})
+    EXPECT_EQ(RunHeadlessCli("--replay " + bad), 2) << bad;
 }
 
 }  // namespace
