@@ -300,8 +300,8 @@ TEST(Moment, PicturesAndLinksFromTheCommandLine) {
     EXPECT_EQ(ReadFile(dir + "a.state"), ReadFile(dir + "d.state"));
   }
   // Refusals: exit status 2.
-  for (const std::string& bad : {"k9." + link.substr(3), link.substr(0, link.size() - 9), std::string("k1.zz"),
-                                 std::string("'#k1.'")})
+  for (const std::string& bad :
+       {"k9." + link.substr(3), link.substr(0, link.size() - 9), std::string("k1.zz"), std::string("'#k1.'")})
     EXPECT_EQ(RunHeadlessCli("--replay " + bad), 2) << bad;
 }
 
