@@ -1,6 +1,6 @@
 #include "app/moment.h"
 
-#include <bit>
+#include <cstring>
 
 #include "program/globals.h"
 
@@ -96,8 +96,8 @@ console::Prelude PreludeTo(const Moment& moment, Return how) {
     if (how == Return::kRerun) {
       const bool planeMatches =
           moment.plane.empty() || std::equal(moment.plane.begin(), moment.plane.end(), console.screen().plane.begin());
-      return std::bit_cast<std::array<uint32_t, 12>>(DrawingNow()) ==
-                 std::bit_cast<std::array<uint32_t, 12>>(moment.drawing) &&
+      const auto drawing = DrawingNow();
+      return std::memcmp(drawing.data(), moment.drawing.data(), sizeof drawing) == 0 &&
              console.RandomState() == moment.randomState && console.PointsPlotted() == moment.points && planeMatches;
     }
     PutDrawing(moment.drawing);

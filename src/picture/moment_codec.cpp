@@ -1,7 +1,7 @@
 #include "picture/moment_codec.h"
 
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <span>
 
 #include "console/prelude.h"
@@ -18,6 +18,19 @@ constexpr uint8_t kLinkVersion = 1;
 constexpr std::string_view kMomentPrefix = "m1.";
 constexpr std::string_view kLinkPrefix = "k1.";
 constexpr size_t kPlaneBytes = kPlaneWidth * kPlaneHeight / 2;  // two pixels a byte
+
+// A float's bits, so that the snapshot keeps every value exactly (NaN payloads and -0 included).
+uint32_t BitsOf(float value) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+float FloatOf(uint32_t bits) {
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
 // A moment's bytes: version, three counts, two 64-bit values, the state,
 // twelve floats, the plane's flag, then its check.
 constexpr size_t kMomentBytes = 1 + 3 * 8 + 2 * 8 + 1 + 12 * 4 + 1 + 4;
@@ -76,7 +89,7 @@ std::vector<uint8_t> MomentBytes(const Moment& moment, bool withPlane) {
   out.Word(moment.randomState, 8);
   out.Word(moment.digest, 8);
   out.Byte(moment.state);
-  for (float value : moment.drawing) out.Word(std::bit_cast<uint32_t>(value), 4);
+  for (float value : moment.drawing) out.Word(BitsOf(value), 4);
   const bool plane = withPlane && !moment.plane.empty();
   out.Byte(plane ? 1 : 0);
   if (plane) {
@@ -105,7 +118,7 @@ std::optional<Moment> ReadMomentBytes(Reader& in, std::string keys, std::string*
   moment.randomState = in.Word(8);
   moment.digest = in.Word(8);
   moment.state = in.Byte();
-  for (float& value : moment.drawing) value = std::bit_cast<float>(static_cast<uint32_t>(in.Word(4)));
+  for (float& value : moment.drawing) value = FloatOf(static_cast<uint32_t>(in.Word(4)));
   const uint8_t hasPlane = in.Byte();
   if (hasPlane > 1) return Fail(error, "the moment is damaged");
   if (hasPlane == 1) {
