@@ -1,9 +1,11 @@
 // ifsdraw-headless: runs the program on a script of keys and writes what
 // the screen and the globals hold at the end.
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -14,6 +16,7 @@
 #include "app/headless_run.h"
 #include "app/poster_cli.h"
 #include "app/poster_run.h"
+#include "app/progress_bar.h"
 #include "app/recipe.h"
 #include "app/replay.h"
 #include "app/state_dump.h"
@@ -40,7 +43,9 @@ constexpr const char* kUsage =
     "                 may also be a link to a moment (k1..., with or without the\n"
     "                 address before its #)\n"
     "  --rerun-keys   with --replay: re-run every key of the picture, as long as\n"
-    "                 its drawing took, and check that it leads to its moment\n"
+    "                 its drawing took, and check that it leads to its moment;\n"
+    "                 a run of more than a second shows a progress bar (--quiet:\n"
+    "                 none)\n"
     "  --print-link   print a link to the moment the run ends at\n"
     "  --points N     points to draw after the last key (default 200000); with 0\n"
     "                 the run ends once the program waits or is about to draw\n"
@@ -75,6 +80,22 @@ std::optional<std::string> PictureSettings(const std::string& path) {
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const auto chunks = console::ReadTextChunks(bytes, nullptr);
   return chunks ? PosterSettingsOf(*chunks) : std::nullopt;
+}
+
+// Steps a recipe's run takes, about: its step holds, and 16 steps a point
+// for its point holds (what a drawing takes).
+int64_t StepsAbout(const std::vector<console::ScriptItem>& script) {
+  int64_t steps = 1;
+  for (const console::ScriptItem& item : script) steps += item.holdSteps + 16 * item.holdPoints;
+  return steps;
+}
+
+// Re-running keys takes as long as their drawing did: the bar shows how far
+// the run has come, once it has taken more than a second.
+std::function<void(int64_t)> ShowProgress(ProgressBar& bar, int64_t totalSteps) {
+  return [&bar, totalSteps](int64_t step) {
+    bar.Show(std::min(0.999, static_cast<double>(step) / static_cast<double>(totalSteps)));
+  };
 }
 
 // A replay that keeps a program waiting for a key polls this often at most:
@@ -113,9 +134,10 @@ int main(int argc, char** argv) {
     const std::string value = argv[++i];
     if (arg == "--keys")
       keys = value;
-    else if (arg == "--replay")
+    else if (arg == "--replay") {
+      if (value.empty()) return Usage("--replay takes a picture file or a link");
       replayFile = value;
-    else if (arg == "--text")
+    } else if (arg == "--text")
       textFile = value;
     else if (arg == "--colors")
       coloursFile = value;
@@ -135,6 +157,7 @@ int main(int argc, char** argv) {
   }
 
   std::unique_ptr<console::HeadlessConsole> run;
+  ProgressBar bar("replay", ProgressBar::Wanted(posterRequest.quiet), std::chrono::seconds(1));
   if (!replayFile.empty()) {
     if (!keys.empty()) return Usage("--keys and --replay cannot be used together");
     std::string problem;
@@ -142,10 +165,12 @@ int main(int argc, char** argv) {
     if (IsLink(replayFile)) {
       const auto moment = ReadLink(replayFile, &problem);
       if (!moment) return Refused("the link", problem);
-      run = RunToMoment(*moment, rerunKeys ? Return::kRerun : LinkReturn(*moment), finalPoints, &problem);
+      run = RunToMoment(*moment, rerunKeys ? Return::kRerun : LinkReturn(*moment), finalPoints, &problem,
+                        ShowProgress(bar, moment->endStep));
       if (!run) return Refused("the link", problem);
     } else if (const auto moment = ReadPictureMoment(replayFile, &problem)) {
-      run = RunToMoment(*moment, rerunKeys ? Return::kRerun : Return::kRestore, finalPoints, &problem);
+      run = RunToMoment(*moment, rerunKeys ? Return::kRerun : Return::kRestore, finalPoints, &problem,
+                        ShowProgress(bar, moment->endStep));
       if (!run) return Refused(replayFile, problem);
       pictureSettings = PictureSettings(replayFile);
     } else if (!problem.empty()) {
@@ -159,8 +184,10 @@ int main(int argc, char** argv) {
     auto script = console::ReadRecipeFile(replayFile, &problem);
     if (!script) return Refused(replayFile, problem);
     pictureSettings = PictureSettings(replayFile);
+    const int64_t steps = StepsAbout(*script);
     auto replay = std::make_unique<console::HeadlessConsole>(std::move(*script), pointsGiven ? points : 0);
     replay->LimitPolls(kMaxReplayPolls);
+    replay->SetProgress(ShowProgress(bar, steps));
     run = RunHeadless(std::move(replay));
     if (run->PollLimitReached()) return Refused(replayFile, "the key script keeps the program waiting too long");
   } else {
@@ -170,6 +197,7 @@ int main(int argc, char** argv) {
       return Usage(std::string("--keys: ") + error.what());
     }
   }
+  bar.Show(1);
   const console::Screen& screen = run->screen();
   bool ok = true;
   if (!textFile.empty()) ok &= WriteFile(textFile, console::TextDump(screen));

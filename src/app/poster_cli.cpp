@@ -1,12 +1,9 @@
 #include "app/poster_cli.h"
 
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
 #include <iostream>
 
 #include "app/poster_run.h"
+#include "app/progress_bar.h"
 #include "app/recipe.h"
 #include "poster/poster_file.h"
 
@@ -38,34 +35,6 @@ std::optional<int64_t> Whole(const std::string& text, int64_t least, int64_t mos
   if (value < least || value > most) return std::nullopt;
   return value;
 }
-
-// A bar with the share done and the time left, redrawn in place at most a
-// few times a second.
-class ProgressBar {
- public:
-  explicit ProgressBar(bool shown) : shown_(shown), start_(Clock::now()) {}
-
-  void Show(double done) {
-    if (!shown_) return;
-    const auto now = Clock::now();
-    if (done < 1 && now - lastShown_ < std::chrono::milliseconds(200)) return;
-    lastShown_ = now;
-    const double elapsed = std::chrono::duration<double>(now - start_).count();
-    constexpr int kWidth = 30;
-    const int filled = static_cast<int>(done * kWidth);
-    std::string bar(static_cast<size_t>(filled), '=');
-    bar.resize(kWidth, ' ');
-    char left[32] = "";
-    if (done > 0.01 && done < 1) std::snprintf(left, sizeof left, "  %.0f s left", elapsed * (1 - done) / done);
-    std::fprintf(stderr, "\rposter [%s] %3d%%%-16s", bar.c_str(), static_cast<int>(done * 100), left);
-    if (done >= 1) std::fprintf(stderr, "\n");
-  }
-
- private:
-  using Clock = std::chrono::steady_clock;
-  bool shown_;
-  Clock::time_point start_, lastShown_{};
-};
 
 }  // namespace
 
@@ -126,7 +95,7 @@ int WritePoster(const console::Console& run, const PosterRequest& request,
 
   auto input = PosterOfMoment(settings, &problem);
   if (!input) return Refused(problem);
-  ProgressBar bar(!request.quiet && isatty(STDERR_FILENO) != 0);
+  ProgressBar bar("poster", ProgressBar::Wanted(request.quiet));
   input->progress = [&bar](double done) { bar.Show(done); };
   const poster::Outcome outcome = poster::Render(*input);
   if (outcome.status != poster::Outcome::Status::kDone) return Refused(outcome.error);

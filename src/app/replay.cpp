@@ -49,11 +49,13 @@ std::optional<Moment> ReadPictureMomentOf(std::span<const uint8_t> png, std::str
 }
 
 std::unique_ptr<console::HeadlessConsole> RunToMoment(const Moment& moment, Return how, int64_t finalPoints,
-                                                      std::string* error) {
+                                                      std::string* error, std::function<void(int64_t step)> progress) {
   for (const Return way : {how, Return::kRerun}) {
     try {
+      console::Prelude prelude = PreludeTo(moment, way);
+      prelude.progress = progress;
       return RunHeadless(std::make_unique<console::HeadlessConsole>(
-          std::vector<console::ScriptItem>{}, finalPoints, console::HeadlessConsole::Refill{}, PreludeTo(moment, way)));
+          std::vector<console::ScriptItem>{}, finalPoints, console::HeadlessConsole::Refill{}, std::move(prelude)));
     } catch (const console::PreludeMismatch&) {
       // A stretch run short parted from the recording (an overflow that
       // came at another step): every step is run again.

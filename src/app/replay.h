@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -28,5 +29,8 @@ std::optional<Moment> ReadPictureMomentOf(std::span<const uint8_t> png, std::str
 // Runs a fresh program to `moment` (see Return), then `finalPoints` more
 // points. A run that does not arrive at the moment is tried again by
 // re-running every step; nothing, with `error` set, when that fails too.
+// `progress`, if given, is called with the steps taken now and then on
+// the way (see Prelude::progress).
 std::unique_ptr<console::HeadlessConsole> RunToMoment(const Moment& moment, Return how, int64_t finalPoints,
-                                                      std::string* error);
+                                                      std::string* error,
+                                                      std::function<void(int64_t step)> progress = {});

@@ -375,9 +375,9 @@ void Console::StartStretch(int64_t from) {
 // watched that the program does so in time.
 int Console::ServicePrelude() {
   PreludeRun& run = *prelude_;
-  const auto checksUntil = [&](int64_t step) {
-    return static_cast<int>(std::min<int64_t>(step - StepsTaken() - 1, INT32_MAX));
-  };
+  const int64_t most = run.prelude.progress ? kPreludeProgressChecks : INT32_MAX;
+  if (run.prelude.progress) run.prelude.progress(StepsTaken());
+  const auto checksUntil = [&](int64_t step) { return static_cast<int>(std::min(step - StepsTaken() - 1, most)); };
   for (;;) {
     const bool atEnd = run.next == run.prelude.keys.size();
     const TimedKey key = atEnd ? TimedKey{run.prelude.endStep, kNoKey} : run.prelude.keys[run.next];

@@ -50,7 +50,12 @@ struct Prelude {
   // Called at the arrival, before anything else runs there; false says the
   // run did not reach the recorded moment.
   std::function<bool(Console&)> arrive;
+  // Optional: called with StepsTaken() at least every kPreludeProgressChecks
+  // steps on the way, to show progress. It must not touch the console.
+  std::function<void(int64_t step)> progress;
 };
+
+inline constexpr int kPreludeProgressChecks = 1 << 26;
 
 // The keys of a recipe's script and the step it ends at, when it is one the
 // program recorded: keys and <steps N> holds only.

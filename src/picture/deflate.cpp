@@ -25,6 +25,19 @@ namespace {
 constexpr size_t kZlibHeader = 2;
 constexpr size_t kZlibTrailer = 4;
 
+uint32_t Adler32(std::span<const uint8_t> bytes) {
+  uint32_t a = 1, b = 0;
+  for (uint8_t byte : bytes) {
+    a = (a + byte) % 65521;
+    b = (b + a) % 65521;
+  }
+  return (b << 16) | a;
+}
+
+uint32_t BigEndianAt(std::span<const uint8_t> four) {
+  return (uint32_t{four[0]} << 24) | (uint32_t{four[1]} << 16) | (uint32_t{four[2]} << 8) | uint32_t{four[3]};
+}
+
 std::optional<std::vector<uint8_t>> Decode(std::span<const uint8_t> in, size_t maxOut, bool zlib, std::string* error) {
   const auto fail = [&](const char* message) -> std::optional<std::vector<uint8_t>> {
     if (error != nullptr) *error = message;
@@ -49,6 +62,10 @@ std::optional<std::vector<uint8_t>> Decode(std::span<const uint8_t> in, size_t m
   if (length < 0) return fail("the compressed data is damaged, or inflates to too much");
   if (static_cast<size_t>(length) > maxOut) return fail("the compressed data inflates to too much");
   out.resize(static_cast<size_t>(length));
+  // stb does not check zlib's checksum: a stream cut short can still
+  // decode, so the checksum is what tells it.
+  if (zlib && (in.size() < kZlibHeader + kZlibTrailer || Adler32(out) != BigEndianAt(in.last(kZlibTrailer))))
+    return fail("the compressed data is damaged (its checksum does not match)");
   return out;
 }
 

@@ -4,12 +4,16 @@
 #include <array>
 
 #include "console/utf8.h"
+#include "picture/deflate.h"
 
 namespace console {
 namespace {
 
 constexpr std::array<uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr uint32_t kMaxChunkLength = 0x7FFFFFFF;  // PNG's own limit
+// The largest side of any picture the program writes (a poster's); a
+// header that claims more is not one of ours.
+constexpr uint32_t kMaxSide = 16384;
 
 constexpr std::array<uint32_t, 256> kCrcTable = [] {
   std::array<uint32_t, 256> table{};
@@ -56,7 +60,15 @@ bool Fail(std::string* error, const std::string& message) {
 }
 
 // An iTXt chunk's data: `chunk` is filled when it is uncompressed.
-bool ParseItxt(std::span<const uint8_t> data, std::optional<TextChunk>& chunk, std::string* error) {
+// What the file's compressed texts may still take: inflating one costs a
+// buffer of all the bytes left, so their number is capped too.
+struct InflateBudget {
+  size_t bytes = kMaxInflatedText;
+  int texts = 8;
+};
+
+bool ParseItxt(std::span<const uint8_t> data, std::optional<TextChunk>& chunk, InflateBudget& budget,
+               std::string* error) {
   const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
   const size_t keywordEnd = bytes.find('\0');
   if (keywordEnd == std::string_view::npos || keywordEnd == 0 || keywordEnd > 79 || keywordEnd + 3 > bytes.size())
@@ -66,10 +78,34 @@ bool ParseItxt(std::span<const uint8_t> data, std::optional<TextChunk>& chunk, s
   if (languageEnd == std::string_view::npos) return Fail(error, "a text chunk is malformed");
   const size_t translatedEnd = bytes.find('\0', languageEnd + 1);
   if (translatedEnd == std::string_view::npos) return Fail(error, "a text chunk is malformed");
-  if (compressed) return true;  // not one of ours; nothing reads it
   TextChunk text{std::string(bytes.substr(0, keywordEnd)), std::string(bytes.substr(translatedEnd + 1))};
+  if (compressed) {
+    // Legal iTXt that some PNG optimisers write: zlib data, inflated up to a
+    // cap on all the file's texts, so that small chunks cannot expand
+    // without end.
+    if (bytes[keywordEnd + 2] != 0)
+      return Fail(error, "the text \"" + text.keyword + "\" is compressed by an unknown method");
+    if (--budget.texts < 0) return Fail(error, "the file has too many compressed texts");
+    std::string problem;
+    const auto inflated = Inflate(data.subspan(translatedEnd + 1), budget.bytes, &problem);
+    if (!inflated) return Fail(error, "the text \"" + text.keyword + "\" does not inflate: " + problem);
+    budget.bytes -= inflated->size();
+    text.text.assign(inflated->begin(), inflated->end());
+  }
   if (!IsUtf8(text.text)) return Fail(error, "the text \"" + text.keyword + "\" is not UTF-8");
   chunk = std::move(text);
+  return true;
+}
+
+// The header's 13 bytes: a width and height the program could have
+// written, so that nothing sized from them can be asked to be huge.
+bool HeaderFits(std::span<const uint8_t> data, std::string* error) {
+  if (data.size() != 13) return Fail(error, "the PNG header is malformed");
+  const uint32_t width = ReadBigEndian(&data[0]), height = ReadBigEndian(&data[4]);
+  if (width == 0 || height == 0) return Fail(error, "the picture is empty");
+  if (width > kMaxSide || height > kMaxSide)
+    return Fail(error, "the picture is " + std::to_string(width) + "x" + std::to_string(height) +
+                           ", larger than any that ifsdraw writes");
   return true;
 }
 
@@ -93,6 +129,8 @@ std::optional<std::vector<TextChunk>> ReadTextChunks(std::span<const uint8_t> pn
     return std::nullopt;
   }
   std::vector<TextChunk> chunks;
+  bool imageData = false;  // an IDAT chunk has come
+  InflateBudget inflateBudget;
   size_t at = kSignature.size();
   for (;;) {
     const size_t left = png.size() - at;
@@ -115,13 +153,29 @@ std::optional<std::vector<TextChunk>> ReadTextChunks(std::span<const uint8_t> pn
       return std::nullopt;
     }
     const std::string_view type(reinterpret_cast<const char*>(typeAndData.data()), 4);
+    const std::span<const uint8_t> data = typeAndData.subspan(4);
+    const bool first = at == kSignature.size();
+    if (first != (type == "IHDR")) {
+      Fail(error, first ? "the file does not begin with a PNG header" : "the file has a second PNG header");
+      return std::nullopt;
+    }
+    if (first && !HeaderFits(data, error)) return std::nullopt;
     if (type == "iTXt") {
       std::optional<TextChunk> chunk;
-      if (!ParseItxt(typeAndData.subspan(4), chunk, error)) return std::nullopt;
+      if (!ParseItxt(data, chunk, inflateBudget, error)) return std::nullopt;
       if (chunk) chunks.push_back(std::move(*chunk));
     }
-    if (type == "IEND") return chunks;
+    imageData |= type == "IDAT";
     at += 12 + length;
+    if (type == "IEND") {
+      if (!imageData)
+        Fail(error, "the file holds no image data");
+      else if (at != png.size())
+        Fail(error, "the file goes on after the end of the PNG");
+      else
+        return chunks;
+      return std::nullopt;
+    }
   }
 }
 

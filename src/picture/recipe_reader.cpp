@@ -61,7 +61,7 @@ std::optional<std::vector<ScriptItem>> ParseRecipeScript(std::string_view script
     points += item.holdPoints;
     steps += item.holdSteps;
     if (points > kMaxRecipePoints || steps > kMaxRecipeSteps)
-      return Fail(error, "the key script asks for more than 10^10 points");
+      return Fail(error, "the key script asks for more than 10^14 points");
   }
   return items;
 }

@@ -17,9 +17,11 @@ namespace console {
 inline constexpr std::string_view kKeysKeyword = "ifsdraw-keys";
 
 // Limits of a replayed script: its keys, and the points and steps its holds
-// ask for in all (a point takes 16 steps while drawing).
+// ask for in all (a point takes 16 steps while drawing). The window draws
+// about 2*10^13 points in a day: the limits admit several days of drawing,
+// so that every picture the program wrote replays.
 inline constexpr size_t kMaxRecipeKeys = 100000;
-inline constexpr int64_t kMaxRecipePoints = 10'000'000'000;
+inline constexpr int64_t kMaxRecipePoints = 100'000'000'000'000;
 inline constexpr int64_t kMaxRecipeSteps = 16 * kMaxRecipePoints;
 
 // The script of the picture at `path`, or nothing with `error` set.

@@ -121,3 +121,27 @@ TEST(HeadlessScript, WithNoFinalPointsTheRunEndsOnceTheScreenHasSettled) {
 }
 
 }  // namespace
+
+namespace {
+
+// How often the console serves its events over a run: the progress hook
+// is called at every service.
+int64_t ServicesOver(const std::string& keys) {
+  auto headless = std::make_unique<console::HeadlessConsole>(Items(keys), 0);
+  int64_t services = 0;
+  headless->SetProgress([&services](int64_t) { ++services; });
+  const ProgramRun run(std::move(headless));
+  return services;
+}
+
+TEST(HeadlessScript, AFunctionKeyBehindAHoldIsNotServedAtEveryStep) {
+  // A key behind a hold waits for the hold to end, not for room in the
+  // queue: serving every step of the hold made such replays many times
+  // slower than the same hold without the key.
+  for (const char* after : {"<steps 5000000><F2>", "<points 300000><F2>"}) {
+    const int64_t services = ServicesOver(kDemo + after + std::string("<steps 10>"));
+    EXPECT_LT(services, 100) << after;
+  }
+}
+
+}  // namespace

@@ -15,6 +15,7 @@
 #include "app/state_dump.h"
 #include "console/number_format.h"
 #include "console/utf8.h"
+#include "picture/deflate.h"
 #include "picture/png_text.h"
 #include "picture/recipe_reader.h"
 #include "picture/screen_dump.h"
@@ -161,6 +162,81 @@ std::vector<uint8_t> PictureWith(const std::vector<console::TextChunk>& chunks) 
   return console::EncodePng(run->screen(), chunks);
 }
 
+// PNG's chunk checksum, so that the tests can build chunks of their own.
+uint32_t Crc32(const std::vector<uint8_t>& bytes) {
+  uint32_t c = 0xFFFFFFFFu;
+  for (uint8_t b : bytes) {
+    c ^= b;
+    for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+  }
+  return c ^ 0xFFFFFFFFu;
+}
+
+void AppendWord(std::vector<uint8_t>& out, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+std::vector<uint8_t> Chunk(const std::string& type, const std::vector<uint8_t>& data) {
+  std::vector<uint8_t> out;
+  AppendWord(out, static_cast<uint32_t>(data.size()));
+  std::vector<uint8_t> typeAndData(type.begin(), type.end());
+  typeAndData.insert(typeAndData.end(), data.begin(), data.end());
+  out.insert(out.end(), typeAndData.begin(), typeAndData.end());
+  AppendWord(out, Crc32(typeAndData));
+  return out;
+}
+
+// `text` in zlib's format, as a PNG optimiser would compress it.
+std::vector<uint8_t> Zlib(const std::string& text) {
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  std::vector<uint8_t> out = {0x78, 0x01};
+  const std::vector<uint8_t> raw = console::DeflateRaw(bytes);
+  out.insert(out.end(), raw.begin(), raw.end());
+  uint32_t a = 1, b = 0;
+  for (uint8_t byte : bytes) {
+    a = (a + byte) % 65521;
+    b = (b + a) % 65521;
+  }
+  AppendWord(out, (b << 16) | a);
+  return out;
+}
+
+// A compressed iTXt chunk: keyword, NUL, flag 1, `method`, empty language
+// and translated keyword, then the compressed text.
+std::vector<uint8_t> CompressedText(const std::string& keyword, const std::vector<uint8_t>& compressed,
+                                    uint8_t method = 0) {
+  std::vector<uint8_t> data(keyword.begin(), keyword.end());
+  for (uint8_t byte : {uint8_t{0}, uint8_t{1}, method, uint8_t{0}, uint8_t{0}}) data.push_back(byte);
+  data.insert(data.end(), compressed.begin(), compressed.end());
+  return Chunk("iTXt", data);
+}
+
+// The program's picture with no texts, taken apart: signature, header
+// chunk, the rest (image data and end).
+struct Parts {
+  std::vector<uint8_t> signature, header, rest;
+  std::vector<uint8_t> With(std::initializer_list<std::vector<uint8_t>> middle, bool withHeader = true) const {
+    std::vector<uint8_t> out = signature;
+    if (withHeader) out.insert(out.end(), header.begin(), header.end());
+    for (const auto& part : middle) out.insert(out.end(), part.begin(), part.end());
+    out.insert(out.end(), rest.begin(), rest.end());
+    return out;
+  }
+};
+
+Parts PartsOfPicture() {
+  const std::vector<uint8_t> png = PictureWith({});
+  return {{png.begin(), png.begin() + 8}, {png.begin() + 8, png.begin() + 33}, {png.begin() + 33, png.end()}};
+}
+
+std::vector<uint8_t> HeaderOfSize(uint32_t width, uint32_t height) {
+  std::vector<uint8_t> data;
+  AppendWord(data, width);
+  AppendWord(data, height);
+  for (int byte : {8, 3, 0, 0, 0}) data.push_back(static_cast<uint8_t>(byte));
+  return Chunk("IHDR", data);
+}
+
 std::string Refusal(const std::vector<uint8_t>& png) {
   std::string error;
   return console::ReadRecipe(png, &error) ? "(accepted)" : error;
@@ -195,14 +271,76 @@ TEST(Recipe, DamagedAndHostileFilesAreRefused) {
       {PictureWith({{"ifsdraw-keys", "ダ"}}), "does not parse"},
       {PictureWith({{"ifsdraw-keys", std::string(1000000, '1')}}), "more than 100000 keys"},
       {PictureWith({{"ifsdraw-keys", "1<Return>0,0<Return><points 1000000000000000000>"}}), "does not parse"},
-      {PictureWith({{"ifsdraw-keys", "<points 999999999999999>"}}), "more than 10^10 points"},
-      {PictureWith({{"ifsdraw-keys", "<points 6000000000><points 6000000000>"}}), "more than 10^10 points"},
-      {PictureWith({{"ifsdraw-keys", "<steps 200000000000>"}}), "more than 10^10 points"},
+      {PictureWith({{"ifsdraw-keys", "<points 999999999999999>"}}), "more than 10^14 points"},
+      {PictureWith({{"ifsdraw-keys", "<points 60000000000000><points 60000000000000>"}}), "more than 10^14 points"},
+      {PictureWith({{"ifsdraw-keys", "<steps 999999999999999><steps 999999999999999>"}}), "more than 10^14 points"},
   };
   for (const auto& [png, expected] : cases) {
     const std::string refusal = Refusal(png);
     EXPECT_NE(refusal.find(expected), std::string::npos) << expected << " / " << refusal;
   }
+}
+
+// What is not a whole PNG the program could have written is refused, and
+// legal iTXt that other programs write (compressed) is read.
+TEST(Recipe, OnlyWholePicturesAreRead) {
+  const Parts parts = PartsOfPicture();
+  const std::vector<uint8_t> keys = Chunk("iTXt", [] {
+    const std::string data = std::string("ifsdraw-keys") + std::string(5, '\0') + "1<Return>0,0<Return>";
+    return std::vector<uint8_t>(data.begin(), data.end());
+  }());
+  const std::vector<uint8_t> end = Chunk("IEND", {});
+  std::vector<uint8_t> afterEnd = parts.With({keys});
+  afterEnd.push_back(0);
+  std::vector<uint8_t> bomb = Zlib(std::string(console::kMaxInflatedText + 1, '1'));
+  std::vector<uint8_t> cutZlib = Zlib("1<Return>0,0<Return>");
+  cutZlib.resize(cutZlib.size() - 6);
+
+  const std::pair<std::vector<uint8_t>, std::string> cases[] = {
+      {parts.With({keys}), "(accepted)"},
+      {parts.With({CompressedText("ifsdraw-keys", Zlib("1<Return>0,0<Return>"))}), "(accepted)"},
+      // The signature, a text and the end: no header, no image.
+      {[&] {
+         std::vector<uint8_t> out = parts.signature;
+         for (const auto& chunk : {keys, end}) out.insert(out.end(), chunk.begin(), chunk.end());
+         return out;
+       }(),
+       "does not begin with a PNG header"},
+      {[&] {
+         std::vector<uint8_t> out = parts.signature;
+         for (const auto& chunk : {parts.header, keys, end}) out.insert(out.end(), chunk.begin(), chunk.end());
+         return out;
+       }(),
+       "no image data"},
+      {parts.With({HeaderOfSize(0x7FFFFFFF, 0x7FFFFFFF), keys}, false), "larger than any that ifsdraw writes"},
+      {parts.With({HeaderOfSize(16385, 400), keys}, false), "larger than any that ifsdraw writes"},
+      {parts.With({HeaderOfSize(0, 400), keys}, false), "empty"},
+      {parts.With({keys, parts.header}), "second PNG header"},
+      {afterEnd, "goes on after the end"},
+      {parts.With({CompressedText("ifsdraw-keys", Zlib("1"), 1)}), "unknown method"},
+      {parts.With({CompressedText("ifsdraw-keys", cutZlib)}), "does not inflate"},
+      {parts.With({CompressedText("ifsdraw-keys", bomb)}), "does not inflate"},
+      {[&] {
+         std::vector<uint8_t> texts;
+         for (int i = 0; i < 9; ++i) {
+           const std::vector<uint8_t> chunk = CompressedText("Comment", Zlib("x"));
+           texts.insert(texts.end(), chunk.begin(), chunk.end());
+         }
+         return parts.With({keys, texts});
+       }(),
+       "too many compressed texts"},
+  };
+  for (const auto& [png, expected] : cases) {
+    const std::string refusal = Refusal(png);
+    EXPECT_NE(refusal.find(expected), std::string::npos) << expected << " / " << refusal;
+  }
+}
+
+// A day of drawing in the window is about 2*10^13 points: its picture is
+// within the limits.
+TEST(Recipe, TheLimitsAdmitADayOfDrawing) {
+  const std::string day = kGasket + "<points 20000000000000><F2><steps 300000000000000>";
+  EXPECT_EQ(Refusal(PictureWith({{"ifsdraw-keys", day}})), "(accepted)");
 }
 
 TEST(Recipe, TextChunksRoundTrip) {
@@ -257,6 +395,8 @@ TEST(Recipe, ReplayFromTheCommandLine) {
   const std::pair<std::string, int> cases[] = {
       {"--replay " + dir + "missing.png", 2},
       {"--replay " + dir + "not.png", 2},
+      {"--replay ''", 2},
+      {"--replay " + dir, 2},
       {"--replay " + dir + "a.png --keys 1", 2},
       {"--replay " + dir + "a.png --points 10 --png " + dir + "c.png", 0},
   };

@@ -119,10 +119,15 @@ int HeadlessConsole::Service() {
     if (ending_ == Ending::kExactly || (!FunctionKeyPending() && !RunningCommand())) throw RunEnded{};
     return 0;
   }
+  if (progress_) progress_(StepsTaken());
   // A function key waiting for room in the queue is pressed as soon as a
   // pending one has been delivered, not after the long default interval.
-  const bool keyWaits = !script_.empty() && IsFunctionKey(script_.front().key);
-  int64_t checks = keyWaits ? 1 : INT_MAX;
+  // A function key behind a hold is not waiting for room: it is pressed when
+  // the hold ends, and serving every step of the hold meanwhile made a
+  // replay of "<steps N><F2>" twenty times slower than one of "<steps N>".
+  const bool holding = HoldingSteps() || phase_ == Phase::kHoldingPoints;
+  const bool keyWaits = !holding && !script_.empty() && IsFunctionKey(script_.front().key);
+  int64_t checks = keyWaits ? 1 : progress_ ? kProgressChecks : INT_MAX;
   // The next service comes at the step where a step hold ends.
   if (HoldingSteps()) checks = std::min(checks, stepsHoldEnd_ - StepsTaken() - 1);
   return static_cast<int>(checks);

@@ -39,6 +39,12 @@ class HeadlessConsole : public Console {
   void LimitPolls(int64_t polls) { pollLimit_ = polls; }
   bool PollLimitReached() const { return pollLimitReached_; }
 
+  // Called with StepsTaken() every kProgressChecks steps or so while the
+  // run goes on (not while it goes through a prelude), to show progress.
+  // It must not touch the console: the run stays exactly as without it.
+  void SetProgress(std::function<void(int64_t steps)> progress) { progress_ = std::move(progress); }
+  static constexpr int kProgressChecks = 1 << 26;
+
  protected:
   int NextKey() override;
   int Service() override;
@@ -77,6 +83,7 @@ class HeadlessConsole : public Console {
   int64_t polls_ = 0;
   int64_t pollLimit_ = INT64_MAX;
   bool pollLimitReached_ = false;
+  std::function<void(int64_t)> progress_;
 };
 
 }  // namespace console
