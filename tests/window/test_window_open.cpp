@@ -190,15 +190,21 @@ TEST_F(WindowOpen, ADropReplacesTheSessionOnlyWhenItHoldsAValidMoment) {
   ASSERT_EQ(WaitForScreen("dropped picture", Replayed(picture, kFixedPoint)), "");
   ExpectF2Acts();
 
-  // A refusal while drawing: the drawing goes on, and F3 ends it.
+  // While drawing: a refusal leaves the drawing at twice the scale, a valid
+  // picture replaces it, and F3 then ends the picture's drawing.
   window_->DropFile(dir_ + "/notes.txt");
   EXPECT_TRUE(TitleShows("開けませんでした: " + dir_ + "/notes.txt")) << window_->Log();
+  EXPECT_EQ(WaitForScreen("drawing after a refusal", HeadlessAfter(kFixedPoint + "<points 10><F2>", 10)), "");
+  window_->DropFile(picture);
+  EXPECT_TRUE(TitleShows("開きました: " + picture)) << window_->Log();
+  ASSERT_EQ(WaitForScreen("picture dropped while drawing", Replayed(picture, kFixedPoint)), "");
   window_->Key("F3");
-  ASSERT_EQ(
-      WaitForScreen("F3 after a refusal while drawing", HeadlessAfter(kFixedPoint + "<points 10><F2><points 10><F3>")),
-      "");
+  const std::string menu = kFixedPoint + "<points 10><F3>";
+  ASSERT_EQ(WaitForScreen("F3", HeadlessAfter(menu)), "");
 
-  // A link dropped as text, as a browser drops one.
+  // While typing an answer: a link dropped as text, as a browser drops one.
+  window_->Type("23");
+  ASSERT_EQ(WaitForScreen("typing", HeadlessAfter(menu + "23")), "");
   const std::string keys = "1<Right><Down>";
   const CommandResult link = Headless({"--keys", keys, "--points", "0", "--print-link"});
   ASSERT_EQ(link.status, 0) << link.err;

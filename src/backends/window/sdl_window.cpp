@@ -114,8 +114,8 @@ SdlWindow::SdlWindow(int scale, bool fullscreen) {
   SDL_SetWindowMinimumSize(window_, kScreenWidth / 2, kScreenHeight / 2);
   if (fullscreen) ToggleFullscreen();
   SDL_StartTextInput();
-  // Files and texts dropped on the window (a picture, a link): SDL leaves
-  // them off unless asked.
+  // Files and texts dropped on the window (a picture, a link) come as
+  // events: asked for, whatever the default of the SDL at hand.
   SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
   SDL_EventState(SDL_DROPTEXT, SDL_ENABLE);
 }
