@@ -13,6 +13,7 @@
 #include "app/poster_cli.h"
 #include "app/poster_job.h"
 #include "app/recipe.h"
+#include "app/replay.h"
 #include "app/version.h"
 #include "backends/window/window_console.h"
 #include "poster/poster_file.h"
@@ -28,7 +29,7 @@ constexpr const char* kUsage =
     "  PICTURE.png     a picture saved by ifsdraw: the program starts where it\n"
     "                  was taken and goes on from there; so does a LINK (k1...,\n"
     "                  with or without the address before its #). Dropping a\n"
-    "                  picture or a link on the window opens it the same way\n"
+    "                  picture or a link on the window opens it the same way.\n"
     "  --scale N       zoom the 640x432 screen by N (1 to 8, default 2)\n"
     "  --fullscreen    start in full screen; F11 switches at any time\n"
     "  --rate N        plot at most N points a second (default: no limit)\n"
@@ -76,9 +77,11 @@ std::optional<OpenedMoment> Open(const std::string& source, std::string* error) 
   if (source.empty()) return refuse("an empty name is neither a picture nor a link");
   std::error_code failure;
   if (std::filesystem::is_directory(source, failure)) return refuse("a folder, not a picture");
+  // A file named like a link ("k1.png") is the file.
+  const bool file = IsLink(source) && std::filesystem::is_regular_file(source, failure);
   std::string reason;
   try {
-    auto opened = OpenMoment(source, &reason);
+    auto opened = OpenMoment(file ? "./" + source : source, &reason);
     if (!opened) return refuse(reason.empty() ? "not a picture of ifsdraw" : reason);
     return opened;
   } catch (const std::exception& problem) {

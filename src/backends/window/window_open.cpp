@@ -3,11 +3,25 @@
 // What the drop holds is read and checked by the openDropped hook first;
 // only a moment found valid replaces the session, and a refusal leaves the
 // screen and the drawing as they were, with the reason in the title.
+#include <string>
 #include <utility>
 
 #include "backends/window/window_console.h"
 
 namespace console {
+namespace {
+
+// A title cut to what a title bar can show: a long link, or a text dropped
+// by mistake, ends at a character's start.
+std::string Shortened(std::string title) {
+  constexpr size_t kMostBytes = 400;
+  if (title.size() <= kMostBytes) return title;
+  size_t cut = kMostBytes;
+  while (cut > 0 && (static_cast<unsigned char>(title[cut]) & 0xC0) == 0x80) --cut;
+  return title.substr(0, cut) + "…";
+}
+
+}  // namespace
 
 void WindowConsole::OpenDropped() {
   const std::string dropped = std::move(*dropped_);
@@ -15,7 +29,7 @@ void WindowConsole::OpenDropped() {
   if (!openDropped_) return;
   // Reading and checking a long drawing takes a moment, with the window
   // still; the title says why.
-  window_.SetTitle(std::string(kWindowTitle) + " — 開いています: " + dropped);
+  window_.SetTitle(Shortened(std::string(kWindowTitle) + " — 開いています: " + dropped));
   shownTitle_.clear();
   std::string error;
   std::optional<Prelude> prelude = openDropped_(dropped, &error);
@@ -28,7 +42,7 @@ void WindowConsole::OpenDropped() {
 }
 
 void WindowConsole::ShowNotice(const std::string& title) {
-  shownTitle_ = title;
+  shownTitle_ = Shortened(title);
   window_.SetTitle(shownTitle_);
   titleNotice_.Shown(Clock::now());
 }
