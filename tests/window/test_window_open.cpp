@@ -154,6 +154,11 @@ TEST_F(WindowOpen, ADenseDrawingOpensWithItsPointsFromAPictureAndFromALink) {
   ASSERT_EQ(link.rfind("k1.", 0), 0u) << link;
   Start({"--rate", "100", "https://example.org/ifsdraw/#" + link});
   EXPECT_EQ(WaitFor("link", replayed, opened), "");
+
+  // A drop comes while the window holds the drawing to its pace.
+  window_->DropFile(picture);
+  EXPECT_TRUE(TitleShows("開きました: " + picture)) << window_->Log();
+  EXPECT_EQ(WaitFor("picture dropped while paced", replayed, opened), "");
   QuitAndExpectCleanExit();
 }
 
