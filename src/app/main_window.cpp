@@ -2,13 +2,18 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "app/open_moment.h"
 #include "app/poster_cli.h"
 #include "app/poster_job.h"
 #include "app/recipe.h"
+#include "app/replay.h"
 #include "app/version.h"
 #include "backends/window/window_console.h"
 #include "poster/poster_file.h"
@@ -18,8 +23,13 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: ifsdraw [--scale N] [--fullscreen] [--rate N] [--save-dir DIR] [--stats]\n"
+    "               [PICTURE.png | LINK]\n"
     "       ifsdraw --help | --version\n"
     "Draws fractals of iterated function systems in a window.\n"
+    "  PICTURE.png     a picture saved by ifsdraw: the program starts where it\n"
+    "                  was taken and goes on from there; so does a LINK (k1...,\n"
+    "                  with or without the address before its #). Dropping a\n"
+    "                  picture or a link on the window opens it the same way.\n"
     "  --scale N       zoom the 640x432 screen by N (1 to 8, default 2)\n"
     "  --fullscreen    start in full screen; F11 switches at any time\n"
     "  --rate N        plot at most N points a second (default: no limit)\n"
@@ -57,6 +67,36 @@ std::optional<long long> WholeNumber(const std::string& value, long long least, 
   return number;
 }
 
+// The moment a picture file or a link holds, checked; nothing, with the
+// reason (the source's name first), when it is refused.
+std::optional<OpenedMoment> Open(const std::string& source, std::string* error) {
+  const auto refuse = [&](const std::string& reason) -> std::optional<OpenedMoment> {
+    *error = (source.empty() ? "\"\"" : source) + ": " + reason;
+    return std::nullopt;
+  };
+  if (source.empty()) return refuse("an empty name is neither a picture nor a link");
+  std::error_code failure;
+  if (std::filesystem::is_directory(source, failure)) return refuse("a folder, not a picture");
+  // A file named like a link ("k1.png") is the file.
+  const bool file = IsLink(source) && std::filesystem::is_regular_file(source, failure);
+  std::string reason;
+  try {
+    auto opened = OpenMoment(file ? "./" + source : source, &reason);
+    if (!opened) return refuse(reason.empty() ? "not a picture of ifsdraw" : reason);
+    return opened;
+  } catch (const std::exception& problem) {
+    return refuse(problem.what());
+  }
+}
+
+// A link past the reach of exact re-running goes on from its moment on a
+// fresh plane: the user hears so.
+void TellIfNotExact(const OpenedMoment& opened) {
+  if (!opened.exact)
+    std::cerr << "ifsdraw: the link goes on from its moment on a fresh plane: the points drawn before it are not in "
+                 "it\n";
+}
+
 void PrintStats(const console::WindowStats& stats, int64_t rate) {
   const double seconds = stats.busySeconds > 0 ? stats.busySeconds : 1;
   if (rate > 0) std::printf("points per second asked for (--rate): %lld\n", static_cast<long long>(rate));
@@ -72,6 +112,7 @@ int main(int argc, char** argv) {
   console::WindowOptions options;
   bool stats = false;
   PosterRequest posterRequest;
+  std::optional<std::string> source;  // a picture or a link to start from
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     std::string problem;
@@ -106,8 +147,12 @@ int main(int argc, char** argv) {
         if (!rate) return Usage("--rate takes a whole number of points a second from 1 to 1000000000000");
         options.rate = *rate;
       }
-    } else {
+    } else if (arg.starts_with("-") && arg.size() > 1) {
       return Usage("unknown option " + arg);
+    } else if (source) {
+      return Usage("one picture or link at most, not " + arg + " as well");
+    } else {
+      source = arg;
     }
   }
 
@@ -117,11 +162,32 @@ int main(int argc, char** argv) {
   posterSettings->threads = posterRequest.threads;
   posterSettings->memoryCap = posterRequest.memoryCap;
 
+  // A picture or link is read and checked before the window opens.
+  std::optional<OpenedMoment> opened;
+  if (source) {
+    opened = Open(*source, &problem);
+    if (!opened) {
+      std::cerr << "ifsdraw: " << problem << "\n";
+      return 2;
+    }
+    TellIfNotExact(*opened);
+  }
+
   try {
     PosterJob poster(options.saveDir, *posterSettings);
     options.ctrlP = [&poster](const console::Console& run) { poster.Toggle(run); };
     options.titleStatus = [&poster] { return poster.Status(); };
+    options.openDropped = [](const std::string& dropped, std::string* error) -> std::optional<console::Prelude> {
+      auto moment = Open(dropped, error);
+      if (!moment) {
+        std::cerr << "ifsdraw: " << *error << "\n";
+        return std::nullopt;
+      }
+      TellIfNotExact(*moment);
+      return std::move(moment->prelude);
+    };
     console::WindowConsole window(options, PictureChunks);
+    if (opened) window.SetPrelude(std::move(opened->prelude));
     RunProgramOn(window);
     if (stats) PrintStats(window.Stats(), options.rate);
   } catch (const console::NoDisplay& error) {

@@ -20,53 +20,11 @@ using namespace window_test;
 using console::kScreenHeight;
 using console::kScreenWidth;
 
-// The window at its default zoom, 2.
-constexpr Placement kWindowed{2 * kScreenWidth, 2 * kScreenHeight, 2, 0, 0};
-const milliseconds kScreenTimeout(45000);
-
 class Window : public WindowFixture {
  protected:
   explicit Window(const std::string& screenSize = "1600x1000") : WindowFixture(screenSize) {}
 
   void SetUp() override { Start({}); }
-
-  // Takes screenshots until `check` passes on one (returns ""), or gives
-  // up after a generous time and reports the last problem, leaving the
-  // last screenshot and the expected screen beside the test log.
-  std::string WaitForPicture(const std::string& step, const Reference& expected,
-                             const std::function<std::string(const Picture&)>& check) {
-    const auto deadline = std::chrono::steady_clock::now() + kScreenTimeout;
-    std::string problem;
-    Picture shot;
-    for (;;) {
-      shot = window_->Screenshot();
-      problem = check(shot);
-      if (problem.empty()) return "";
-      if (std::chrono::steady_clock::now() >= deadline) break;
-      std::this_thread::sleep_for(milliseconds(150));
-    }
-    const std::string stem = OutputDir() + "/" + TestName() + "." + step;
-    WritePpm(shot, stem + ".window.ppm");
-    WritePpm(ToPicture(expected.screen), stem + ".expected.ppm");
-    return step + ": " + problem + " (pictures: " + stem + ".*.ppm; log: " + window_->Log() + ")";
-  }
-
-  // The same with `check` on the screen as the window shows it at
-  // `placement`, shrunk back to the screen's own size.
-  std::string WaitFor(const std::string& step, const Reference& expected,
-                      const std::function<std::string(const Indices&)>& check, const Placement& placement = kWindowed) {
-    return WaitForPicture(step, expected, [&](const Picture& shot) {
-      std::string problem;
-      const auto indices = Unplace(shot, placement, problem);
-      return indices ? check(*indices) : problem;
-    });
-  }
-
-  std::string WaitForScreen(const std::string& step, const Reference& expected,
-                            const Placement& placement = kWindowed) {
-    return WaitFor(
-        step, expected, [&](const Indices& shot) { return SameScreen(shot, expected); }, placement);
-  }
 };
 
 TEST_F(Window, MainMenuTitleAsTheHeadlessRunnerDrawsIt) {
@@ -373,7 +331,7 @@ TEST(WindowProgram, BadArgumentsGiveTheUsageAndStatus2) {
                {{"--rate", "9223372036854775807"}, "from 1 to 1000000000000"},
                {{"--rate", "99999999999999999999"}, "from 1 to 1000000000000"},
                {{"--colour"}, "unknown option"},
-               {{"extra"}, "unknown option"}};
+               {{"-x"}, "unknown option"}};
   for (const auto& [arguments, told] : cases) {
     std::vector<std::string> argv{IFSDRAW_WINDOW_BINARY};
     argv.insert(argv.end(), arguments.begin(), arguments.end());

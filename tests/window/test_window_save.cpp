@@ -60,16 +60,6 @@ bool WaitForPictures(const std::string& dir, size_t count) {
   return false;
 }
 
-// Whether a window title containing `text` shows within a while.
-bool TitleShows(const XServer& server, const std::string& text) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (RunCommand({"xdotool", "search", "--name", text}, {{"DISPLAY", server.display()}}).status == 0) return true;
-    std::this_thread::sleep_for(milliseconds(100));
-  }
-  return false;
-}
-
 class WindowSave : public WindowFixture {
  protected:
   void SetUp() override {
@@ -130,7 +120,7 @@ TEST_F(WindowSave, PicturesTakenAtAnyMomentReplayExactly) {
   window_->Key("Return");
   std::this_thread::sleep_for(milliseconds(300));
   SaveAndCount(2);  // while drawing
-  EXPECT_TRUE(TitleShows(server_, dir_));
+  EXPECT_TRUE(TitleShows(dir_));
   window_->Key("F2");
   window_->KeysAtOnce("F2 ctrl+s");  // right after a command, perhaps inside it
   ASSERT_TRUE(WaitForPictures(dir_, 3));
@@ -180,7 +170,7 @@ TEST_F(WindowSave, CtrlSTypedWithF2TakesItsTurnAfterTheZoom) {
 TEST_F(WindowSave, TheTitleTellsOfTheSaveInUtf8WhereWindowManagersLook) {
   Start({"--save-dir", dir_});
   SaveAndCount(1);
-  ASSERT_TRUE(TitleShows(server_, "保存しました"));
+  ASSERT_TRUE(TitleShows("保存しました"));
   const std::string expected = "\"ifsdraw — 保存しました: " + Pictures(dir_).at(0) + "\"";
   EXPECT_EQ(window_->Property("_NET_WM_NAME"), "_NET_WM_NAME(UTF8_STRING) = " + expected + "\n");
   EXPECT_EQ(window_->Property("WM_NAME"), "WM_NAME(UTF8_STRING) = " + expected + "\n");
@@ -190,7 +180,7 @@ TEST_F(WindowSave, TheTitleTellsOfTheSaveInUtf8WhereWindowManagersLook) {
 TEST_F(WindowSave, AFailedSaveSaysWhyAndTheProgramGoesOn) {
   Start({"--save-dir", dir_ + "/missing"});
   window_->Key("ctrl+s");
-  EXPECT_TRUE(TitleShows(server_, dir_ + "/missing: "));  // the folder and the reason
+  EXPECT_TRUE(TitleShows(dir_ + "/missing: "));  // the folder and the reason
   window_->Key("1");
   QuitAndExpectCleanExit();
 }

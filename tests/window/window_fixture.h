@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "window_reference.h"
 #include "window_session.h"
 
 namespace window_test {
@@ -29,6 +33,10 @@ inline std::string TestName() {
   return name;
 }
 
+// The window at its default zoom, 2.
+constexpr Placement kWindowed{2 * console::kScreenWidth, 2 * console::kScreenHeight, 2, 0, 0};
+inline const milliseconds kScreenTimeout(45000);
+
 class WindowFixture : public ::testing::Test {
  protected:
   explicit WindowFixture(const std::string& screenSize = "1600x1000") : server_(screenSize) {}
@@ -47,6 +55,54 @@ class WindowFixture : public ::testing::Test {
     ASSERT_TRUE(status.has_value()) << "ifsdraw did not end after Ctrl+Q";
     EXPECT_EQ(*status, 0) << window_->Log();
     EXPECT_EQ(window_->Log().find("X Error"), std::string::npos) << window_->Log();
+  }
+
+  // Takes screenshots until `check` passes on one (returns ""), or gives
+  // up after a generous time and reports the last problem, leaving the
+  // last screenshot and the expected screen beside the test log.
+  std::string WaitForPicture(const std::string& step, const Reference& expected,
+                             const std::function<std::string(const Picture&)>& check) {
+    const auto deadline = std::chrono::steady_clock::now() + kScreenTimeout;
+    std::string problem;
+    Picture shot;
+    for (;;) {
+      shot = window_->Screenshot();
+      problem = check(shot);
+      if (problem.empty()) return "";
+      if (std::chrono::steady_clock::now() >= deadline) break;
+      std::this_thread::sleep_for(milliseconds(150));
+    }
+    const std::string stem = OutputDir() + "/" + TestName() + "." + step;
+    WritePpm(shot, stem + ".window.ppm");
+    WritePpm(ToPicture(expected.screen), stem + ".expected.ppm");
+    return step + ": " + problem + " (pictures: " + stem + ".*.ppm; log: " + window_->Log() + ")";
+  }
+
+  // The same with `check` on the screen as the window shows it at
+  // `placement`, shrunk back to the screen's own size.
+  std::string WaitFor(const std::string& step, const Reference& expected,
+                      const std::function<std::string(const Indices&)>& check, const Placement& placement = kWindowed) {
+    return WaitForPicture(step, expected, [&](const Picture& shot) {
+      std::string problem;
+      const auto indices = Unplace(shot, placement, problem);
+      return indices ? check(*indices) : problem;
+    });
+  }
+
+  std::string WaitForScreen(const std::string& step, const Reference& expected,
+                            const Placement& placement = kWindowed) {
+    return WaitFor(
+        step, expected, [&](const Indices& shot) { return SameScreen(shot, expected); }, placement);
+  }
+
+  // Whether a window title containing `text` shows within a while.
+  bool TitleShows(const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (RunCommand({"xdotool", "search", "--name", text}, {{"DISPLAY", server_.display()}}).status == 0) return true;
+      std::this_thread::sleep_for(milliseconds(100));
+    }
+    return false;
   }
 
   XServer server_;

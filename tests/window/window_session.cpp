@@ -349,6 +349,17 @@ void WindowUnderTest::SendKeys(const std::string& keys, const std::string& delay
 
 void WindowUnderTest::Type(const std::string& text) { Xdotool({"type", "--delay", "30", text}); }
 
+void WindowUnderTest::Drop(const std::string& kind, const std::string& what) {
+  // Only a connection refused before anything was sent (status 3) is tried again.
+  CommandResult result;
+  for (int attempt = 1; attempt <= 5; ++attempt) {
+    result = RunCommand({IFSDRAW_TEST_DROP, window_, kind, what}, environment_, milliseconds(30000));
+    if (result.status != 3) break;
+    std::this_thread::sleep_for(milliseconds(100));
+  }
+  if (result.status != 0) throw std::runtime_error("the drop failed: " + result.err);
+}
+
 void WindowUnderTest::Resize(int width, int height) {
   Xdotool({"windowmove", window_, "0", "0"});
   Xdotool({"windowsize", window_, std::to_string(width), std::to_string(height)});

@@ -102,6 +102,11 @@ class WindowUnderTest {
   void KeysAtOnce(const std::string& keys);
   // Types plain characters.
   void Type(const std::string& text);
+  // Drops a file, or a text, on the window as a file manager or a browser
+  // would (drop_source.cpp); throws std::runtime_error when the window
+  // does not take it.
+  void DropFile(const std::string& path) { Drop("--file", path); }
+  void DropText(const std::string& text) { Drop("--text", text); }
   // Resizes the window as a user would, in the screen's top left corner so
   // that all of it shows on the screen.
   void Resize(int width, int height);
@@ -118,6 +123,7 @@ class WindowUnderTest {
   std::string FindWindow();
   void Xdotool(const std::vector<std::string>& arguments);
   void SendKeys(const std::string& keys, const std::string& delayMs);
+  void Drop(const std::string& kind, const std::string& what);
 
   Environment environment_;
   std::string logFile_;

@@ -44,7 +44,8 @@ WindowKey KeyOf(const SDL_Keysym& keysym) {
   }
 }
 
-WindowEvent Translate(const SDL_Event& sdl) {
+// SDL hands a dropped file's name over to the caller, who frees it.
+WindowEvent Translate(SDL_Event& sdl) {
   WindowEvent event;
   switch (sdl.type) {
     case SDL_QUIT: event.kind = WindowEvent::kClosed; break;
@@ -58,6 +59,14 @@ WindowEvent Translate(const SDL_Event& sdl) {
     case SDL_KEYDOWN:
       event.kind = WindowEvent::kKey;
       event.press = KeyPress{KeyOf(sdl.key.keysym), sdl.key.repeat != 0, sdl.key.timestamp};
+      break;
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+      if (sdl.drop.file != nullptr) {
+        event.kind = WindowEvent::kDropped;
+        event.text = sdl.drop.file;
+        SDL_free(sdl.drop.file);
+      }
       break;
     default: break;
   }
@@ -105,6 +114,10 @@ SdlWindow::SdlWindow(int scale, bool fullscreen) {
   SDL_SetWindowMinimumSize(window_, kScreenWidth / 2, kScreenHeight / 2);
   if (fullscreen) ToggleFullscreen();
   SDL_StartTextInput();
+  // Files and texts dropped on the window (a picture, a link) come as
+  // events: asked for, whatever the default of the SDL at hand.
+  SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+  SDL_EventState(SDL_DROPTEXT, SDL_ENABLE);
 }
 
 SdlWindow::~SdlWindow() {

@@ -34,6 +34,7 @@ struct WindowEvent {
     kNeedsRedraw,  // exposed, resized, restored: draw it afresh
     kText,         // text typed (`text`, UTF-8)
     kKey,          // a key went down (`press`)
+    kDropped,      // a file (its path in `text`) or a text was dropped on the window
   } kind = kOther;
   KeyPress press;
   std::string text;

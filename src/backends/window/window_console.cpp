@@ -21,7 +21,8 @@ WindowConsole::WindowConsole(const WindowOptions& options, PictureText pictureTe
       saveDir_(options.saveDir),
       pictureText_(std::move(pictureText)),
       ctrlP_(options.ctrlP),
-      titleStatus_(options.titleStatus) {
+      titleStatus_(options.titleStatus),
+      openDropped_(options.openDropped) {
   // The first picture costs the most (the server sets up the window's
   // pixels); it is the blank screen, shown before the program starts.
   mustRedraw_ = !window_.Redraw(screen());
@@ -53,6 +54,7 @@ int WindowConsole::NextKey() {
     if (!KeyWaiting() && !quit_) WaitThenPump(timeoutMs);
     if (quit_) throw RunEnded{};
   }
+  if (dropped_) OpenDropped();
   const int key = TakeTypedKey();
   lastCallGaveKey_ = key != kNoKey;
   return key;
@@ -75,6 +77,7 @@ int WindowConsole::Service() {
     Pump(Clock::now());  // a key that came while presenting is not kept waiting
   }
   if (quit_) throw RunEnded{};
+  if (dropped_) OpenDropped();
   waitedSinceService_ = false;
   lastServiceEnd_ = Clock::now();
   return servicePace_.Checks();
@@ -109,6 +112,7 @@ void WindowConsole::Handle(const WindowEvent& event) {
     case WindowEvent::kClosed: quit_ = true; break;
     case WindowEvent::kNeedsRedraw: mustRedraw_ = true; break;
     case WindowEvent::kText: TypeText(event.text, [this](int key) { TypeKey(key); }); break;
+    case WindowEvent::kDropped: dropped_ = event.text; break;
     case WindowEvent::kKey: {
       const KeyAction action = keyMap_.Map(event.press);
       switch (action.what) {
@@ -158,11 +162,7 @@ int WindowConsole::MsUntilFrame(Clock::time_point now) const {
 
 // --- Ctrl+S ---
 
-void WindowConsole::SaveScreen() {
-  shownTitle_ = SavePictureFile(*this, pictureText_, saveDir_);
-  window_.SetTitle(shownTitle_);
-  titleNotice_.Shown(Clock::now());
-}
+void WindowConsole::SaveScreen() { ShowNotice(SavePictureFile(*this, pictureText_, saveDir_)); }
 
 void WindowConsole::RestoreTitleWhenDue(Clock::time_point now) {
   titleNotice_.Over(now);

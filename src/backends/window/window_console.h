@@ -8,6 +8,7 @@
 // - window_rate.cpp: the pace of --rate;
 // - window_keys.cpp: what each key does;
 // - window_save.cpp: Ctrl+S, and the title that tells of it;
+// - window_open.cpp: a picture or a link dropped on the window;
 // - window_stats.h: the figures of --stats;
 // - sdl_window.cpp: the window itself (opening, events, title, full
 //   screen, pixels), the one file that speaks SDL;
@@ -43,6 +44,11 @@ struct WindowOptions {
   // frame ("" for none).
   std::function<void(const Console&)> ctrlP;
   std::function<std::string()> titleStatus;
+  // A file or a text dropped on the window: the prelude that goes to the
+  // moment it holds, or nothing with the reason it was refused. Called
+  // between two of the program's steps; the session is replaced only when
+  // it gives a prelude.
+  std::function<std::optional<Prelude>(const std::string& dropped, std::string* error)> openDropped;
 };
 
 class WindowConsole : public Console {
@@ -59,6 +65,7 @@ class WindowConsole : public Console {
   int Service() override;
   void PlotBudgetSpent() override;
   void SaveScreen() override;
+  void PreludeDone() override;
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -70,6 +77,8 @@ class WindowConsole : public Console {
   bool PresentIfDue(Clock::time_point now);
   int MsUntilFrame(Clock::time_point now) const;
   void RestoreTitleWhenDue(Clock::time_point now);
+  void ShowNotice(const std::string& title);
+  void OpenDropped();
   void WaitForPace();
   bool Busy() const { return !waitedSinceService_; }
 
@@ -87,6 +96,10 @@ class WindowConsole : public Console {
   std::function<void(const Console&)> ctrlP_;
   std::function<std::string()> titleStatus_;
   std::string shownTitle_ = kWindowTitle;
+  // A drop waits here for the program's next step, where the session may
+  // end; a later drop replaces one not yet taken.
+  std::function<std::optional<Prelude>(const std::string&, std::string*)> openDropped_;
+  std::optional<std::string> dropped_;
 
   bool quit_ = false;
   bool mustRedraw_ = true;  // the window needs the whole picture, not just what changed

@@ -48,6 +48,7 @@ void WindowConsole::WaitForPace() {
       stats_.AddBusyTime(now - lastServiceStart_);  // the drawing went on until the window closed
       throw RunEnded{};
     }
+    if (dropped_) OpenDropped();
     const double left = due - Seconds(now);
     if (left <= 0 || FunctionKeyPending()) break;
     const double leftMs = std::floor(left * 1000) + 1;
