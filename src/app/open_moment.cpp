@@ -29,12 +29,16 @@ bool Arrives(console::Prelude prelude) {
   return arrived;
 }
 
+// A run with stretches run short that parts from the recording (an
+// overflow that came at another step) is tried again re-running every step,
+// as the headless replay does.
 std::optional<OpenedMoment> Opened(const Moment& moment, Return how, std::string* error) {
-  if (!Arrives(PreludeTo(moment, how))) {
-    if (error != nullptr) *error = "the moment does not match its keys: re-running them leads elsewhere";
-    return std::nullopt;
+  for (const Return way : {how, Return::kRerun}) {
+    if (Arrives(PreludeTo(moment, way))) return OpenedMoment{PreludeTo(moment, way), way != Return::kFresh};
+    if (way == Return::kRerun) break;
   }
-  return OpenedMoment{PreludeTo(moment, how), how != Return::kFresh};
+  if (error != nullptr) *error = "the moment does not match its keys: re-running them leads elsewhere";
+  return std::nullopt;
 }
 
 // A picture of an earlier version carries keys only: they are re-run.

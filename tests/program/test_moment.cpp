@@ -15,6 +15,7 @@
 
 #include "app/headless_run.h"
 #include "app/moment.h"
+#include "app/open_moment.h"
 #include "app/recipe.h"
 #include "app/replay.h"
 #include "app/state_dump.h"
@@ -98,6 +99,24 @@ TEST(Moment, ReRunningEveryStepChecksTheMoment) {
   std::string error;
   EXPECT_FALSE(RunToMoment(changed, Return::kRerun, 0, &error));
   EXPECT_NE(error.find("does not match"), std::string::npos);
+}
+
+TEST(Moment, AShortRunThatPartsFromTheRecordingIsRunAgainInFull) {
+  // A map that grows slowly overflows after about 1.4*10^8 steps. Run
+  // short, the stretch ends before the overflow, and F2, pressed at the
+  // overflow message where it does nothing, zooms the drawing instead.
+  const std::string keys = OwnEntry({"1.00001 0 0 0 1.00001 0"}, "1,1") + "<steps 200000000><F2><steps 10>1";
+  const Moment moment = MomentAfter(keys);
+  EXPECT_THROW(Restored(moment, Return::kRestore), console::PreludeMismatch);
+  std::string error;
+  const auto run = RunToMoment(moment, Return::kRestore, 0, &error);
+  ASSERT_TRUE(run) << error;
+  EXPECT_EQ(run->StepsTaken(), moment.endStep);
+  // The window and the page open such a picture the same way.
+  const ProgramRun recorded(keys, 0);
+  const auto opened = OpenPicture(console::EncodePng(recorded.screen(), PictureChunks(recorded.console())), &error);
+  ASSERT_TRUE(opened) << error;
+  EXPECT_FALSE(opened->prelude.runShort);
 }
 
 TEST(Moment, ALinkGoesOnFromItsMomentOnAFreshPlane) {
