@@ -234,6 +234,17 @@ async function main() {
       await expectScreen(page, '1');
     }]);
 
+    cases.push(['where the browser prefers Japanese, the reason is said in Japanese', async () => {
+      const japanese = await browser.newContext({viewport: {width: 1400, height: 1000}, locale: 'ja-JP'});
+      try {
+        const other = await japanese.newPage();
+        await other.goto(address + '#k9.AAAA');
+        await noticeMatching(other, /^リンクを開けません: このプログラムの知らない形式のリンクです（k9）$/);
+      } finally {
+        await japanese.close();
+      }
+    }]);
+
     cases.push(['a file too large is refused before it is read', async () => {
       await load(page, address);
       await h.settled(page);

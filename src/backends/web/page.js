@@ -285,7 +285,7 @@
   // it): the screen and the drawing stay as they were.
   function refused(kind, reason) {
     if (kind === 'picture' || kind === 'link') answered();
-    tell(T.refused(kind, reason), 10000);
+    tell(T.refused(kind, T.reason(reason)), 10000);
   }
 
   // The page checks what it can say in the reader's language; the program

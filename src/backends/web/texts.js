@@ -2,6 +2,22 @@
 // in English otherwise. The program's screen keeps its own texts.
 'use strict';
 (function() {
+  // The program's reasons for refusing a picture or a link, in Japanese.
+  const kReasons = [
+    [/^the link is of a kind this program does not know \((.*)\)$/, 'このプログラムの知らない形式のリンクです（$1）'],
+    [/^the link is damaged or cut short$/, 'リンクが壊れているか、途中で切れています'],
+    [/^the link is damaged$/, 'リンクが壊れています'],
+    [/^the link is too long$/, 'リンクが長すぎます'],
+    [/^not a link to a moment of ifsdraw$/, 'ifsdraw のリンクではありません'],
+    [/^the moment does not match its keys.*$/, '記録された時点がキーの記録と合いません'],
+    [/^the moment is damaged.*$/, '時点の記録が壊れています'],
+    [/^the moment is cut short$/, '時点の記録が途中で切れています'],
+    [/^the picture carries no key script.*$/, 'ifsdraw で保存した画像ではありません（キーの記録がありません）'],
+    [/^not a PNG file$/, 'PNG ファイルではありません'],
+    [/^the file is cut short.*$/, 'ファイルが途中で切れています'],
+    [/^a chunk is damaged.*$/, 'ファイルが壊れています'],
+  ];
+
   const kTexts = {
     ja: {
       keysLine: '数字と . - + e , で入力、Backspace で消去、Return で決定、矢印キーで選択　' +
@@ -18,6 +34,11 @@
       openedLink: 'リンクを開きました',
       openedFresh: 'リンクを開きました。その時点から新しい画面で続きを描きます',
       refused: (kind, reason) => (kind === 'link' ? 'リンクを開けません: ' : '画像を開けません: ') + reason,
+      // The program's reasons are in English; the common ones are said here.
+      reason: (english) => {
+        for (const [pattern, japanese] of kReasons) if (pattern.test(english)) return english.replace(pattern, japanese);
+        return english;
+      },
       tooLarge: (mib) => `ファイルが大きすぎます（${mib} MiB まで）`,
       notPng: 'PNG ファイルではありません',
       emptyFile: '空のファイルです',
@@ -61,6 +82,7 @@
       openedLink: 'Opened the link',
       openedFresh: 'Opened the link: the drawing goes on from its moment on a fresh screen',
       refused: (kind, reason) => (kind === 'link' ? 'Cannot open the link: ' : 'Cannot open the picture: ') + reason,
+      reason: (english) => english,
       tooLarge: (mib) => `the file is too large (${mib} MiB at most)`,
       notPng: 'this is not a PNG file',
       emptyFile: 'the file is empty',
