@@ -139,6 +139,20 @@ async function main() {
       await expectScreen(page, '1<Down><Right><Return>');
     }]);
 
+    cases.push(['?rate=N still paces a drawing that a link opened', async () => {
+      const link = run('--keys', kGasket, '--points', '0', '--print-link').trim();
+      const before = replayed(link);
+      await load(page, address + '?rate=100#' + link);
+      await noticeMatching(page, /^Opened the link$/);
+      await page.waitForTimeout(1500);
+      // Unpaced, the gasket sets thousands of pixels within that time; at
+      // 100 points a second, a few hundred at most.
+      const shown = await h.canvasPicture(page);
+      let drawn = 0;
+      for (let i = 0; i < h.kWidth * h.kHeight * 4; i += 4) if (shown.rgba[i] !== before.rgba[i]) drawn++;
+      if (!(drawn > 0 && drawn < 1000)) throw new Error(`${drawn} pixels drawn in 1.5 s at ?rate=100`);
+    }]);
+
     cases.push(['the golden links open', async () => {
       const links = fs.readFileSync(golden, 'utf8').split('\n').filter((line) => line.length > 0);
       if (links.length === 0) throw new Error(`no links in ${golden}`);
