@@ -275,8 +275,9 @@ async function main() {
       // Without a share sheet (as on a desktop), the link goes to the clipboard.
       await page.addInitScript(() => { delete Navigator.prototype.share; });
       await load(page, address);
-      await h.typeScript(page, '1<Down><Right>');
       await h.settled(page);
+      // Typed ahead: the link waits for the keys before it.
+      await h.typeScript(page, '1<Down><Right>');
       await page.keyboard.press('Control+Shift+L');
       await noticeMatching(page, /^Copied the link to the clipboard$/);
       const {hash, href, copied} = await page.evaluate(async () => (
@@ -290,6 +291,8 @@ async function main() {
       await load(page, address);
       await h.typeScript(page, kGasket);
       await page.waitForTimeout(500);
+      // A digit, which the drawing leaves for the next prompt, holds no link back.
+      await h.typeScript(page, '5');
       await page.keyboard.press('Control+Shift+L');
       await noticeMatching(page, /^Copied the link/);
       const hash = await page.evaluate(() => location.hash);

@@ -165,14 +165,15 @@ void CanvasConsole::TakeKeys() {
 
 // What the page asked for besides keys, served where the program may be
 // left or looked at: at an event check or while it waits for a key. A link
-// waits until the keys typed before Share have been taken, so that it leads
-// to the screen they make.
-void CanvasConsole::ServeRequests() {
+// waits until the keys typed before Share have acted, so that it leads to
+// the screen they make: a waiting program takes every key, a drawing only
+// function keys (the others wait for the next prompt).
+void CanvasConsole::ServeRequests(bool waiting) {
   while (opensWanted_ > 0) {
     --opensWanted_;
     OpenNext();
   }
-  if (shareWanted_ && !KeyWaiting()) {
+  if (shareWanted_ && !(waiting ? KeyWaiting() : FunctionKeyPending())) {
     shareWanted_ = false;
     ShareNow();
   }
@@ -233,19 +234,20 @@ void CanvasConsole::Present(bool waiting) {
 int CanvasConsole::NextKey() {
   waitedSinceService_ = true;
   TakeKeys();
-  ServeRequests();
+  ServeRequests(true);
   if (!KeyWaiting()) {
     Present(true);
     web_wait_for_key();
     TakeKeys();
-    ServeRequests();
+    ServeRequests(true);
   }
   return TakeTypedKey();
 }
 
 int CanvasConsole::Service() {
   const double now = emscripten_get_now();
-  if (!waitedSinceService_) servicePace_.Calibrate(Seconds(now - lastServiceEndMs_));
+  const bool polling = waitedSinceService_;  // the program waits for a key, asking between checks
+  if (!polling) servicePace_.Calibrate(Seconds(now - lastServiceEndMs_));
   waitedSinceService_ = false;
   if (servicePace_.FrameDue(Seconds(now))) {
     servicePace_.FrameShown(Seconds(now));
@@ -259,7 +261,7 @@ int CanvasConsole::Service() {
       TakeKeys();
     }
   }
-  ServeRequests();
+  ServeRequests(polling);
   lastServiceEndMs_ = emscripten_get_now();
   return servicePace_.Checks();
 }

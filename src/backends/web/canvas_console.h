@@ -58,7 +58,7 @@ class CanvasConsole : public Console {
 
  private:
   void TakeKeys();
-  void ServeRequests();
+  void ServeRequests(bool waiting);
   void OpenNext();
   void ShareNow();
   void Present(bool waiting);
