@@ -259,6 +259,18 @@ async function main() {
       }
     }]);
 
+    cases.push(['two files dropped at once are refused', async () => {
+      await load(page, address);
+      await h.settled(page);
+      await page.evaluate(() => {
+        const transfer = new DataTransfer();
+        for (const name of ['a.png', 'b.png']) transfer.items.add(new File([new Uint8Array(8)], name));
+        document.body.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+      });
+      await noticeMatching(page, /^Cannot open the picture: one picture at a time$/);
+      await expectScreen(page, '');
+    }]);
+
     cases.push(['a file too large is refused before it is read', async () => {
       await load(page, address);
       await h.settled(page);
