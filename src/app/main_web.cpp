@@ -1,10 +1,41 @@
 // ifsdraw in the browser: the program in a Web Worker, on the canvas
 // console. It never returns; the worker ends with the page.
+#include "app/open_moment.h"
 #include "app/recipe.h"
+#include "app/replay.h"
 #include "backends/web/canvas_console.h"
 #include "program/states.h"
 
+namespace {
+
+std::optional<console::MomentOpening> Opening(std::optional<OpenedMoment> opened) {
+  if (!opened) return std::nullopt;
+  return console::MomentOpening{std::move(opened->prelude), opened->exact};
+}
+
+// Pictures and links the page gives, and the links Share asks for.
+console::MomentDoors Doors() {
+  return {
+      .openPicture = [](std::span<const uint8_t> png, std::string* error) { return Opening(OpenPicture(png, error)); },
+      .openLink = [](const std::string& link, std::string* error) -> std::optional<console::MomentOpening> {
+        // Anything else would be taken for a file's name.
+        if (!IsLink(link)) {
+          *error = "this is not a link of the program";
+          return std::nullopt;
+        }
+        return Opening(OpenMoment(link, error));
+      },
+      .linkToNow = []() -> std::optional<console::MomentLink> {
+        auto shared = LinkToNow();
+        if (!shared) return std::nullopt;
+        return console::MomentLink{std::move(shared->link), shared->exact};
+      },
+  };
+}
+
+}  // namespace
+
 int main() {
-  static console::CanvasConsole canvas(PictureChunks);
+  static console::CanvasConsole canvas(PictureChunks, Doors());
   RunProgramOn(canvas);
 }

@@ -44,7 +44,8 @@ struct Fnv64 {
     Add(&plain, sizeof plain);
   }
   void Add(const std::string& text) {
-    Add(text.size());
+    // Eight bytes on every platform: the browser's size_t has four.
+    Add(static_cast<uint64_t>(text.size()));
     Add(text.data(), text.size());
   }
 };

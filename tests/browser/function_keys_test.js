@@ -1,7 +1,8 @@
 // The browser's own F1 (help in a new tab) and F3 (the find bar) do not
-// fire on the page, and the page takes keys with no click first. Headless
-// Chromium never acts on function keys, so this runs a headed Chromium on a
-// private Xvfb with real key events from xdotool.
+// fire on the page, the page takes keys with no click first, and the
+// browser leaves the page's Ctrl+Shift+L (Share) to it. Headless Chromium
+// never acts on its own keys, so this runs a headed Chromium on a private
+// Xvfb with real key events from xdotool.
 //   node function_keys_test.js --site build/web --headless build/test/ifsdraw-headless
 'use strict';
 const {execFileSync, spawn} = require('child_process');
@@ -119,6 +120,18 @@ async function main() {
         await expectScreen(kDemo + '<points 1000><F3><points 1><F3><points 1><F1>');
         await page.waitForTimeout(1000);
         if (opened.length > 0) throw new Error(`F1 opened ${opened.map((p) => p.url()).join(', ')}`);
+      }],
+      ['Ctrl+Shift+L shares a link, and the browser does nothing of its own with it', async () => {
+        await page.evaluate(() => { window.shareKeySeen = false; });
+        await page.evaluate(() => document.addEventListener('keydown', (event) => {
+          if (event.code === 'KeyL' && event.ctrlKey && event.shiftKey) window.shareKeySeen = true;
+        }));
+        xdotool('key', 'ctrl+shift+l');
+        await page.waitForFunction(() => location.hash.startsWith('#k1.'), null, {timeout: 10000});
+        await page.waitForTimeout(1000);
+        if (!(await page.evaluate(() => window.shareKeySeen && document.hasFocus())))
+          throw new Error('the page lost the key or its focus');
+        if (opened.length > 0) throw new Error(`Ctrl+Shift+L opened ${opened.map((p) => p.url()).join(', ')}`);
       }],
     ]);
   } finally {

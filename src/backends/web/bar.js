@@ -2,7 +2,9 @@
 // A key of the program sends exactly the console key that the keyboard's
 // key sends (through the page's sendKey); the page's own keys (Save, About)
 // run an action. Keys act on pointerdown; a held arrow or Backspace repeats
-// as a keyboard's key does.
+// as a keyboard's key does. A page key whose action the browser allows only
+// on a user's gesture (a file chooser, sharing) acts on the click instead:
+// a touch's pointerdown is no such gesture.
 //
 // More keys of the page go in with
 //   ifsdraw.bar.addKey({name: 'open', label: 'Open', note: '...', title: '...', action: () => ...})
@@ -110,12 +112,17 @@
     button.classList.add('down');
     const timer = {button, delay: 0, every: 0};
     repeating.set(event.pointerId, timer);
+    if (key.onClick) return;
     if (key.repeat) {
       timer.delay = setTimeout(() => {
         timer.every = setInterval(() => press(key), kRepeatEveryMs);
       }, kRepeatDelayMs);
     }
     press(key);
+  });
+  element.addEventListener('click', (event) => {
+    const button = event.target.closest('.key');
+    if (button && button.ifsdrawKey.onClick) button.ifsdrawKey.action();
   });
   for (const type of ['pointerup', 'pointercancel', 'pointerleave'])
     element.addEventListener(type, (event) => stopRepeat(event.pointerId), true);
@@ -135,7 +142,8 @@
 
     // Adds a key of the page: `name` (its own, for tests), `label` (short),
     // `note` (what it does), `title` (for a pointer's tooltip and screen
-    // readers), `action` (run on pointerdown).
+    // readers), `action` (run on pointerdown, or on the click with
+    // `onClick: true`).
     addKey(key) {
       const button = makeKey(key);
       groups.get('page').appendChild(button);

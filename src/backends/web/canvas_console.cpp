@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "console/palette.h"
 
@@ -73,6 +74,33 @@ EM_JS(void, web_send_picture, (const uint8_t* bytes, int size), {
 // Tells the page that the picture could not be made.
 EM_JS(void, web_save_failed, (), { postMessage({saveFailed: true}); });
 
+// The oldest picture or link that came from the page to be opened: its
+// kind (1 a picture's bytes, 2 a link in UTF-8, 0 none) and its size. The
+// next web_take_opening copies it to `into` and drops it from the queue.
+EM_JS(int, web_opening_kind, (), { return ifsdrawOpenings.length > 0 ? ifsdrawOpenings[0].kind : 0; });
+EM_JS(double, web_opening_size, (), { return ifsdrawOpenings.length > 0 ? ifsdrawOpenings[0].bytes.length : 0; });
+EM_JS(void, web_take_opening, (uint8_t* into), { HEAPU8.set(ifsdrawOpenings.shift().bytes, into); });
+
+// Tells the page that what it gave was opened (the program starts again
+// there), and whether the way there is pixel-exact.
+EM_JS(void, web_opened, (int kind, int exact), {
+  postMessage({opened: kind === 1 ? 'picture' : 'link', exact: exact !== 0});
+});
+
+// Tells the page why what it gave could not be opened (`reason`: UTF-8,
+// `size` bytes); the program goes on as it was.
+EM_JS(void, web_open_refused, (int kind, const char* reason, int size), {
+  postMessage({refused: kind === 1 ? 'picture' : 'link',
+               reason: new TextDecoder().decode(HEAPU8.slice(reason, reason + size))});
+});
+
+// Sends the page a link to the program's moment (`size` bytes), or says
+// that there is none (size 0).
+EM_JS(void, web_send_link, (const char* link, int size, int exact), {
+  if (size === 0) postMessage({noLink: true});
+  else postMessage({link: new TextDecoder().decode(HEAPU8.slice(link, link + size)), exact: exact !== 0});
+});
+
 // Sends the palette, 16 colours of 3 bytes, to the page.
 EM_JS(void, web_send_palette, (const uint8_t* rgb, int count), {
   postMessage({palette: Array.from(HEAPU8.subarray(rgb, rgb + count))});
@@ -83,8 +111,12 @@ EM_JS(void, web_send_palette, (const uint8_t* rgb, int count), {
 namespace console {
 namespace {
 
-// The code that canvas_worker.js puts among the keys for Ctrl+S.
+// The codes that canvas_worker.js puts among the keys for Ctrl+S, for a
+// picture or link to open (waiting in its own queue), and for Share.
 constexpr int kSaveRequest = 0x180;
+constexpr int kOpenRequest = 0x181;
+constexpr int kShareRequest = 0x182;
+constexpr int kOpeningPicture = 1;
 
 double Seconds(double ms) { return ms / 1000; }
 
@@ -101,7 +133,8 @@ int CanvasConsole::WaitHint(bool waiting) const {
   return hint | (column + kColumns * row) << 8;
 }
 
-CanvasConsole::CanvasConsole(PictureText pictureText) : pictureText_(std::move(pictureText)) {
+CanvasConsole::CanvasConsole(PictureText pictureText, MomentDoors doors)
+    : pictureText_(std::move(pictureText)), doors_(std::move(doors)) {
   std::array<uint8_t, 3 * kPalette.size()> rgb{};
   for (size_t i = 0; i < kPalette.size(); ++i) {
     rgb[i * 3] = kPalette[i].r;
@@ -121,9 +154,62 @@ void CanvasConsole::TakeKeys() {
   for (int key = web_take_key(); key != kNoKey; key = web_take_key()) {
     if (key == kSaveRequest)
       PressSaveKey();
+    else if (key == kOpenRequest)
+      ++opensWanted_;
+    else if (key == kShareRequest)
+      shareWanted_ = true;
     else
       TypeKey(key);
   }
+}
+
+// What the page asked for besides keys, served where the program may be
+// left or looked at: at an event check or while it waits for a key. A link
+// waits until the keys typed before Share have acted, so that it leads to
+// the screen they make: a waiting program takes every key, a drawing only
+// function keys (the others wait for the next prompt).
+void CanvasConsole::ServeRequests(bool waiting) {
+  while (opensWanted_ > 0) {
+    --opensWanted_;
+    OpenNext();
+  }
+  if (shareWanted_ && !(waiting ? KeyWaiting() : FunctionKeyPending())) {
+    shareWanted_ = false;
+    ShareNow();
+  }
+}
+
+// Opens the oldest picture or link from the page. Only one that is read and
+// found valid ends the session, which starts again at its moment; a refused
+// one leaves the screen and the drawing as they were.
+void CanvasConsole::OpenNext() {
+  const int kind = web_opening_kind();
+  if (kind == 0) return;
+  std::vector<uint8_t> bytes(static_cast<size_t>(web_opening_size()));
+  web_take_opening(bytes.data());
+  std::string error;
+  std::optional<MomentOpening> opening;
+  if (kind == kOpeningPicture) {
+    if (doors_.openPicture) opening = doors_.openPicture(bytes, &error);
+  } else if (doors_.openLink) {
+    opening = doors_.openLink(std::string(bytes.begin(), bytes.end()), &error);
+  }
+  if (!opening) {
+    if (error.empty()) error = "it carries no moment of the program";
+    web_open_refused(kind, error.data(), static_cast<int>(error.size()));
+    return;
+  }
+  web_opened(kind, opening->exact ? 1 : 0);
+  // Any given after it are opened in turn once the new run has arrived.
+  RequestRestart(std::move(opening->prelude));
+}
+
+void CanvasConsole::ShareNow() {
+  const std::optional<MomentLink> link = doors_.linkToNow ? doors_.linkToNow() : std::nullopt;
+  if (!link)
+    web_send_link(nullptr, 0, 0);
+  else
+    web_send_link(link->link.data(), static_cast<int>(link->link.size()), link->exact ? 1 : 0);
 }
 
 void CanvasConsole::Present(bool waiting) {
@@ -148,17 +234,20 @@ void CanvasConsole::Present(bool waiting) {
 int CanvasConsole::NextKey() {
   waitedSinceService_ = true;
   TakeKeys();
+  ServeRequests(true);
   if (!KeyWaiting()) {
     Present(true);
     web_wait_for_key();
     TakeKeys();
+    ServeRequests(true);
   }
   return TakeTypedKey();
 }
 
 int CanvasConsole::Service() {
   const double now = emscripten_get_now();
-  if (!waitedSinceService_) servicePace_.Calibrate(Seconds(now - lastServiceEndMs_));
+  const bool polling = waitedSinceService_;  // the program waits for a key, asking between checks
+  if (!polling) servicePace_.Calibrate(Seconds(now - lastServiceEndMs_));
   waitedSinceService_ = false;
   if (servicePace_.FrameDue(Seconds(now))) {
     servicePace_.FrameShown(Seconds(now));
@@ -172,6 +261,7 @@ int CanvasConsole::Service() {
       TakeKeys();
     }
   }
+  ServeRequests(polling);
   lastServiceEndMs_ = emscripten_get_now();
   return servicePace_.Checks();
 }
@@ -184,6 +274,12 @@ void CanvasConsole::SaveScreen() {
     web_save_failed();  // the page says so; the program goes on
   else
     web_send_picture(picture.png.data(), static_cast<int>(picture.png.size()));
+}
+
+// A new run has gone through its prelude to the opened moment: the pace,
+// which the restart dropped, starts again from here.
+void CanvasConsole::PreludeDone() {
+  if (pointPace_) SetPlotBudget(pointPace_->Slice());
 }
 
 void CanvasConsole::LoopBoundary() {

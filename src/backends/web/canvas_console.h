@@ -4,7 +4,11 @@
 // a frame while the program draws, and sleeps while it waits for a key.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
+#include <string>
 
 #include "backends/picture_saver.h"
 #include "backends/point_pace.h"
@@ -14,11 +18,35 @@
 
 namespace console {
 
+// A moment to go to, and whether going there is pixel-exact (a long
+// session's link goes on from its moment on a fresh plane).
+struct MomentOpening {
+  Prelude prelude;
+  bool exact = true;
+};
+
+// A link to a moment, and whether it is pixel-exact.
+struct MomentLink {
+  std::string link;
+  bool exact = true;
+};
+
+// Reading pictures and links is the program's own business, above the back
+// ends: the page's main hands the console these to open what the page gives
+// it and to make the link that Share asks for. The openers say why they
+// refuse, in `error`.
+struct MomentDoors {
+  std::function<std::optional<MomentOpening>(std::span<const uint8_t> png, std::string* error)> openPicture;
+  std::function<std::optional<MomentOpening>(const std::string& link, std::string* error)> openLink;
+  // The link to the moment the program is at now; nothing when the run took too many keys to keep them.
+  std::function<std::optional<MomentLink>()> linkToNow;
+};
+
 class CanvasConsole : public Console {
  public:
   // `pictureText` gives the text chunks (the recipe) of a picture saved
-  // with Ctrl+S.
-  explicit CanvasConsole(PictureText pictureText);
+  // with Ctrl+S; `doors` open pictures and links and make links.
+  CanvasConsole(PictureText pictureText, MomentDoors doors);
 
  protected:
   int NextKey() override;
@@ -26,9 +54,13 @@ class CanvasConsole : public Console {
   void PlotBudgetSpent() override;
   void LoopBoundary() override;
   void SaveScreen() override;
+  void PreludeDone() override;
 
  private:
   void TakeKeys();
+  void ServeRequests(bool waiting);
+  void OpenNext();
+  void ShareNow();
   void Present(bool waiting);
   int WaitHint(bool waiting) const;
   void WaitForPace();
@@ -40,6 +72,9 @@ class CanvasConsole : public Console {
   std::optional<PointPace> pointPace_;  // ?rate=N in the page's address
   double paceDueMs_ = 0;                // a wait for the pace is pending until then
   PictureText pictureText_;
+  MomentDoors doors_;
+  int opensWanted_ = 0;       // pictures and links the page gave, not yet opened
+  bool shareWanted_ = false;  // the page asked for a link to this moment
 };
 
 }  // namespace console

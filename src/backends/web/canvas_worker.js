@@ -6,6 +6,12 @@ var ifsdrawKeysCame = 0;    // keys received since the page opened
 // Ctrl+S takes its place among the keys, so that the picture shows what the
 // keys before it did; canvas_console.cpp knows this code.
 var IFSDRAW_SAVE = 0x180;
+// A picture or a link to open takes its place among the keys too, and waits
+// in ifsdrawOpenings ({kind: 1 picture, 2 link; bytes}); Share asks for a
+// link to the moment the keys before it lead to.
+var IFSDRAW_OPEN = 0x181;
+var IFSDRAW_SHARE = 0x182;
+var ifsdrawOpenings = [];
 var ifsdrawWake = null;     // ends the program's sleep while it waits for a key
 var ifsdrawResume = null;   // ends the program's yield to the browser
 var ifsdrawYield = new MessageChannel();
@@ -45,6 +51,14 @@ self.onmessage = function(event) {
   }
   if (event.data.save === true) {
     ifsdrawKeys.push(IFSDRAW_SAVE);
+  } else if (event.data.open instanceof ArrayBuffer) {
+    ifsdrawOpenings.push({kind: 1, bytes: new Uint8Array(event.data.open)});
+    ifsdrawKeys.push(IFSDRAW_OPEN);
+  } else if (typeof event.data.openLink === 'string') {
+    ifsdrawOpenings.push({kind: 2, bytes: new TextEncoder().encode(event.data.openLink)});
+    ifsdrawKeys.push(IFSDRAW_OPEN);
+  } else if (event.data.share === true) {
+    ifsdrawKeys.push(IFSDRAW_SHARE);
   } else if (typeof key === 'number') {
     ifsdrawKeysCame++;
     if (ifsdrawKeys.length < IFSDRAW_MAX_KEYS) ifsdrawKeys.push(key);

@@ -1,6 +1,8 @@
 // The page: paints the program's screen on the canvas, sends it the keys of
-// the keyboard and of the bar on the screen, and downloads the pictures it
-// saves (Ctrl+S, Save).
+// the keyboard and of the bar on the screen, downloads the pictures it
+// saves (Ctrl+S, Save), opens pictures (dropped, or chosen with Open or
+// Ctrl+O) and links (#k1... in the address), and shares a link to the
+// moment the program is at (Share, Ctrl+Shift+L).
 // The program runs in a Web Worker (ifsdraw.js), so nothing it does can hold
 // the page up. With ?stats in the address, the page logs its figures to the
 // browser console once a second.
@@ -89,6 +91,7 @@
   let awaited = 0;        // what the program takes now (0: it runs)
   let lastTextCell = 0;   // where its last text began: column + 80 * row
   let gridTarget = null;  // the grid cell the tapped moves lead to, until taken
+  let opensPending = 0;   // pictures and links given to the program, not yet answered
 
   function held(since) {
     longestHeldMs = Math.max(longestHeldMs, performance.now() - since);
@@ -159,7 +162,7 @@
     presents++;
     // For tests: "waiting" once the program waits with every key taken
     // (data-keys counts the keys sent).
-    const settled = screen.waiting && screen.keysTaken === keysSent;
+    const settled = screen.waiting && screen.keysTaken === keysSent && screen.afterOpens;
     root.dataset.state = settled ? 'waiting' : 'running';
     held(started);
   }
@@ -172,6 +175,9 @@
       for (let i = 0; i < 16; i++)
         palette[i] = (0xff000000 | rgb[i * 3 + 2] << 16 | rgb[i * 3 + 1] << 8 | rgb[i * 3]) >>> 0;
     } else if (message.frame) {
+      // A frame sent before the program answered an opening may show the
+      // screen it leaves.
+      message.afterOpens = opensPending === 0;
       latest = message;
       const changed = message.pixels;
       if (changed) {
@@ -190,6 +196,14 @@
       download(message.picture);
     } else if (message.saveFailed) {
       tell(T.saveFailed, 4000);
+    } else if (message.opened) {
+      opened(message);
+    } else if (message.refused) {
+      refused(message.refused, message.reason);
+    } else if (message.link) {
+      handOn(message.link, message.exact);
+    } else if (message.noLink) {
+      tell(T.noLink, 8000);
     } else if (message.failed) {
       tell(T.cannotStart);
     }
@@ -237,6 +251,138 @@
     worker.postMessage({save: true});
   }
 
+  // --- Opening pictures and links ---
+
+  // Larger files are refused before they are read; the program's own
+  // pictures are far smaller.
+  const kMostMiB = 64;
+  const kPngSignature = [137, 80, 78, 71, 13, 10, 26, 10];
+
+  function opening() {
+    opensPending++;
+    root.dataset.opening = opensPending;
+    root.dataset.state = 'running';
+    tell(T.opening);
+  }
+
+  function answered() {
+    opensPending = Math.max(0, opensPending - 1);
+    root.dataset.opening = opensPending;
+  }
+
+  function opened(message) {
+    answered();
+    if (message.opened === 'picture') {
+      // A reload goes on from the picture's session, not from an older link.
+      if (location.hash) history.replaceState(null, '', location.pathname + location.search);
+      tell(T.openedPicture, 6000);
+    } else {
+      tell(message.exact ? T.openedLink : T.openedFresh, 6000);
+    }
+  }
+
+  // The program refused what it was given (or the page did, before giving
+  // it): the screen and the drawing stay as they were.
+  function refused(kind, reason) {
+    if (kind === 'picture' || kind === 'link') answered();
+    tell(T.refused(kind, T.reason(reason)), 10000);
+  }
+
+  // The page checks what it can say in the reader's language; the program
+  // reads the rest.
+  async function openFile(file) {
+    if (file.size > kMostMiB * 1024 * 1024) return tell(T.refused('picture', T.tooLarge(kMostMiB)), 10000);
+    if (file.size === 0) return tell(T.refused('picture', T.emptyFile), 10000);
+    let bytes;
+    try {
+      bytes = await file.arrayBuffer();
+    } catch (error) {
+      return tell(T.refused('picture', T.unreadable), 10000);
+    }
+    const head = new Uint8Array(bytes, 0, Math.min(8, bytes.byteLength));
+    if (head.length < 8 || kPngSignature.some((b, i) => head[i] !== b))
+      return tell(T.refused('picture', T.notPng), 10000);
+    opening();
+    worker.postMessage({open: bytes}, [bytes]);
+  }
+
+  function openLink(link) {
+    opening();
+    worker.postMessage({openLink: link});
+  }
+
+  // A link in the address opens once the program starts; a new one typed
+  // or followed later opens too. (Share's own replaceState fires nothing.)
+  if (location.hash.length > 1) openLink(location.hash);
+  window.addEventListener('hashchange', () => {
+    if (location.hash.length > 1) openLink(location.hash);
+  });
+
+  // Dropped on the page: one PNG file.
+  document.addEventListener('dragover', (event) => {
+    if (!event.dataTransfer || !Array.from(event.dataTransfer.types).includes('Files')) return;
+    event.preventDefault();
+    event.dataTransfer.dropEffect = 'copy';
+  });
+  document.addEventListener('drop', (event) => {
+    if (!event.dataTransfer) return;
+    event.preventDefault();
+    const files = event.dataTransfer.files;
+    if (files.length !== 1) {
+      if (files.length > 1) tell(T.refused('picture', T.oneAtATime), 10000);
+      return;
+    }
+    // A folder comes as a file that cannot be read; say what it is.
+    const item = event.dataTransfer.items && event.dataTransfer.items[0];
+    const entry = item && item.webkitGetAsEntry ? item.webkitGetAsEntry() : null;
+    if (entry && entry.isDirectory) return tell(T.refused('picture', T.folder), 10000);
+    openFile(files[0]);
+  });
+
+  // Phones cannot drop: the Open key and Ctrl+O choose a file.
+  const chooser = document.createElement('input');
+  chooser.type = 'file';
+  chooser.accept = 'image/png';
+  chooser.hidden = true;
+  chooser.id = 'open-file';
+  document.body.appendChild(chooser);
+  chooser.addEventListener('change', () => {
+    if (chooser.files.length === 1) openFile(chooser.files[0]);
+    chooser.value = '';
+  });
+  function chooseFile() {
+    chooser.click();
+  }
+
+  // --- Sharing a link ---
+
+  function share() {
+    worker.postMessage({share: true});
+  }
+
+  // The link goes in the address (never to a server: it is the fragment),
+  // then to the system's share sheet where there is one, else the clipboard.
+  async function handOn(link, exact) {
+    history.replaceState(null, '', location.pathname + location.search + '#' + link);
+    const url = location.href;
+    const promise = exact ? '' : T.notExact;
+    if (navigator.share) {
+      try {
+        await navigator.share({title: 'ifsdraw', url});
+        return tell(T.shared + promise, 10000);
+      } catch (error) {
+        // Cancelled by the user: the link stays in the address.
+        if (error && error.name === 'AbortError') return tell(T.inAddress + promise, 10000);
+      }
+    }
+    try {
+      await navigator.clipboard.writeText(url);
+      tell(T.copied + promise, 10000);
+    } catch (error) {
+      tell(T.inAddress + promise, 10000);
+    }
+  }
+
   // --- Keys ---
 
   // Every key, from the keyboard or the bar, goes to the program here.
@@ -267,6 +413,16 @@
     return (event.ctrlKey || event.metaKey) && !event.altKey && (event.key === 's' || event.key === 'S');
   }
 
+  // Ctrl+O opens a picture in place of the browser's own file dialog, and
+  // Ctrl+Shift+L, which the browsers leave to the page, shares a link. By
+  // the key's place, so that any keyboard layout has them.
+  function isOpenKey(event) {
+    return (event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey && event.code === 'KeyO';
+  }
+  function isShareKey(event) {
+    return event.ctrlKey && event.shiftKey && !event.altKey && !event.metaKey && event.code === 'KeyL';
+  }
+
   document.addEventListener('keydown', function(event) {
     // A physical keyboard is there: the bar, shown only because the
     // pointer is coarse, steps aside.
@@ -281,6 +437,11 @@
     if (isSaveKey(event)) {
       event.preventDefault();
       if (!event.repeat) save();  // a held Ctrl+S saves once
+      return;
+    }
+    if (isOpenKey(event) || isShareKey(event)) {
+      event.preventDefault();
+      if (!event.repeat) (isOpenKey(event) ? chooseFile : share)();
       return;
     }
     if (event.key === 'F11') {
@@ -357,6 +518,9 @@
   });
 
   bar.addKey({name: 'save', label: T.keys.save, title: T.keys.save + ' (Ctrl+S)', action: save});
+  bar.addKey({name: 'open', label: T.keys.open, title: T.keys.open + ' (Ctrl+O)', action: chooseFile, onClick: true});
+  bar.addKey({name: 'share', label: T.keys.share, title: T.keys.share + ' (Ctrl+Shift+L)', action: share,
+              onClick: true});
   bar.addKey({name: 'about', label: '?', note: T.keys.about, title: T.aboutTitle, action: openAbout});
   layout();
 

@@ -2,19 +2,58 @@
 // in English otherwise. The program's screen keeps its own texts.
 'use strict';
 (function() {
+  // The program's reasons for refusing a picture or a link, in Japanese.
+  const kReasons = [
+    [/^the link is of a kind this program does not know \((.*)\)$/, 'このプログラムの知らない形式のリンクです（$1）'],
+    [/^the link is damaged or cut short$/, 'リンクが壊れているか、途中で切れています'],
+    [/^the link is damaged$/, 'リンクが壊れています'],
+    [/^the link is too long$/, 'リンクが長すぎます'],
+    [/^not a link to a moment of ifsdraw$/, 'ifsdraw のリンクではありません'],
+    [/^the moment does not match its keys.*$/, '記録された時点がキーの記録と合いません'],
+    [/^the moment is damaged.*$/, '時点の記録が壊れています'],
+    [/^the moment is cut short$/, '時点の記録が途中で切れています'],
+    [/^the picture carries no key script.*$/, 'ifsdraw で保存した画像ではありません（キーの記録がありません）'],
+    [/^not a PNG file$/, 'PNG ファイルではありません'],
+    [/^the file is cut short.*$/, 'ファイルが途中で切れています'],
+    [/^a chunk is damaged.*$/, 'ファイルが壊れています'],
+  ];
+
   const kTexts = {
     ja: {
       keysLine: '数字と . - + e , で入力、Backspace で消去、Return で決定、矢印キーで選択　' +
-                'F2 2倍拡大　F3 終了　F1 係数の入力へ　Ctrl+S 画像を保存　F11 全画面',
+                'F2 2倍拡大　F3 終了　F1 係数の入力へ　Ctrl+S 画像を保存　Ctrl+O 画像を開く　' +
+                'Ctrl+Shift+L リンクを共有　F11 全画面',
       tapLine: '下のキーで入力、一覧は項目をタップして選択',
       turnHint: '横向きにすると文字が大きくなります',
       cannotOpen: 'ifsdraw を起動できません。このページは Web サーバーから開いてください。',
       cannotStart: 'ifsdraw を起動できませんでした。',
       saveFailed: '画像を保存できませんでした',
       rateIgnored: (value) => `?rate=${value} は使えないため無視しました（1 秒あたりの点の数を 1 以上の整数で）`,
+      opening: '開いています…',
+      openedPicture: '画像を開きました。保存した時点から続けられます',
+      openedLink: 'リンクを開きました',
+      openedFresh: 'リンクを開きました。その時点から新しい画面で続きを描きます',
+      refused: (kind, reason) => (kind === 'link' ? 'リンクを開けません: ' : '画像を開けません: ') + reason,
+      // The program's reasons are in English; the common ones are said here.
+      reason: (english) => {
+        for (const [pattern, japanese] of kReasons) if (pattern.test(english)) return english.replace(pattern, japanese);
+        return english;
+      },
+      tooLarge: (mib) => `ファイルが大きすぎます（${mib} MiB まで）`,
+      notPng: 'PNG ファイルではありません',
+      emptyFile: '空のファイルです',
+      folder: 'フォルダーです。PNG 画像を1枚選んでください',
+      unreadable: 'ファイルを読めませんでした',
+      oneAtATime: '画像は1枚ずつ開いてください',
+      shared: 'リンクを共有しました',
+      copied: 'リンクをクリップボードにコピーしました',
+      inAddress: 'リンクはアドレス欄にあります',
+      notExact: '（このリンクは今の絵をそのまま写さず、この時点から新しい画面で続きを描きます）',
+      noLink: 'この時点へのリンクは作れません（キーが多すぎて記録しきれませんでした）',
       keys: {
         backspace: '消去', enter: '決定', left: '左', up: '上', down: '下', right: '右',
-        f1: '係数', f2: '2倍', f3: '終了', save: '保存', about: '説明', toggle: 'キー',
+        f1: '係数', f2: '2倍', f3: '終了', save: '保存', open: '開く', share: '共有', about: '説明',
+        toggle: 'キー',
       },
       toggleTitle: 'キーの表示・非表示',
       aboutTitle: 'ifsdraw について',
@@ -24,21 +63,41 @@
             '2 では変換の係数を自分で入力します。',
         '描いている間は F1 で係数の入力へ戻り、F2 で2倍に拡大し、F3 で終了してメニューに戻ります。' +
             '保存 で今の画像を PNG で保存します。',
+        '開く（または画像をページにドロップ）で保存した画像をその時点から続けられます。共有 で今の時点へのリンクを作ります。',
       ],
       close: '閉じる（タップか Esc）',
     },
     en: {
       keysLine: 'Type digits and . - + e , ; Backspace erases, Return accepts, arrow keys choose.  ' +
-                'F2 zoom ×2  F3 quit  F1 new coefficients  Ctrl+S save the picture  F11 full screen',
+                'F2 zoom ×2  F3 quit  F1 new coefficients  Ctrl+S save the picture  Ctrl+O open one  ' +
+                'Ctrl+Shift+L share a link  F11 full screen',
       tapLine: 'Type with the keys below; tap an item of the list to choose it',
       turnHint: 'Turn the phone on its side for larger text',
       cannotOpen: 'ifsdraw cannot start here: open this page from a web server.',
       cannotStart: 'ifsdraw could not start.',
       saveFailed: 'The picture could not be saved',
       rateIgnored: (value) => `Ignored ?rate=${value}: give the points a second as a whole number, 1 or more`,
+      opening: 'Opening…',
+      openedPicture: 'Opened the picture: go on from where it was saved',
+      openedLink: 'Opened the link',
+      openedFresh: 'Opened the link: the drawing goes on from its moment on a fresh screen',
+      refused: (kind, reason) => (kind === 'link' ? 'Cannot open the link: ' : 'Cannot open the picture: ') + reason,
+      reason: (english) => english,
+      tooLarge: (mib) => `the file is too large (${mib} MiB at most)`,
+      notPng: 'this is not a PNG file',
+      emptyFile: 'the file is empty',
+      folder: 'this is a folder: choose one PNG picture',
+      unreadable: 'the file could not be read',
+      oneAtATime: 'one picture at a time',
+      shared: 'Shared the link',
+      copied: 'Copied the link to the clipboard',
+      inAddress: 'The link is in the address bar',
+      notExact: ' (not pixel-exact: the link goes on from this moment on a fresh screen)',
+      noLink: 'No link can be made to this moment: the session took too many keys to keep',
       keys: {
         backspace: 'erase', enter: 'accept', left: 'left', up: 'up', down: 'down', right: 'right',
-        f1: 'edit', f2: 'zoom ×2', f3: 'quit', save: 'Save', about: 'About', toggle: 'Keys',
+        f1: 'edit', f2: 'zoom ×2', f3: 'quit', save: 'Save', open: 'Open', share: 'Share', about: 'About',
+        toggle: 'Keys',
       },
       toggleTitle: 'Show or hide the keys',
       aboutTitle: 'About ifsdraw',
@@ -48,6 +107,8 @@
             'point and accept to draw. Press 2 to type the coefficients of your own maps.',
         'While it draws, F1 goes back to the coefficients, F2 zooms by two and F3 quits to the menu. ' +
             'Save keeps the picture as a PNG file.',
+        'Open (or drop a picture on the page) goes on from where a saved picture was taken; Share makes a link ' +
+            'to this moment.',
       ],
       close: 'Close (tap or Esc)',
     },
