@@ -73,8 +73,11 @@ ChainGroup SeedChains(int first) {
 // Built for the vector unit of the machine it runs on, where there is one;
 // every version does the same single-precision operations in the same order
 // (no fused multiply-add: see the build), so all give the same points.
+// The AVX-512 version still works on 8 lanes a vector; what it gains is 32
+// vector registers, enough for the loop's constants and the pending counts,
+// which the AVX2 version reloads from the stack each step.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #endif
 bool StepChains(const KernelMaps& maps, const Grid& grid, ChainGroup& chains, int64_t steps, const Counts* counts) {
   const FloatVector a = Load<FloatVector>(maps.a.data()), b = Load<FloatVector>(maps.b.data());
