@@ -1,5 +1,6 @@
 #include "poster/chain_kernel.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstring>
 
@@ -46,6 +47,20 @@ void Store(Element* to, const Vector& v) {
   std::memcpy(to, &v, sizeof v);
 }
 
+// Steps between asking for a point's counters (a prefetch) and counting it.
+// Counting at once stalled the loop on every counter that missed the cache,
+// nearly every one once an attractor's lit pixels outgrow the caches; now
+// the lines arrive while the chains go on. Two steps (32 points) measured
+// best: one hides too little of the wait, four or more slowed the loop.
+constexpr int kCountDelay = 2;
+
+[[gnu::always_inline]] inline void CountLanes(uint32_t* histogram, const uint32_t* map, const uint32_t* cell,
+                                              bool cells) {
+  for (int lane = 0; lane < kLanesPerVector; ++lane) ++histogram[map[lane]];
+  if (cells)
+    for (int lane = 0; lane < kLanesPerVector; ++lane) ++histogram[cell[lane]];
+}
+
 }  // namespace
 
 ChainGroup SeedChains(int first) {
@@ -58,8 +73,11 @@ ChainGroup SeedChains(int first) {
 // Built for the vector unit of the machine it runs on, where there is one;
 // every version does the same single-precision operations in the same order
 // (no fused multiply-add: see the build), so all give the same points.
+// The AVX-512 version still works on 8 lanes a vector; what it gains is 32
+// vector registers, enough for the loop's constants and the pending counts,
+// which the AVX2 version reloads from the stack each step.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #endif
 bool StepChains(const KernelMaps& maps, const Grid& grid, ChainGroup& chains, int64_t steps, const Counts* counts) {
   const FloatVector a = Load<FloatVector>(maps.a.data()), b = Load<FloatVector>(maps.b.data());
@@ -86,7 +104,11 @@ bool StepChains(const KernelMaps& maps, const Grid& grid, ChainGroup& chains, in
     random[v] = Load<UintVector>(&chains.random[static_cast<size_t>(v * kLanesPerVector)]);
   }
   IntVector overflowed{};
-  alignas(32) uint32_t mapCounter[kLanesPerVector], cellCounter[kLanesPerVector], block[kLanesPerVector];
+  // Counts wait kCountDelay steps after their counters' lines are asked for.
+  alignas(32) uint32_t mapCounter[kCountDelay][kVectors][kLanesPerVector];
+  alignas(32) uint32_t cellCounter[kCountDelay][kVectors][kLanesPerVector];
+  alignas(32) uint32_t block[kLanesPerVector];
+  const bool cells = grid.mapsAt != 0;
   uint32_t* const histogram = counts != nullptr ? counts->counters : nullptr;
   uint8_t* const blocks = counts != nullptr ? counts->blocks : nullptr;
 
@@ -121,17 +143,22 @@ bool StepChains(const KernelMaps& maps, const Grid& grid, ChainGroup& chains, in
       const UintVector pixel = inside ? (cy >> shift) * pixelsX + (cx >> shift) : outside;
       const UintVector base = pixel * stride;
       const UintVector cell = ((cy & lowBits) << shift) + (cx & lowBits);
-      Store(mapCounter, base + mapsAt + __builtin_convertvector(map, UintVector));
-      Store(cellCounter, base + cell);
+      uint32_t* const mapSlot = mapCounter[step % kCountDelay][v];
+      uint32_t* const cellSlot = cellCounter[step % kCountDelay][v];
+      if (step >= kCountDelay) CountLanes(histogram, mapSlot, cellSlot, cells);
+      Store(mapSlot, base + mapsAt + __builtin_convertvector(map, UintVector));
+      Store(cellSlot, base + cell);
       Store(block, pixel >> kBlockShift);
       for (int lane = 0; lane < kLanesPerVector; ++lane) {
-        ++histogram[mapCounter[lane]];
+        __builtin_prefetch(histogram + mapSlot[lane], 1, 3);
         blocks[block[lane]] = 1;
       }
-      if (grid.mapsAt != 0)
-        for (int lane = 0; lane < kLanesPerVector; ++lane) ++histogram[cellCounter[lane]];
     }
   }
+  if (histogram != nullptr)
+    for (int64_t step = std::max<int64_t>(0, steps - kCountDelay); step < steps; ++step)
+      for (int v = 0; v < kVectors; ++v)
+        CountLanes(histogram, mapCounter[step % kCountDelay][v], cellCounter[step % kCountDelay][v], cells);
 
   for (int v = 0; v < kVectors; ++v) {
     Store(&chains.x[static_cast<size_t>(v * kLanesPerVector)], x[v]);
