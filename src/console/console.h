@@ -91,9 +91,21 @@ inline bool OnPlane(float x, float y) {
 }
 // Whether (x, y) lies on the pixel plane. NaN does not.
 
+inline int PlaneIndex(float v) {
+#if defined(__wasm__)
+  // The plain wasm conversion, which would trap only out of range: the
+  // browser compiles it to one conversion and a test, the saturating one
+  // the compiler picks to a round trip of four instructions and two tests.
+  return __builtin_wasm_trunc_s_i32_f32(v);
+#else
+  return static_cast<int>(v);
+#endif
+}
+// The whole part of a coordinate on the plane (0 <= v < the plane's side).
+
 inline void SetPlanePixel(uint8_t* plane, float x, float y, int colour) {
   if (OnPlane(x, y))
-    plane[static_cast<size_t>(static_cast<int>(y) * kPlaneWidth + static_cast<int>(x))] = static_cast<uint8_t>(colour);
+    plane[static_cast<size_t>(PlaneIndex(y) * kPlaneWidth + PlaneIndex(x))] = static_cast<uint8_t>(colour);
 }
 // Sets the pixel at (x, y) of a plane of kPlaneWidth x kPlaneHeight; a
 // position off the plane, however far, is ignored.

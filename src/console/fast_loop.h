@@ -116,6 +116,7 @@ class FastLoop {
   }
 
   [[gnu::always_inline]] float Random() { return rng_.NextUnit(); }
+  [[gnu::always_inline]] unsigned RandomDigit() { return rng_.NextDigit(); }  // int(Random() * 10.0f)
 
   // Whether the console asked the loop to come back to its boundary: a
   // loop tests this once a round, returns from the function that runs its

@@ -148,12 +148,20 @@ class Renderer : public console::FastLoop<Renderer> {
     // Random() is below 1, so the product is finite and below 10: this test
     // is the overflow test, and it also keeps the digit inside the table of
     // step 8.
-    const float scaled = Random() * 10.0f;
+    unsigned digit;
     if constexpr (kChecks == Checks::kServe) {
+      const float scaled = Random() * 10.0f;
       if (!(scaled < 10.0f)) [[unlikely]]
         RaiseArithmeticError<kChecks>();
+      digit = static_cast<unsigned>(static_cast<int>(scaled));
+    } else {
+      // The same digit, in whole numbers in the page (see Rng::NextDigit):
+      // there the conversion from single precision waited on the plot's
+      // conversions, and so on the point's arithmetic, which made the
+      // choice of the next map (and its coefficients) a chain of some 45
+      // cycles a pass instead of 10.
+      digit = RandomDigit();
     }
-    auto digit = static_cast<unsigned>(static_cast<int>(scaled));
     if constexpr (kChecks == Checks::kServe) R_ = digit;
     CheckEvents<kChecks>([] {}, [&]() __attribute__((always_inline)) { digit = R_; });
     const MapRow* const next = table_.rowOfDigit[digit];

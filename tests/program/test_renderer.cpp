@@ -92,3 +92,21 @@ TEST(Renderer, PointsOffTheDrawingAreaArePlottedOverTheTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Renderer, TheDigitInWholeNumbersIsTheDigitOfTheProduct) {
+  // Every value the generator's top 24 bits can take: the renderer's
+  // drawing passes take the digit in whole numbers, its other passes from
+  // the single-precision product, and the two must never differ.
+  for (uint32_t top = 0; top < (1u << 24); ++top) {
+    const float scaled = static_cast<float>(top) * (1.0f / 16777216.0f) * 10.0f;
+    const auto expected = static_cast<unsigned>(static_cast<int>(scaled));
+    if (console::Rng::DigitOf(top) != expected) {
+      ADD_FAILURE() << "top " << top << ": " << console::Rng::DigitOf(top) << " instead of " << expected;
+      return;
+    }
+  }
+}
+
+}  // namespace
