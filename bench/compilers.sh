@@ -23,7 +23,8 @@ awk -v first="$first" -v second="$second" '
       for (j = i; j > 1 && a[j - 1] + 0 > a[j] + 0; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
     return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
   }
-  $2 ~ /^entry=/ {
+  # The drawing lines only: the bench also prints poster lines per entry.
+  $2 ~ /^entry=/ && $3 ~ /^program_mpts=/ {
     entry = substr($2, 7); split($3, p, "=")
     if (!(entry in seen)) { seen[entry] = 1; order[++count] = entry }
     figures[$1, entry] = figures[$1, entry] " " p[2]
