@@ -59,7 +59,6 @@ bool Fail(std::string* error, const std::string& message) {
   return false;
 }
 
-// An iTXt chunk's data: `chunk` is filled when it is uncompressed.
 // What the file's compressed texts may still take: inflating one costs a
 // buffer of all the bytes left, so their number is capped too.
 struct InflateBudget {
@@ -67,6 +66,8 @@ struct InflateBudget {
   int texts = 8;
 };
 
+// An iTXt chunk's data, read into `chunk`; a compressed text is inflated
+// within `budget`.
 bool ParseItxt(std::span<const uint8_t> data, std::optional<TextChunk>& chunk, InflateBudget& budget,
                std::string* error) {
   const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
