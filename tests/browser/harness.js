@@ -122,6 +122,29 @@ function compare(shown, expected) {
   return `${stray.length} pixels differ, the first at (${stray[0][0]}, ${stray[0][1]})`;
 }
 
+// Whether the test can run: the page is built in `site` and, when the test
+// compares with it, the native headless runner is given (`headlessNeededFor`
+// says what for; null when the test needs none). Says what is missing.
+function canRun(site, headless, headlessNeededFor) {
+  if (!fs.existsSync(path.join(site, 'ifsdraw.wasm'))) {
+    console.error(`no page in ${site}: build it with make web`);
+    return false;
+  }
+  if (headlessNeededFor && !headless) {
+    console.error(`--headless: the native headless runner is needed for ${headlessNeededFor}`);
+    return false;
+  }
+  return true;
+}
+
+// The last case of a test: the page reported no errors (`errors`, filled
+// from the page's pageerror events) in all the cases before.
+function noErrorsCase(errors) {
+  return ['no errors on the page', async () => {
+    if (errors.length > 0) throw new Error(errors.join('\n'));
+  }];
+}
+
 // Runs the named cases one after another and exits 0 when all pass.
 async function runCases(cases) {
   let failed = 0;
@@ -140,5 +163,5 @@ async function runCases(cases) {
 }
 
 module.exports = {
-  kWidth, kHeight, option, launch, launchServer, connect, serveSite, typeScript, settled, canvasPicture, headlessPicture, compare, runCases,
+  kWidth, kHeight, option, launch, launchServer, connect, serveSite, typeScript, settled, canvasPicture, headlessPicture, compare, canRun, noErrorsCase, runCases,
 };

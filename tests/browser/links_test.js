@@ -100,14 +100,7 @@ async function showBar(page) {
 }
 
 async function main() {
-  if (!fs.existsSync(path.join(site, 'ifsdraw.wasm'))) {
-    console.error(`no page in ${site}: build it with make web`);
-    return 1;
-  }
-  if (!headless) {
-    console.error('--headless: the native headless runner is needed for links and reference pictures');
-    return 1;
-  }
+  if (!h.canRun(site, headless, 'links and reference pictures')) return 1;
   const server = await h.serveSite(site);
   const address = `http://127.0.0.1:${server.address().port}/`;
   const browser = await h.launch();
@@ -330,9 +323,7 @@ async function main() {
       if (!hash.startsWith('#k1.') || !shared.endsWith(hash)) throw new Error(`shared ${shared}, address ${hash}`);
     }]);
 
-    cases.push(['no errors on the page', async () => {
-      if (errors.length > 0) throw new Error(errors.join('\n'));
-    }]);
+    cases.push(h.noErrorsCase(errors));
 
     return await h.runCases(cases);
   } finally {

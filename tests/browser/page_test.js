@@ -66,14 +66,7 @@ function pointsBox(picture) {
 }
 
 async function main() {
-  if (!fs.existsSync(path.join(site, 'ifsdraw.wasm'))) {
-    console.error(`no page in ${site}: build it with make web`);
-    return 1;
-  }
-  if (!headless) {
-    console.error('--headless: the native headless runner is needed for the reference pictures');
-    return 1;
-  }
+  if (!h.canRun(site, headless, 'the reference pictures')) return 1;
   const server = await h.serveSite(site);
   const address = `http://127.0.0.1:${server.address().port}/`;
   const browser = await h.launch();
@@ -184,9 +177,7 @@ async function main() {
         throw new Error(`canvas at ${JSON.stringify(box)}`);
     }]);
 
-    cases.push(['no errors on the page', async () => {
-      if (errors.length > 0) throw new Error(errors.join('\n'));
-    }]);
+    cases.push(h.noErrorsCase(errors));
 
     return await h.runCases(cases);
   } finally {

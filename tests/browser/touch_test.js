@@ -288,9 +288,7 @@ async function main() {
       }
     }]);
 
-    cases.push(['no errors on the page', async () => {
-      if (errors.length > 0) throw new Error(errors.join('\n'));
-    }]);
+    cases.push(h.noErrorsCase(errors));
     return await h.runCases(cases);
   } finally {
     await browser.close();
