@@ -7,8 +7,8 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <iterator>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -73,11 +73,8 @@ int Refused(const std::string& file, const std::string& problem) {
   return 2;
 }
 
-// The poster settings of a picture whose recipe has been read: the file is
-// known to be a whole PNG.
-std::optional<std::string> PictureSettings(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// The poster settings of a picture whose recipe has been read.
+std::optional<std::string> PictureSettings(std::span<const uint8_t> bytes) {
   const auto chunks = console::ReadTextChunks(bytes, nullptr);
   return chunks ? PosterSettingsOf(*chunks) : std::nullopt;
 }
@@ -158,38 +155,37 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<console::HeadlessConsole> run;
   ProgressBar bar("replay", ProgressBar::Wanted(posterRequest.quiet), std::chrono::seconds(1));
-  if (!replayFile.empty()) {
-    if (!keys.empty()) return Usage("--keys and --replay cannot be used together");
+  if (!replayFile.empty() && !keys.empty()) return Usage("--keys and --replay cannot be used together");
+  const int64_t finalPoints = pointsGiven ? points : 0;
+  if (!replayFile.empty() && IsLink(replayFile)) {
     std::string problem;
-    const int64_t finalPoints = pointsGiven ? points : 0;
-    if (IsLink(replayFile)) {
-      const auto moment = ReadLink(replayFile, &problem);
-      if (!moment) return Refused("the link", problem);
-      run = RunToMoment(*moment, rerunKeys ? Return::kRerun : LinkReturn(*moment), finalPoints, &problem,
-                        ShowProgress(bar, moment->endStep));
-      if (!run) return Refused("the link", problem);
-    } else if (const auto moment = ReadPictureMoment(replayFile, &problem)) {
+    const auto moment = ReadLink(replayFile, &problem);
+    if (!moment) return Refused("the link", problem);
+    run = RunToMoment(*moment, rerunKeys ? Return::kRerun : LinkReturn(*moment), finalPoints, &problem,
+                      ShowProgress(bar, moment->endStep));
+    if (!run) return Refused("the link", problem);
+  } else if (!replayFile.empty()) {
+    std::string problem;
+    const auto bytes = console::ReadPictureFile(replayFile, &problem);
+    if (!bytes) return Refused(replayFile, problem);
+    if (const auto moment = ReadPictureMomentOf(*bytes, &problem)) {
       run = RunToMoment(*moment, rerunKeys ? Return::kRerun : Return::kRestore, finalPoints, &problem,
                         ShowProgress(bar, moment->endStep));
       if (!run) return Refused(replayFile, problem);
-      pictureSettings = PictureSettings(replayFile);
     } else if (!problem.empty()) {
       return Refused(replayFile, problem);
+    } else {
+      // A picture of an earlier version: its keys are run again.
+      auto script = console::ReadRecipe(*bytes, &problem);
+      if (!script) return Refused(replayFile, problem);
+      const int64_t steps = StepsAbout(*script);
+      auto replay = std::make_unique<console::HeadlessConsole>(std::move(*script), finalPoints);
+      replay->LimitPolls(kMaxReplayPolls);
+      replay->SetProgress(ShowProgress(bar, steps));
+      run = RunHeadless(std::move(replay));
+      if (run->PollLimitReached()) return Refused(replayFile, "the key script keeps the program waiting too long");
     }
-  }
-  if (run) {
-    // Gone to the moment of a picture or a link.
-  } else if (!replayFile.empty()) {
-    std::string problem;
-    auto script = console::ReadRecipeFile(replayFile, &problem);
-    if (!script) return Refused(replayFile, problem);
-    pictureSettings = PictureSettings(replayFile);
-    const int64_t steps = StepsAbout(*script);
-    auto replay = std::make_unique<console::HeadlessConsole>(std::move(*script), pointsGiven ? points : 0);
-    replay->LimitPolls(kMaxReplayPolls);
-    replay->SetProgress(ShowProgress(bar, steps));
-    run = RunHeadless(std::move(replay));
-    if (run->PollLimitReached()) return Refused(replayFile, "the key script keeps the program waiting too long");
+    pictureSettings = PictureSettings(*bytes);
   } else {
     try {
       run = RunHeadless(keys, points);

@@ -75,9 +75,8 @@ std::optional<OpenedMoment> Open(const std::string& source, std::string* error) 
     return std::nullopt;
   };
   if (source.empty()) return refuse("an empty name is neither a picture nor a link");
-  std::error_code failure;
-  if (std::filesystem::is_directory(source, failure)) return refuse("a folder, not a picture");
   // A file named like a link ("k1.png") is the file.
+  std::error_code failure;
   const bool file = IsLink(source) && std::filesystem::is_regular_file(source, failure);
   std::string reason;
   try {

@@ -61,13 +61,9 @@ std::optional<OpenedMoment> OpenMoment(const std::string& source, std::string* e
     if (!moment) return std::nullopt;
     return Opened(*moment, LinkReturn(*moment), error);
   }
-  std::string problem;
-  if (const auto moment = ReadPictureMoment(source, &problem)) return Opened(*moment, Return::kRestore, error);
-  if (!problem.empty()) {
-    if (error != nullptr) *error = problem;
-    return std::nullopt;
-  }
-  return KeysOnly(console::ReadRecipeFile(source, error), error);
+  const auto bytes = console::ReadPictureFile(source, error);
+  if (!bytes) return std::nullopt;
+  return OpenPicture(*bytes, error);
 }
 
 std::optional<OpenedMoment> OpenPicture(std::span<const uint8_t> png, std::string* error) {

@@ -1,7 +1,5 @@
 #include "app/replay.h"
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "app/headless_run.h"
@@ -16,19 +14,10 @@ bool IsLink(std::string_view source) {
   return source.starts_with("k") && digits > 1 && digits < source.size() && source[digits] == '.';
 }
 
-std::optional<Moment> ReadPictureMoment(const std::string& path, std::string* error) {
-  // The file is checked here first: that it is one, and not too large.
-  if (!console::ReadRecipeFile(path, error)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return ReadPictureMomentOf(bytes, error);
-}
-
 std::optional<Moment> ReadPictureMomentOf(std::span<const uint8_t> png, std::string* error) {
   // Its chunks and its keys are checked first.
-  if (!console::ReadRecipe(png, error)) return std::nullopt;
   const auto chunks = console::ReadTextChunks(png, error);
-  if (!chunks) return std::nullopt;
+  if (!chunks || !console::RecipeOf(*chunks, error)) return std::nullopt;
   const console::TextChunk* keys = nullptr;
   const console::TextChunk* moment = nullptr;
   for (const console::TextChunk& chunk : *chunks) {
@@ -41,7 +30,7 @@ std::optional<Moment> ReadPictureMomentOf(std::span<const uint8_t> png, std::str
       moment = &chunk;
     }
   }
-  if (moment == nullptr || keys == nullptr) {
+  if (moment == nullptr) {
     if (error != nullptr) error->clear();
     return std::nullopt;
   }

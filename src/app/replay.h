@@ -18,12 +18,9 @@
 // rather than a file name.
 bool IsLink(std::string_view source);
 
-// The moment of the picture file at `path`: nothing and no error when it
-// carries keys but no moment (a picture of an earlier version); nothing
-// with `error` set when the file, its keys or its moment are refused.
-std::optional<Moment> ReadPictureMoment(const std::string& path, std::string* error);
-
-// The same for a picture's bytes.
+// The moment of a picture's bytes: nothing and no error when it carries
+// keys but no moment (a picture of an earlier version); nothing with
+// `error` set when the file, its keys or its moment are refused.
 std::optional<Moment> ReadPictureMomentOf(std::span<const uint8_t> png, std::string* error);
 
 // Runs a fresh program to `moment` (see Return), then `finalPoints` more

@@ -1,5 +1,6 @@
 #include "picture/recipe_reader.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "picture/png_text.h"
@@ -17,7 +18,9 @@ constexpr std::streamsize kMaxFileBytes = 64 << 20;
 
 }  // namespace
 
-std::optional<std::vector<ScriptItem>> ReadRecipeFile(const std::string& path, std::string* error) {
+std::optional<std::vector<uint8_t>> ReadPictureFile(const std::string& path, std::string* error) {
+  std::error_code failure;
+  if (std::filesystem::is_directory(path, failure)) return Fail(error, "a folder, not a picture");
   std::ifstream in(path, std::ios::binary);
   if (!in) return Fail(error, "cannot open the file");
   std::vector<uint8_t> bytes;
@@ -28,14 +31,24 @@ std::optional<std::vector<ScriptItem>> ReadRecipeFile(const std::string& path, s
     bytes.insert(bytes.end(), block, block + in.gcount());
   }
   if (in.bad()) return Fail(error, "cannot read the file");
-  return ReadRecipe(bytes, error);
+  return bytes;
+}
+
+std::optional<std::vector<ScriptItem>> ReadRecipeFile(const std::string& path, std::string* error) {
+  const auto bytes = ReadPictureFile(path, error);
+  if (!bytes) return std::nullopt;
+  return ReadRecipe(*bytes, error);
 }
 
 std::optional<std::vector<ScriptItem>> ReadRecipe(std::span<const uint8_t> png, std::string* error) {
   const auto chunks = ReadTextChunks(png, error);
   if (!chunks) return std::nullopt;
+  return RecipeOf(*chunks, error);
+}
+
+std::optional<std::vector<ScriptItem>> RecipeOf(const std::vector<TextChunk>& chunks, std::string* error) {
   const TextChunk* keys = nullptr;
-  for (const TextChunk& chunk : *chunks) {
+  for (const TextChunk& chunk : chunks) {
     if (chunk.keyword != kKeysKeyword) continue;
     if (keys != nullptr) return Fail(error, "the picture carries two key scripts");
     keys = &chunk;

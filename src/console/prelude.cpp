@@ -1,0 +1,140 @@
+// Going back to a recorded moment: the prelude a run goes through, the
+// long stretches it runs short, and the restart a back end asks for to open
+// a moment (see prelude.h and Console's part on preludes).
+#include "console/prelude.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "console/console.h"
+
+namespace console {
+
+std::optional<Prelude> PreludeOfScript(const std::vector<ScriptItem>& script) {
+  Prelude prelude;
+  int64_t step = 0;
+  for (const ScriptItem& item : script) {
+    if (item.holdPoints > 0) return std::nullopt;
+    if (item.key == 0) {
+      step += item.holdSteps;
+      continue;
+    }
+    prelude.keys.push_back({step, item.key});
+  }
+  prelude.endStep = step;
+  return prelude;
+}
+
+void Console::SetPrelude(Prelude prelude) {
+  prelude_ = PreludeRun{std::move(prelude)};
+  if (prelude_->prelude.runShort) {
+    preludePlane_.assign(screen_.plane.size(), 0);
+    plotPlane_ = preludePlane_.data();
+  }
+  StartStretch(StepsTaken());
+  ServiceSoon();
+}
+
+bool Console::BeginRequestedRestart() {
+  if (!restart_) return false;
+  Prelude prelude = std::move(*restart_);
+  restart_.reset();
+  ResetRun();
+  SetPrelude(std::move(prelude));
+  return true;
+}
+
+void Console::RequestRestart(Prelude prelude) {
+  restart_ = std::move(prelude);
+  throw RunEnded{};
+}
+
+void Console::ResetRun() {
+  screen_ = Screen{};
+  plotPlane_ = screen_.plane.data();
+  preludePlane_.clear();
+  prelude_.reset();
+  rng_ = Rng{};
+  checkBudget_ = checkStart_ = 0;
+  stepsCounted_ = 0;
+  stepFinished_ = false;
+  recorder_ = KeyRecorder{};
+  plotBudget_ = budgetStart_ = INT64_MAX;
+  pointsCounted_ = 0;
+  pendingFirst_ = pendingCount_ = 0;
+  boundaryWanted_ = false;
+  for (int n = 0; n < 3; ++n) commands_[n] = nullptr, armed_[n] = false;
+  typedKeys_.clear();
+  awaited_ = Awaited::kNothing;
+  lastTextAt_ = {0, 0};
+}
+
+// The stretch from step `from` to the next key or to the moment: a long
+// one runs short, to the same place in its period.
+void Console::StartStretch(int64_t from) {
+  PreludeRun& run = *prelude_;
+  const bool atEnd = run.next == run.prelude.keys.size();
+  const int64_t to = atEnd ? run.prelude.endStep : run.prelude.keys[run.next].step;
+  const int64_t length = to - from;
+  run.skipped = 0;
+  if (run.prelude.runShort && length > kExactStretch)
+    run.skipped = length - (kExactStretch + (length - kExactStretch) % kStretchPeriod);
+}
+
+// At an event check of the prelude: presses the function key whose step
+// has come, or arrives; otherwise says when to look again. An ordinary key
+// is given when the program asks for one (PreludeKey); here it is only
+// watched that the program does so in time.
+int Console::ServicePrelude() {
+  PreludeRun& run = *prelude_;
+  const int64_t most = run.prelude.progress ? kPreludeProgressChecks : INT32_MAX;
+  if (run.prelude.progress) run.prelude.progress(StepsTaken());
+  const auto checksUntil = [&](int64_t step) { return static_cast<int>(std::min(step - StepsTaken() - 1, most)); };
+  for (;;) {
+    const bool atEnd = run.next == run.prelude.keys.size();
+    const TimedKey key = atEnd ? TimedKey{run.prelude.endStep, kNoKey} : run.prelude.keys[run.next];
+    const int64_t due = key.step - run.skipped;  // the step in this run
+    if (!atEnd && !IsFunctionKey(key.key)) {
+      // A short stretch may end a few polls late; the key is never later than its step.
+      if (StepsTaken() > key.step) throw PreludeMismatch{};
+      return checksUntil(key.step + 1);
+    }
+    if (StepsTaken() < due) return checksUntil(due);
+    if (StepsTaken() > due) throw PreludeMismatch{};
+    stepsCounted_ += run.skipped;
+    if (atEnd) {
+      Arrive();
+      return 0;
+    }
+    ++run.next;
+    PressFunctionKey(FunctionKeyNumber(key.key));
+    StartStretch(key.step);
+  }
+}
+
+int Console::PreludeKey() {
+  PreludeRun& run = *prelude_;
+  if (FunctionKeyPending() || run.next == run.prelude.keys.size()) return kNoKey;
+  const TimedKey key = run.prelude.keys[run.next];
+  if (IsFunctionKey(key.key) || StepsTaken() < key.step - run.skipped) return kNoKey;
+  // The steps the stretch skipped, less the polls by which it came late.
+  const int64_t skipped = key.step - StepsTaken();
+  if (skipped < 0) throw PreludeMismatch{};
+  stepsCounted_ += skipped;
+  ++run.next;
+  StartStretch(key.step);
+  ServiceSoon();
+  return key.key;
+}
+
+// Leaves the prelude at its moment; the back end's keys follow.
+void Console::Arrive() {
+  Prelude prelude = std::move(prelude_->prelude);
+  prelude_.reset();
+  plotPlane_ = screen_.plane.data();
+  preludePlane_ = {};
+  if (prelude.arrive && !prelude.arrive(*this)) throw PreludeMismatch{};
+  PreludeDone();
+}
+
+}  // namespace console
