@@ -1,8 +1,7 @@
 // The page: paints the program's screen on the canvas, sends it the keys of
-// the keyboard and of the bar on the screen, downloads the pictures it
-// saves (Ctrl+S, Save), opens pictures (dropped, or chosen with Open or
-// Ctrl+O) and links (#k1... in the address), and shares a link to the
-// moment the program is at (Share, Ctrl+Shift+L).
+// the keyboard and of the bar on the screen, and downloads the pictures it
+// saves (Ctrl+S, Save); moments.js opens pictures and links and shares a
+// link to the moment the program is at (Open, Ctrl+O, Share, Ctrl+Shift+L).
 // The program runs in a Web Worker (ifsdraw.js), so nothing it does can hold
 // the page up. With ?stats in the address, the page logs its figures to the
 // browser console once a second.
@@ -80,6 +79,7 @@
     if (!response.ok) throw new Error(response.status);
     return response.arrayBuffer();
   }).then((bytes) => worker.postMessage({wasm: bytes}, [bytes]), () => tell(T.cannotStart));
+  const moments = ifsdraw.moments(worker, tell);
 
   let keysSent = 0;
   let latest = null;      // the newest frame from the program, not yet shown
@@ -91,7 +91,6 @@
   let awaited = 0;        // what the program takes now (0: it runs)
   let lastTextCell = 0;   // where its last text began: column + 80 * row
   let gridTarget = null;  // the grid cell the tapped moves lead to, until taken
-  let opensPending = 0;   // pictures and links given to the program, not yet answered
 
   function held(since) {
     longestHeldMs = Math.max(longestHeldMs, performance.now() - since);
@@ -177,7 +176,7 @@
     } else if (message.frame) {
       // A frame sent before the program answered an opening may show the
       // screen it leaves.
-      message.afterOpens = opensPending === 0;
+      message.afterOpens = moments.settled();
       latest = message;
       const changed = message.pixels;
       if (changed) {
@@ -197,11 +196,11 @@
     } else if (message.saveFailed) {
       tell(T.saveFailed, 4000);
     } else if (message.opened) {
-      opened(message);
+      moments.opened(message);
     } else if (message.refused) {
-      refused(message.refused, message.reason);
+      moments.refused(message.refused, message.reason);
     } else if (message.link) {
-      handOn(message.link, message.exact);
+      moments.handOn(message.link, message.exact);
     } else if (message.noLink) {
       tell(T.noLink, 8000);
     } else if (message.failed) {
@@ -249,138 +248,6 @@
 
   function save() {
     worker.postMessage({save: true});
-  }
-
-  // --- Opening pictures and links ---
-
-  // Larger files are refused before they are read; the program's own
-  // pictures are far smaller.
-  const kMostMiB = 64;
-  const kPngSignature = [137, 80, 78, 71, 13, 10, 26, 10];
-
-  function opening() {
-    opensPending++;
-    root.dataset.opening = opensPending;
-    root.dataset.state = 'running';
-    tell(T.opening);
-  }
-
-  function answered() {
-    opensPending = Math.max(0, opensPending - 1);
-    root.dataset.opening = opensPending;
-  }
-
-  function opened(message) {
-    answered();
-    if (message.opened === 'picture') {
-      // A reload goes on from the picture's session, not from an older link.
-      if (location.hash) history.replaceState(null, '', location.pathname + location.search);
-      tell(T.openedPicture, 6000);
-    } else {
-      tell(message.exact ? T.openedLink : T.openedFresh, 6000);
-    }
-  }
-
-  // The program refused what it was given (or the page did, before giving
-  // it): the screen and the drawing stay as they were.
-  function refused(kind, reason) {
-    if (kind === 'picture' || kind === 'link') answered();
-    tell(T.refused(kind, T.reason(reason)), 10000);
-  }
-
-  // The page checks what it can say in the reader's language; the program
-  // reads the rest.
-  async function openFile(file) {
-    if (file.size > kMostMiB * 1024 * 1024) return tell(T.refused('picture', T.tooLarge(kMostMiB)), 10000);
-    if (file.size === 0) return tell(T.refused('picture', T.emptyFile), 10000);
-    let bytes;
-    try {
-      bytes = await file.arrayBuffer();
-    } catch (error) {
-      return tell(T.refused('picture', T.unreadable), 10000);
-    }
-    const head = new Uint8Array(bytes, 0, Math.min(8, bytes.byteLength));
-    if (head.length < 8 || kPngSignature.some((b, i) => head[i] !== b))
-      return tell(T.refused('picture', T.notPng), 10000);
-    opening();
-    worker.postMessage({open: bytes}, [bytes]);
-  }
-
-  function openLink(link) {
-    opening();
-    worker.postMessage({openLink: link});
-  }
-
-  // A link in the address opens once the program starts; a new one typed
-  // or followed later opens too. (Share's own replaceState fires nothing.)
-  if (location.hash.length > 1) openLink(location.hash);
-  window.addEventListener('hashchange', () => {
-    if (location.hash.length > 1) openLink(location.hash);
-  });
-
-  // Dropped on the page: one PNG file.
-  document.addEventListener('dragover', (event) => {
-    if (!event.dataTransfer || !Array.from(event.dataTransfer.types).includes('Files')) return;
-    event.preventDefault();
-    event.dataTransfer.dropEffect = 'copy';
-  });
-  document.addEventListener('drop', (event) => {
-    if (!event.dataTransfer) return;
-    event.preventDefault();
-    const files = event.dataTransfer.files;
-    if (files.length !== 1) {
-      if (files.length > 1) tell(T.refused('picture', T.oneAtATime), 10000);
-      return;
-    }
-    // A folder comes as a file that cannot be read; say what it is.
-    const item = event.dataTransfer.items && event.dataTransfer.items[0];
-    const entry = item && item.webkitGetAsEntry ? item.webkitGetAsEntry() : null;
-    if (entry && entry.isDirectory) return tell(T.refused('picture', T.folder), 10000);
-    openFile(files[0]);
-  });
-
-  // Phones cannot drop: the Open key and Ctrl+O choose a file.
-  const chooser = document.createElement('input');
-  chooser.type = 'file';
-  chooser.accept = 'image/png';
-  chooser.hidden = true;
-  chooser.id = 'open-file';
-  document.body.appendChild(chooser);
-  chooser.addEventListener('change', () => {
-    if (chooser.files.length === 1) openFile(chooser.files[0]);
-    chooser.value = '';
-  });
-  function chooseFile() {
-    chooser.click();
-  }
-
-  // --- Sharing a link ---
-
-  function share() {
-    worker.postMessage({share: true});
-  }
-
-  // The link goes in the address (never to a server: it is the fragment),
-  // then to the system's share sheet where there is one, else the clipboard.
-  async function handOn(link, exact) {
-    history.replaceState(null, '', location.pathname + location.search + '#' + link);
-    const url = location.href;
-    const promise = exact ? '' : T.notExact;
-    if (navigator.share) {
-      try {
-        await navigator.share({title: 'ifsdraw', url});
-        return tell(T.shared + promise, 10000);
-      } catch (error) {
-        // Cancelled by the user: the link stays in the address.
-        if (error && error.name === 'AbortError') return tell(T.inAddress + promise, 10000);
-      }
-    }
-    try {
-      await navigator.clipboard.writeText(url);
-      tell(T.copied + promise, 10000);
-    } catch (error) {
-      tell(T.inAddress + promise, 10000);
-    }
   }
 
   // --- Keys ---
@@ -441,7 +308,7 @@
     }
     if (isOpenKey(event) || isShareKey(event)) {
       event.preventDefault();
-      if (!event.repeat) (isOpenKey(event) ? chooseFile : share)();
+      if (!event.repeat) (isOpenKey(event) ? moments.chooseFile : moments.share)();
       return;
     }
     if (event.key === 'F11') {
@@ -518,8 +385,9 @@
   });
 
   bar.addKey({name: 'save', label: T.keys.save, title: T.keys.save + ' (Ctrl+S)', action: save});
-  bar.addKey({name: 'open', label: T.keys.open, title: T.keys.open + ' (Ctrl+O)', action: chooseFile, onClick: true});
-  bar.addKey({name: 'share', label: T.keys.share, title: T.keys.share + ' (Ctrl+Shift+L)', action: share,
+  bar.addKey({name: 'open', label: T.keys.open, title: T.keys.open + ' (Ctrl+O)', action: moments.chooseFile,
+              onClick: true});
+  bar.addKey({name: 'share', label: T.keys.share, title: T.keys.share + ' (Ctrl+Shift+L)', action: moments.share,
               onClick: true});
   bar.addKey({name: 'about', label: '?', note: T.keys.about, title: T.aboutTitle, action: openAbout});
   layout();

@@ -1,0 +1,154 @@
+// Opening pictures and links, and sharing a link to the program's moment:
+// a picture dropped on the page or chosen with Open, a #k1... link in the
+// address, and Share. The page (page.js) gives the worker, its line of
+// notes, and hands on the worker's answers (opened, refused, a link).
+'use strict';
+(function() {
+  const T = ifsdraw.texts;
+  const root = document.documentElement;
+
+  // `worker`: the program's; `tell(text, ms)`: a passing note on the line of
+  // notes. Returns what page.js calls.
+  ifsdraw.moments = function(worker, tell) {
+    // --- Opening pictures and links ---
+
+    // Larger files are refused before they are read; the program's own
+    // pictures are far smaller.
+    const kMostMiB = 64;
+    const kPngSignature = [137, 80, 78, 71, 13, 10, 26, 10];
+
+    let pending = 0;  // pictures and links given to the program, not yet answered
+
+    function opening() {
+      pending++;
+      root.dataset.opening = pending;
+      root.dataset.state = 'running';
+      tell(T.opening);
+    }
+
+    function answered() {
+      pending = Math.max(0, pending - 1);
+      root.dataset.opening = pending;
+    }
+
+    function opened(message) {
+      answered();
+      if (message.opened === 'picture') {
+        // A reload goes on from the picture's session, not from an older link.
+        if (location.hash) history.replaceState(null, '', location.pathname + location.search);
+        tell(T.openedPicture, 6000);
+      } else {
+        tell(message.exact ? T.openedLink : T.openedFresh, 6000);
+      }
+    }
+
+    // The program refused what it was given (or the page did, before giving
+    // it): the screen and the drawing stay as they were.
+    function refused(kind, reason) {
+      if (kind === 'picture' || kind === 'link') answered();
+      tell(T.refused(kind, T.reason(reason)), 10000);
+    }
+
+    // The page checks what it can say in the reader's language; the program
+    // reads the rest.
+    async function openFile(file) {
+      if (file.size > kMostMiB * 1024 * 1024) return tell(T.refused('picture', T.tooLarge(kMostMiB)), 10000);
+      if (file.size === 0) return tell(T.refused('picture', T.emptyFile), 10000);
+      let bytes;
+      try {
+        bytes = await file.arrayBuffer();
+      } catch (error) {
+        return tell(T.refused('picture', T.unreadable), 10000);
+      }
+      const head = new Uint8Array(bytes, 0, Math.min(8, bytes.byteLength));
+      if (head.length < 8 || kPngSignature.some((b, i) => head[i] !== b))
+        return tell(T.refused('picture', T.notPng), 10000);
+      opening();
+      worker.postMessage({open: bytes}, [bytes]);
+    }
+
+    function openLink(link) {
+      opening();
+      worker.postMessage({openLink: link});
+    }
+
+    // A link in the address opens once the program starts; a new one typed
+    // or followed later opens too. (Share's own replaceState fires nothing.)
+    if (location.hash.length > 1) openLink(location.hash);
+    window.addEventListener('hashchange', () => {
+      if (location.hash.length > 1) openLink(location.hash);
+    });
+
+    // Dropped on the page: one PNG file.
+    document.addEventListener('dragover', (event) => {
+      if (!event.dataTransfer || !Array.from(event.dataTransfer.types).includes('Files')) return;
+      event.preventDefault();
+      event.dataTransfer.dropEffect = 'copy';
+    });
+    document.addEventListener('drop', (event) => {
+      if (!event.dataTransfer) return;
+      event.preventDefault();
+      const files = event.dataTransfer.files;
+      if (files.length !== 1) {
+        if (files.length > 1) tell(T.refused('picture', T.oneAtATime), 10000);
+        return;
+      }
+      // A folder comes as a file that cannot be read; say what it is.
+      const item = event.dataTransfer.items && event.dataTransfer.items[0];
+      const entry = item && item.webkitGetAsEntry ? item.webkitGetAsEntry() : null;
+      if (entry && entry.isDirectory) return tell(T.refused('picture', T.folder), 10000);
+      openFile(files[0]);
+    });
+
+    // Phones cannot drop: the Open key and Ctrl+O choose a file.
+    const chooser = document.createElement('input');
+    chooser.type = 'file';
+    chooser.accept = 'image/png';
+    chooser.hidden = true;
+    chooser.id = 'open-file';
+    document.body.appendChild(chooser);
+    chooser.addEventListener('change', () => {
+      if (chooser.files.length === 1) openFile(chooser.files[0]);
+      chooser.value = '';
+    });
+    function chooseFile() {
+      chooser.click();
+    }
+
+    // --- Sharing a link ---
+
+    function share() {
+      worker.postMessage({share: true});
+    }
+
+    // The link goes in the address (never to a server: it is the fragment),
+    // then to the system's share sheet where there is one, else the clipboard.
+    async function handOn(link, exact) {
+      history.replaceState(null, '', location.pathname + location.search + '#' + link);
+      const url = location.href;
+      const promise = exact ? '' : T.notExact;
+      if (navigator.share) {
+        try {
+          await navigator.share({title: 'ifsdraw', url});
+          return tell(T.shared + promise, 10000);
+        } catch (error) {
+          // Cancelled by the user: the link stays in the address.
+          if (error && error.name === 'AbortError') return tell(T.inAddress + promise, 10000);
+        }
+      }
+      try {
+        await navigator.clipboard.writeText(url);
+        tell(T.copied + promise, 10000);
+      } catch (error) {
+        tell(T.inAddress + promise, 10000);
+      }
+    }
+
+    return {
+      chooseFile, share, opened, refused, handOn,
+      // No picture or link waits for the program's answer: the frames show
+      // the session the user has.
+      settled: () => pending === 0,
+    };
+  };
+})();
