@@ -145,6 +145,14 @@ function noErrorsCase(errors) {
   }];
 }
 
+// Runs a test's main and exits with the status it gives (1 when it throws).
+function exitWith(main) {
+  main().then((code) => process.exit(code), (error) => {
+    console.error(error);
+    process.exit(1);
+  });
+}
+
 // Runs the named cases one after another and exits 0 when all pass.
 async function runCases(cases) {
   let failed = 0;
@@ -163,5 +171,5 @@ async function runCases(cases) {
 }
 
 module.exports = {
-  kWidth, kHeight, option, launch, launchServer, connect, serveSite, typeScript, settled, canvasPicture, headlessPicture, compare, canRun, noErrorsCase, runCases,
+  kWidth, kHeight, option, launch, launchServer, connect, serveSite, typeScript, settled, canvasPicture, headlessPicture, compare, canRun, noErrorsCase, runCases, exitWith,
 };
