@@ -219,8 +219,12 @@ void Console::SetCheckBudget(int checks) {
 }
 
 void Console::ServiceEvents() {
-  const int checks = prelude_ ? ServicePrelude() : 0;
-  SetCheckBudget(prelude_ ? checks : Service());
+  // Through a prelude the console serves itself; the back end serves when
+  // there is none, also at once when the prelude has just arrived.
+  int checks = 0;
+  if (prelude_) checks = ServicePrelude();
+  if (!prelude_) checks = Service();
+  SetCheckBudget(checks);
   if (FunctionKeyPending()) DeliverFunctionKey();
 }
 
