@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/moment.h"
 #include "program/states.h"
 
 std::unique_ptr<console::HeadlessConsole> RunHeadless(std::string_view keys, int64_t finalPoints) {
@@ -13,6 +14,7 @@ std::unique_ptr<console::HeadlessConsole> RunHeadless(std::string_view keys, int
 }
 
 std::unique_ptr<console::HeadlessConsole> RunHeadless(std::unique_ptr<console::HeadlessConsole> headless) {
+  headless->SetEndCheck(EndCheckNow);
   RunProgramOn(*headless);
   return headless;
 }

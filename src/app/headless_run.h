@@ -1,6 +1,7 @@
 // Runs the program on the headless console: from a fresh start (globals
 // zeroed, as at program start) until the script's keys are used up and the
-// final points are plotted, or the program waits for a key it lacks.
+// final points are plotted, or the program waits for a key it lacks. A
+// script's check is compared on the way (HeadlessConsole::ArrivedElsewhere).
 #pragma once
 
 #include <cstdint>

@@ -37,7 +37,9 @@ constexpr const char* kUsage =
     "  --keys KEYS    keys in order; <Return> <Up> <Down> <Left> <Right> <Backspace>\n"
     "                 <F1> <F2> <F3> name keys, <lt> types '<', <points N> holds\n"
     "                 the next keys until N more points have been plotted, <steps N>\n"
-    "                 until the program has taken N more steps\n"
+    "                 until the program has taken N more steps; a recorded script\n"
+    "                 starts with <revision N>, the behaviour it follows, and ends\n"
+    "                 with <check HEX16>, which the run must arrive at\n"
     "  --replay FILE  the moment that a picture saved by ifsdraw carries: the run\n"
     "                 ends on the screen the picture shows (N defaults to 0). FILE\n"
     "                 may also be a link to a moment (k1..., with or without the\n"
@@ -184,14 +186,17 @@ int main(int argc, char** argv) {
       replay->SetProgress(ShowProgress(bar, steps));
       run = RunHeadless(std::move(replay));
       if (run->PollLimitReached()) return Refused(replayFile, "the key script keeps the program waiting too long");
+      if (run->ArrivedElsewhere()) return Refused(replayFile, std::string(kArrivedElsewhere));
     }
     pictureSettings = PictureSettings(*bytes);
   } else {
     try {
       run = RunHeadless(keys, points);
     } catch (const std::invalid_argument& error) {
+      if (console::IsNewerRevisionRefusal(error.what())) return Refused("--keys", error.what());
       return Usage(std::string("--keys: ") + error.what());
     }
+    if (run->ArrivedElsewhere()) return Refused("--keys", std::string(kArrivedElsewhere));
   }
   bar.Show(1);
   const console::Screen& screen = run->screen();

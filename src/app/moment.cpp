@@ -57,9 +57,19 @@ std::optional<Moment> Checked(std::optional<Moment> moment, std::string* error) 
 
 }  // namespace
 
+uint64_t EndCheckNow(const console::Console& console) {
+  console::Fnv64 hash;
+  hash.Add(DigestNow(console));
+  hash.Add(console.PointsPlotted());
+  hash.Add(console.RandomState());
+  hash.Add(console.screen().plane.data(), console.screen().plane.size());
+  return hash.value;
+}
+
 std::optional<Moment> MomentNow(const console::Console& console, bool withPlane) {
   auto keys = console.KeysToHere();
   if (!keys) return std::nullopt;
+  *keys += console::CheckToken(EndCheckNow(console));
   std::string problem;
   const auto script = console::ParseKeyScript(*keys, &problem);
   const auto prelude = script ? console::PreludeOfScript(*script) : std::nullopt;
@@ -89,11 +99,14 @@ console::Prelude PreludeTo(const Moment& moment, Return how) {
   auto script = console::ParseKeyScript(moment.keys, nullptr);
   console::Prelude prelude = console::PreludeOfScript(*script).value();
   prelude.runShort = how != Return::kRerun;
-  prelude.arrive = [moment, how](console::Console& console) {
+  prelude.arrive = [moment, how, check = prelude.check](console::Console& console) {
     if (static_cast<uint8_t>(G.state) != moment.state || G.stateStep != moment.stateStep ||
         DigestNow(console) != moment.digest)
       return false;
     if (how == Return::kRerun) {
+      // Every step was run again: the keys' own check applies. A run cut
+      // short has no plane of its own to check; the digest checks it.
+      if (check && EndCheckNow(console) != *check) return false;
       const bool planeMatches =
           moment.plane.empty() || std::equal(moment.plane.begin(), moment.plane.end(), console.screen().plane.begin());
       const auto drawing = DrawingNow();

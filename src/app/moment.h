@@ -27,8 +27,16 @@ using console::Moment;
 using console::MomentText;
 
 // The moment the program on `console` is at now, with its keys, or nothing
-// when the run took too many keys to keep them.
+// when the run took too many keys to keep them. The keys end with the
+// check of where the run is (EndCheckNow).
 std::optional<Moment> MomentNow(const console::Console& console, bool withPlane);
+
+// The check a recorded script ends with (<check HEX16>): a digest of where
+// the run on `console` is, the moment's digest and what it puts back - the
+// points plotted, the random sequence and the plane. A script that carries
+// it is refused when re-running every step of it arrives elsewhere.
+uint64_t EndCheckNow(const console::Console& console);
+inline constexpr std::string_view kArrivedElsewhere = "the keys do not lead to the picture they were recorded with";
 
 // A picture's moment and a link, read (see picture/moment_codec.h), with
 // the state checked to be one of the program's.

@@ -41,7 +41,9 @@ std::optional<OpenedMoment> Opened(const Moment& moment, Return how, std::string
   return std::nullopt;
 }
 
-// A picture of an earlier version carries keys only: they are re-run.
+// A picture of an earlier version carries keys only: they are re-run. Keys
+// that carry a check are re-run first where nobody sees them, and refused
+// when they arrive elsewhere.
 std::optional<OpenedMoment> KeysOnly(std::optional<std::vector<console::ScriptItem>> script, std::string* error) {
   if (!script) return std::nullopt;
   auto prelude = console::PreludeOfScript(*script);
@@ -50,6 +52,13 @@ std::optional<OpenedMoment> KeysOnly(std::optional<std::vector<console::ScriptIt
     return std::nullopt;
   }
   prelude->runShort = false;
+  if (const auto check = prelude->check) {
+    prelude->arrive = [check](console::Console& console) { return EndCheckNow(console) == *check; };
+    if (!Arrives(*prelude)) {
+      if (error != nullptr) *error = kArrivedElsewhere;
+      return std::nullopt;
+    }
+  }
   return OpenedMoment{std::move(*prelude), true};
 }
 

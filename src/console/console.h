@@ -38,6 +38,7 @@
 #include "console/key_recorder.h"
 #include "console/keys.h"
 #include "console/prelude.h"
+#include "console/revision.h"
 #include "console/rng.h"
 #include "console/screen.h"
 
@@ -220,9 +221,17 @@ class Console {
   // Total CheckEvents calls in this run: the program makes one before every
   // step, so this says how far it has come.
 
-  std::optional<std::string> KeysToHere() const { return recorder_.Script(StepsTaken() + (stepFinished_ ? 1 : 0)); }
+  std::optional<std::string> KeysToHere() const {
+    return recorder_.Script(StepsTaken() + (stepFinished_ ? 1 : 0), revision_);
+  }
   // The key script that leads a fresh run to this very screen, or nothing
-  // when the run took too many keys to keep them all.
+  // when the run took too many keys to keep them all. It starts with the
+  // run's revision; it has no check (see app/moment.h).
+
+  int Revision() const { return revision_; }
+  // The behaviour revision this run follows (see revision.h): the
+  // program's own for a run typed by the user, the script's for a run that
+  // replays one. A later change of what old keys do tests it.
 
   size_t RecordingBytes() const { return recorder_.Bytes(); }
   // Memory that the recording of the keys holds (bounded).
@@ -338,6 +347,9 @@ class Console {
   void SetPlotBudget(int64_t points);
   // Calls PlotBudgetSpent after `points` more points.
 
+  void SetRevision(int revision) { revision_ = revision; }
+  // Before the run starts: it follows `revision` (a script's).
+
   void ServiceSoon() { SetCheckBudget(0); }
   // Calls Service at the next CheckEvents.
 
@@ -401,6 +413,7 @@ class Console {
   int checkStart_ = 0;        // checkBudget_ as last set
   int64_t stepsCounted_ = 0;  // checks made before that
   bool stepFinished_ = false;
+  int revision_ = kBehaviourRevision;
   KeyRecorder recorder_;
   int64_t plotBudget_ = INT64_MAX;
   int64_t budgetStart_ = INT64_MAX;

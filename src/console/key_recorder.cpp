@@ -15,9 +15,9 @@ void KeyRecorder::Record(int64_t step, int key) {
   keys_.push_back({step, key});
 }
 
-std::optional<std::string> KeyRecorder::Script(int64_t endStep) const {
+std::optional<std::string> KeyRecorder::Script(int64_t endStep, int revision) const {
   if (dropped_) return std::nullopt;
-  std::string script;
+  std::string script = RevisionToken(revision);
   int64_t at = 0;
   const auto holdUntil = [&](int64_t step) {
     if (step > at) script += "<steps " + std::to_string(step - at) + ">";

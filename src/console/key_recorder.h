@@ -24,9 +24,10 @@ class KeyRecorder {
   // to the program, a function key's command started.
   void Record(int64_t step, int key);
 
-  // The script from start-up to the state after `endStep` event checks,
-  // or nothing when the recording was dropped.
-  std::optional<std::string> Script(int64_t endStep) const;
+  // The script from start-up to the state after `endStep` event checks, of
+  // a run that follows `revision`, or nothing when the recording was
+  // dropped. It names its revision; its check is the caller's to add.
+  std::optional<std::string> Script(int64_t endStep, int revision) const;
 
   // Memory the recording holds: it grows with the keys, up to kMaxKeys.
   size_t Bytes() const { return keys_.capacity() * sizeof(Taken); }

@@ -1,8 +1,10 @@
 #include "console/key_script.h"
 
 #include <cctype>
+#include <cstdio>
 
 #include "console/keys.h"
+#include "console/revision.h"
 
 namespace console {
 namespace {
@@ -30,7 +32,61 @@ std::optional<int64_t> ParseCount(std::string_view digits) {
   return value;
 }
 
+// Exactly sixteen hexadecimal digits: a check is written in full.
+std::optional<uint64_t> ParseCheck(std::string_view digits) {
+  if (digits.size() != 16) return std::nullopt;
+  uint64_t value = 0;
+  for (char c : digits) {
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10;
+    value = value << 4 | static_cast<uint64_t>(digit);
+  }
+  return value;
+}
+
+constexpr std::string_view kNewerRevision = "made by a newer ifsdraw (revision ";
+
+// <revision N>, the first item if any, and <check HEX16>. A recording ends
+// with its check; a script that goes on from a recording's keys keeps it,
+// to be checked on the way.
+bool ParseMark(std::string_view name, bool first, std::vector<ScriptItem>& items, std::string* error) {
+  const auto fail = [&](const std::string& message) {
+    if (error) *error = message;
+    return false;
+  };
+  if (name.substr(0, 9) == "revision ") {
+    const auto revision = ParseCount(name.substr(9));
+    if (!revision || *revision < kFirstRevision) return fail("bad revision in <" + std::string(name) + ">");
+    if (!first) return fail("<revision N> comes first in a script");
+    if (*revision > kBehaviourRevision) return fail(NewerRevisionRefusal(*revision));
+    items.push_back({.revision = static_cast<int>(*revision)});
+    return true;
+  }
+  const auto check = ParseCheck(name.substr(6));
+  if (!check) return fail("bad check in <" + std::string(name) + ">: it takes 16 hexadecimal digits");
+  items.push_back({.check = *check});
+  return true;
+}
+
 }  // namespace
+
+std::string NewerRevisionRefusal(int64_t revision) {
+  return std::string(kNewerRevision) + std::to_string(revision) + ")";
+}
+
+bool IsNewerRevisionRefusal(std::string_view error) { return error.starts_with(kNewerRevision); }
+
+int RevisionOf(const std::vector<ScriptItem>& script) {
+  return !script.empty() && script.front().revision != 0 ? script.front().revision : kFirstRevision;
+}
+
+std::string RevisionToken(int revision) { return "<revision " + std::to_string(revision) + ">"; }
+
+std::string CheckToken(uint64_t check) {
+  char digits[17];
+  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(check));
+  return "<check " + std::string(digits) + ">";
+}
 
 std::optional<std::vector<ScriptItem>> ParseKeyScript(std::string_view script, std::string* error) {
   std::vector<ScriptItem> items;
@@ -76,6 +132,10 @@ std::optional<std::vector<ScriptItem>> ParseKeyScript(std::string_view script, s
         return std::nullopt;
       }
       items.push_back({0, 0, *count});
+      known = true;
+    }
+    if (!known && (name.substr(0, 9) == "revision " || name.substr(0, 6) == "check ")) {
+      if (!ParseMark(name, items.empty(), items, error)) return std::nullopt;
       known = true;
     }
     if (!known) {

@@ -2,7 +2,11 @@
 // are, and <Return>, <Up>, <Down>, <Left>, <Right>, <Backspace>, <F1>, <F2>,
 // <F3>, <lt> (the character '<'), <points N> (hold the following keys until
 // N more points) and <steps N> (hold them until the program has taken N
-// more steps, that is made N more event checks).
+// more steps, that is made N more event checks). A recorded script starts
+// with <revision N> (the behaviour it follows, see revision.h; only as the
+// first item) and ends with <check HEX16> (a digest of where its run ends,
+// compared where the steps before it end; a script that goes on from a
+// recording's keys keeps it on the way).
 #pragma once
 
 #include <cstdint>
@@ -14,13 +18,28 @@
 namespace console {
 
 struct ScriptItem {
-  int key = 0;             // a key code, or 0 for a hold
-  int64_t holdPoints = 0;  // with key 0: points to wait for
-  int64_t holdSteps = 0;   // with key 0: event checks to wait for
+  int key = 0;                                   // a key code, or 0 for a hold or a mark
+  int64_t holdPoints = 0;                        // with key 0: points to wait for
+  int64_t holdSteps = 0;                         // with key 0: event checks to wait for
+  int revision = 0;                              // with key 0, when not 0: <revision N>, the script's first item
+  std::optional<uint64_t> check = std::nullopt;  // with key 0: <check HEX16>
 };
 
 // The items of `script`, or nothing with `error` set when it does not parse.
+// A script of a revision above kBehaviourRevision is refused with
+// NewerRevisionRefusal's message.
 std::optional<std::vector<ScriptItem>> ParseKeyScript(std::string_view script, std::string* error);
+
+// The refusal of a script made by a program of a later revision.
+std::string NewerRevisionRefusal(int64_t revision);
+bool IsNewerRevisionRefusal(std::string_view error);
+
+// The revision a script follows: its <revision N>, else kFirstRevision.
+int RevisionOf(const std::vector<ScriptItem>& script);
+
+// The items that write a script's revision and its check.
+std::string RevisionToken(int revision);
+std::string CheckToken(uint64_t check);
 
 // How `key` is written in a script: the character itself, or its <name>.
 std::string KeyToken(int key);

@@ -15,6 +15,9 @@ std::optional<Prelude> PreludeOfScript(const std::vector<ScriptItem>& script) {
   int64_t step = 0;
   for (const ScriptItem& item : script) {
     if (item.holdPoints > 0) return std::nullopt;
+    if (prelude.check) return std::nullopt;  // a recording's check is its last item
+    if (item.revision != 0) prelude.revision = item.revision;
+    if (item.check) prelude.check = item.check;
     if (item.key == 0) {
       step += item.holdSteps;
       continue;
@@ -26,6 +29,7 @@ std::optional<Prelude> PreludeOfScript(const std::vector<ScriptItem>& script) {
 }
 
 void Console::SetPrelude(Prelude prelude) {
+  revision_ = prelude.revision;
   prelude_ = PreludeRun{std::move(prelude)};
   if (prelude_->prelude.runShort) {
     preludePlane_.assign(screen_.plane.size(), 0);
@@ -58,6 +62,7 @@ void Console::ResetRun() {
   checkBudget_ = checkStart_ = 0;
   stepsCounted_ = 0;
   stepFinished_ = false;
+  revision_ = kBehaviourRevision;
   recorder_ = KeyRecorder{};
   plotBudget_ = budgetStart_ = INT64_MAX;
   pointsCounted_ = 0;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "console/key_script.h"
+#include "console/revision.h"
 
 namespace console {
 
@@ -44,9 +45,13 @@ inline constexpr int64_t kExactStretch = int64_t{1} << 24;
 inline constexpr int64_t kStretchPeriod = 720720;  // every period up to 16 divides it
 
 struct Prelude {
-  std::vector<TimedKey> keys;  // in the order taken, steps never decreasing
-  int64_t endStep = 0;         // the moment: the run arrives at this event check
-  bool runShort = true;        // long stretches run short (see above)
+  std::vector<TimedKey> keys;     // in the order taken, steps never decreasing
+  int64_t endStep = 0;            // the moment: the run arrives at this event check
+  bool runShort = true;           // long stretches run short (see above)
+  int revision = kFirstRevision;  // the behaviour the recording follows
+  // The recording's <check HEX16>, if it has one: a digest of where it
+  // ended, for `arrive` to compare when every step was run again.
+  std::optional<uint64_t> check;
   // Called at the arrival, before anything else runs there; false says the
   // run did not reach the recorded moment.
   std::function<bool(Console&)> arrive;
@@ -57,8 +62,8 @@ struct Prelude {
 
 inline constexpr int kPreludeProgressChecks = 1 << 26;
 
-// The keys of a recipe's script and the step it ends at, when it is one the
-// program recorded: keys and <steps N> holds only.
+// The keys of a recipe's script, the step it ends at, its revision and its
+// check, when it is one the program recorded: keys and <steps N> holds only.
 std::optional<Prelude> PreludeOfScript(const std::vector<ScriptItem>& script);
 
 }  // namespace console

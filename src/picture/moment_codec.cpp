@@ -133,7 +133,7 @@ std::optional<Moment> ReadMomentBytes(Reader& in, std::string keys, std::string*
   in.Word(4);  // the check, tested before (ReadCheckedMoment)
   std::string problem;
   const auto script = ParseRecipeScript(keys, &problem);
-  if (!script) return Fail(error, "the moment's keys: " + problem);
+  if (!script) return Fail(error, IsNewerRevisionRefusal(problem) ? problem : "the moment's keys: " + problem);
   const auto prelude = PreludeOfScript(*script);
   if (!prelude || prelude->endStep != moment.endStep) return Fail(error, "the moment does not match its keys");
   if (moment.points < 0 || moment.points > moment.endStep || moment.stateStep < 0 || moment.stateStep > moment.endStep)

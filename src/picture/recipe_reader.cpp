@@ -64,7 +64,8 @@ std::optional<std::vector<ScriptItem>> ParseRecipeScript(std::string_view script
   if (script.size() > kMaxText) return Fail(error, "the key script is too long");
   std::string problem;
   auto items = ParseKeyScript(script, &problem);
-  if (!items) return Fail(error, "the key script does not parse: " + problem);
+  if (!items)
+    return Fail(error, IsNewerRevisionRefusal(problem) ? problem : "the key script does not parse: " + problem);
   size_t keys = 0;
   int64_t points = 0, steps = 0;
   for (const ScriptItem& item : *items) {

@@ -83,7 +83,7 @@ TEST(Recipe, ReplayReachesTheSameScreenAndState) {
 TEST(Recipe, ChunksDescribeTheDrawing) {
   const Outcome gasket = RunKeys(kGasket + "<points 10><F2>", 10);
   EXPECT_EQ(Text(gasket.png, "Software").rfind("ifsdraw ", 0), 0u);
-  EXPECT_EQ(Text(gasket.png, "ifsdraw-keys").rfind("<steps", 0), 0u);
+  EXPECT_EQ(Text(gasket.png, "ifsdraw-keys").rfind("<revision 1><steps", 0), 0u);
 }
 
 // What Title and Description say of the moment a picture is taken: numbers

@@ -8,6 +8,7 @@ namespace console {
 HeadlessConsole::HeadlessConsole(std::vector<ScriptItem> script, int64_t finalPoints, Refill refill,
                                  std::optional<Prelude> prelude)
     : script_(script.begin(), script.end()), finalPoints_(finalPoints), refill_(std::move(refill)) {
+  SetRevision(RevisionOf(script));
   if (prelude) {
     // The prelude ends at its moment as a <steps N> hold would.
     lastWasStepsHold_ = true;
@@ -25,6 +26,20 @@ void HeadlessConsole::Advance(bool waitingForKey) {
   for (;;) {
     while (phase_ != Phase::kHoldingPoints && !HoldingSteps() && !script_.empty()) {
       const ScriptItem head = script_.front();
+      if (head.key == 0 && (head.revision != 0 || head.check)) {
+        // Marks, not holds. The revision was taken at the start; the check
+        // is compared at an event check, where the recording ended.
+        if (head.check && !serving_) {
+          ServiceSoon();
+          return;
+        }
+        script_.pop_front();
+        if (head.check && endCheck_ && endCheck_(*this) != *head.check) {
+          arrivedElsewhere_ = true;
+          throw RunEnded{};
+        }
+        continue;
+      }
       if (head.key == 0) {
         script_.pop_front();
         lastWasStepsHold_ = head.holdSteps > 0;
@@ -113,7 +128,9 @@ int HeadlessConsole::NextKey() {
 
 int HeadlessConsole::Service() {
   if (HoldingSteps() && StepsTaken() >= stepsHoldEnd_) phase_ = Phase::kFollowing;
+  serving_ = true;
   Advance();
+  serving_ = false;
   // A function key pressed last still acts, to its end, before the run ends.
   if (ending_ != Ending::kNotYet) {
     if (ending_ == Ending::kExactly || (!FunctionKeyPending() && !RunningCommand())) throw RunEnded{};

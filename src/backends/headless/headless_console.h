@@ -39,6 +39,14 @@ class HeadlessConsole : public Console {
   void LimitPolls(int64_t polls) { pollLimit_ = polls; }
   bool PollLimitReached() const { return pollLimitReached_; }
 
+  // A script's <check HEX16> is compared, at the event check where the
+  // steps before it end, with `endCheck` of the run there (a script that
+  // goes on from a recording checks it on the way); a run that
+  // arrived elsewhere ends at once, and ArrivedElsewhere() says so. With no
+  // `endCheck` (it is the program's to compute) checks are passed over.
+  void SetEndCheck(std::function<uint64_t(const Console&)> endCheck) { endCheck_ = std::move(endCheck); }
+  bool ArrivedElsewhere() const { return arrivedElsewhere_; }
+
   // Called with StepsTaken() every kProgressChecks steps or so while the
   // run goes on (not while it goes through a prelude), to show progress.
   // It must not touch the console: the run stays exactly as without it.
@@ -84,6 +92,9 @@ class HeadlessConsole : public Console {
   int64_t pollLimit_ = INT64_MAX;
   bool pollLimitReached_ = false;
   std::function<void(int64_t)> progress_;
+  std::function<uint64_t(const Console&)> endCheck_;
+  bool arrivedElsewhere_ = false;
+  bool serving_ = false;  // in Service: the run stands at an event check
 };
 
 }  // namespace console
