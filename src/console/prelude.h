@@ -51,7 +51,7 @@ struct Prelude {
   int revision = kFirstRevision;  // the behaviour the recording follows
   // The recording's <check HEX16>, if it has one: a digest of where it
   // ended, for `arrive` to compare when every step was run again.
-  std::optional<uint64_t> check;
+  std::optional<uint64_t> check = std::nullopt;
   // Called at the arrival, before anything else runs there; false says the
   // run did not reach the recorded moment.
   std::function<bool(Console&)> arrive;

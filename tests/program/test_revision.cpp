@@ -8,7 +8,6 @@
 
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -27,7 +26,23 @@
 namespace {
 
 const std::string kGasket = DemoKeys(16);
-const std::regex kRecorded(R"(<revision 1>.*<steps \d+><check [0-9a-f]{16}>)");
+// The length of "<check HEX16>".
+constexpr size_t kCheckItem = 24;
+
+// A recording: its revision first, then its last hold and its check.
+bool LooksRecorded(const std::string& keys) {
+  if (!keys.starts_with("<revision 1>") || keys.size() < kCheckItem) return false;
+  const std::string check = keys.substr(keys.size() - kCheckItem);
+  const std::string before = keys.substr(0, keys.size() - kCheckItem);
+  return check.starts_with("<check ") && check.ends_with(">") &&
+         check.find_first_not_of("0123456789abcdef", 7) == kCheckItem - 1 && before.ends_with(">") &&
+         before.rfind("<steps ") != std::string::npos && before.rfind("<steps ") > before.rfind('>', before.size() - 2);
+}
+
+// A recording as it was written before recordings had marks.
+std::string WithoutMarks(const std::string& keys) {
+  return keys.substr(std::string("<revision 1>").size(), keys.size() - kCheckItem - std::string("<revision 1>").size());
+}
 
 std::string KeysOf(const ProgramRun& run) { return MomentNow(run.console(), false).value().keys; }
 
@@ -67,7 +82,7 @@ TEST(Revision, RecordingsNameTheirRevisionAndEndWithTheirCheck) {
     const ProgramRun run(keys, 0);
     EXPECT_EQ(run.console().Revision(), console::kFirstRevision);
     const std::string recorded = KeysOf(run);
-    EXPECT_TRUE(std::regex_match(recorded, kRecorded)) << recorded;
+    EXPECT_TRUE(LooksRecorded(recorded)) << recorded;
     const auto script = console::ParseKeyScript(recorded, nullptr);
     ASSERT_TRUE(script);
     EXPECT_EQ(console::RevisionOf(*script), 1);
@@ -109,7 +124,7 @@ TEST(Revision, ScriptsWithoutMarksReplayAsBefore) {
     SCOPED_TRACE(keys);
     const ProgramRun old(keys, 0);
     const std::string recorded = KeysOf(old);
-    const std::string bare = std::regex_replace(recorded, std::regex("<revision 1>|<check [0-9a-f]{16}>"), "");
+    const std::string bare = WithoutMarks(recorded);
     for (const std::string& again : {recorded, bare}) {
       const ProgramRun replay(again, 0);
       EXPECT_FALSE(replay.console().ArrivedElsewhere());
@@ -128,7 +143,7 @@ TEST(Revision, KeysOnlyThatPartFromTheirRecordingAreRefused) {
   const ProgramRun run(kGasket + "<steps 80006><F2><steps 5000>", 0);
   const std::string keys = KeysOf(run);
   const std::string shifted = Replaced(keys, "<steps 80006><F2>", "<steps 80013><F2>");
-  const std::string bare = std::regex_replace(keys, std::regex("<revision 1>|<check [0-9a-f]{16}>"), "");
+  const std::string bare = WithoutMarks(keys);
   const std::string bareShifted = Replaced(bare, "<steps 80006><F2>", "<steps 80013><F2>");
   WriteBytes(dir + "whole.png", console::EncodePng(run.screen(), PictureChunks(run.console())));
   const struct {
@@ -151,7 +166,9 @@ TEST(Revision, KeysOnlyThatPartFromTheirRecordingAreRefused) {
       EXPECT_FALSE(opened);
       EXPECT_EQ(error, kArrivedElsewhere);
     }
-    if (script == keys) EXPECT_TRUE(ReadFile(dir + "out.png") == ReadFile(dir + "whole.png"));
+    if (script == keys) {
+      EXPECT_TRUE(ReadFile(dir + "out.png") == ReadFile(dir + "whole.png"));
+    }
   }
   // --keys checks the same, also on the way when more keys follow.
   EXPECT_EQ(RunCli("--keys '" + keys + "<steps 10>' --points 0").status, 0);
