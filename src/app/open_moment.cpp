@@ -37,17 +37,47 @@ class KeepRunning {
   console::Console* const console_;
 };
 
+// The console of a check run. Its progress is reported outside the
+// program's fast loops, at their boundary: the hook may hand control to a
+// host (the page's) or throw, which a fast loop's own code is not built for.
+class ProbeConsole : public console::HeadlessConsole {
+ public:
+  ProbeConsole(console::Prelude prelude, const OpenProgress& progress)
+      : HeadlessConsole({}, 0, {}, WithProgress(std::move(prelude), progress, this)), progress_(progress) {}
+
+ protected:
+  void LoopBoundary() override {
+    if (!due_) return;
+    const double done = *due_;
+    due_.reset();
+    progress_(done);
+  }
+
+ private:
+  static console::Prelude WithProgress(console::Prelude prelude, const OpenProgress& progress, ProbeConsole* probe) {
+    if (!progress) return prelude;
+    const double end = static_cast<double>(std::max<int64_t>(prelude.endStep, 1));
+    prelude.progress = [probe, end](int64_t step) { probe->Reached(std::min(1.0, static_cast<double>(step) / end)); };
+    return prelude;
+  }
+
+  void Reached(double done) {
+    if (!InFastLoop()) return progress_(done);
+    due_ = done;
+    WantLoopBoundary();
+  }
+
+  OpenProgress progress_;
+  std::optional<double> due_;  // progress to report at the fast loop's boundary
+};
+
 // Runs a fresh program through `prelude` on a headless console, to its
 // arrival, keeping the globals of the program that is running.
 Probed Probe(console::Prelude prelude, const OpenProgress& progress, bool keepWhereItArrives) {
   const KeepRunning keep;
-  if (progress) {
-    const double end = static_cast<double>(std::max<int64_t>(prelude.endStep, 1));
-    prelude.progress = [progress, end](int64_t step) { progress(std::min(1.0, static_cast<double>(step) / end)); };
-  }
   Probed probed;
   try {
-    console::HeadlessConsole probe({}, 0, {}, std::move(prelude));
+    ProbeConsole probe(std::move(prelude), progress);
     RunProgramOn(probe);
     probed.arrived = true;
     if (keepWhereItArrives) probed.there = MomentNow(probe, true);

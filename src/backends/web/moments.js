@@ -24,8 +24,38 @@
     const kMostWaiting = 4;
     const waiting = [];
 
+    // The cancel control shows while something is being opened (Escape
+    // does the same).
+    const cancelKey = document.createElement('button');
+    cancelKey.type = 'button';
+    cancelKey.id = 'cancel-open';
+    cancelKey.textContent = T.cancelOpen;
+    cancelKey.hidden = true;
+    cancelKey.addEventListener('click', () => cancel());
+    const line = document.getElementById('line');
+    if (line) line.insertBefore(cancelKey, document.getElementById('toggle'));
+    else document.body.appendChild(cancelKey);
+
     function counted() {
       root.dataset.opening = waiting.length;
+      cancelKey.hidden = waiting.length === 0;
+    }
+
+    // Cancels the opening in progress: the program goes on as it was.
+    function cancel() {
+      if (waiting.length > 0) worker.postMessage({cancelOpen: true});
+    }
+
+    // How far the check of the oldest opening has come.
+    function progress(done) {
+      if (waiting.length > 0) tell(T.openingAt(Math.floor(done * 100)));
+    }
+
+    // The program gave up the oldest opening (cancelled, or replaced by a
+    // newer one).
+    function abandoned() {
+      answered();
+      tell(waiting.length > 0 ? T.opening : T.openCancelled, waiting.length > 0 ? 0 : 6000);
     }
 
     // False, with the reason told, when too many wait already.
@@ -170,7 +200,7 @@
     }
 
     return {
-      chooseFile, share, opened, refused, handOn,
+      chooseFile, share, opened, refused, handOn, progress, abandoned, cancel,
       // No picture or link waits for the program's answer: the frames show
       // the session the user has.
       settled: () => waiting.length === 0,
