@@ -205,12 +205,12 @@ int main(int argc, char** argv) {
     options.ctrlP = [&poster](const console::Console& run) { poster.Toggle(run); };
     options.titleStatus = [&poster] { return poster.Status(); };
     options.openDropped = [](const std::string& dropped) -> console::OpenTask {
-      std::string problem;
-      auto read = Read(dropped, &problem);
+      std::string refusal;
+      auto read = Read(dropped, &refusal);
       if (!read) {
-        return [problem](std::string* error, const std::function<void(double)>&) -> std::optional<console::Prelude> {
-          std::cerr << "ifsdraw: " << problem << "\n";
-          *error = problem;
+        return [refusal](std::string* error, const std::function<void(double)>&) -> std::optional<console::Prelude> {
+          std::cerr << "ifsdraw: " << refusal << "\n";
+          *error = refusal;
           return std::nullopt;
         };
       }
