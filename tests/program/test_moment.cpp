@@ -179,7 +179,7 @@ TEST(Moment, AForgedMomentOfALongDrawingIsRefusedAtOnceWithoutReRunningIt) {
   std::string error;
   // The headless replay, and the window's and the page's opening.
   EXPECT_FALSE(RunToMoment(forged, Return::kRestore, 0, &error));
-  for (const std::string& told : {"re-running all", "hours", "--rerun-keys"})
+  for (const char* told : {"re-running all", "hours", "--rerun-keys"})
     EXPECT_NE(error.find(told), std::string::npos) << error;
   error.clear();
   EXPECT_FALSE(CheckToOpen(MomentToOpen{forged, Return::kRestore, std::nullopt}, &error));
