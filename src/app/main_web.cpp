@@ -16,14 +16,18 @@ std::optional<console::MomentOpening> Opening(std::optional<OpenedMoment> opened
 // Pictures and links the page gives, and the links Share asks for.
 console::MomentDoors Doors() {
   return {
-      .openPicture = [](std::span<const uint8_t> png, std::string* error) { return Opening(OpenPicture(png, error)); },
-      .openLink = [](const std::string& link, std::string* error) -> std::optional<console::MomentOpening> {
+      .openPicture =
+          [](std::span<const uint8_t> png, std::string* error, const console::OpeningProgress& progress) {
+            return Opening(OpenPicture(png, error, progress));
+          },
+      .openLink = [](const std::string& link, std::string* error,
+                     const console::OpeningProgress& progress) -> std::optional<console::MomentOpening> {
         // Anything else would be taken for a file's name.
         if (!IsLink(link)) {
           *error = "this is not a link of the program";
           return std::nullopt;
         }
-        return Opening(OpenMoment(link, error));
+        return Opening(OpenMoment(link, error, progress));
       },
       .linkToNow = []() -> std::optional<console::MomentLink> {
         auto shared = LinkToNow();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -53,6 +54,11 @@ constexpr const char* kUsage =
 // draws, so the limit never holds the drawing back.
 constexpr long long kMostRate = 1'000'000'000'000;
 
+// A refusal, the source's name first.
+std::string Named(const std::string& source, const std::string& reason) {
+  return (source.empty() ? "\"\"" : source) + ": " + reason;
+}
+
 int Usage(const std::string& problem) {
   std::cerr << "ifsdraw: " << problem << "\n" << kUsage;
   return 2;
@@ -67,11 +73,12 @@ std::optional<long long> WholeNumber(const std::string& value, long long least, 
   return number;
 }
 
-// The moment a picture file or a link holds, checked; nothing, with the
-// reason (the source's name first), when it is refused.
-std::optional<OpenedMoment> Open(const std::string& source, std::string* error) {
-  const auto refuse = [&](const std::string& reason) -> std::optional<OpenedMoment> {
-    *error = (source.empty() ? "\"\"" : source) + ": " + reason;
+// The moment a picture file or a link holds, read; nothing, with the
+// reason (the source's name first), when it is refused. The run that checks
+// it comes later, in the window (Checking).
+std::optional<MomentToOpen> Read(const std::string& source, std::string* error) {
+  const auto refuse = [&](const std::string& reason) -> std::optional<MomentToOpen> {
+    *error = Named(source, reason);
     return std::nullopt;
   };
   if (source.empty()) return refuse("an empty name is neither a picture nor a link");
@@ -80,9 +87,9 @@ std::optional<OpenedMoment> Open(const std::string& source, std::string* error) 
   const bool file = IsLink(source) && std::filesystem::is_regular_file(source, failure);
   std::string reason;
   try {
-    auto opened = OpenMoment(file ? "./" + source : source, &reason);
-    if (!opened) return refuse(reason.empty() ? "not a picture of ifsdraw" : reason);
-    return opened;
+    auto toOpen = ReadToOpen(file ? "./" + source : source, &reason);
+    if (!toOpen) return refuse(reason.empty() ? "not a picture of ifsdraw" : reason);
+    return toOpen;
   } catch (const std::exception& problem) {
     return refuse(problem.what());
   }
@@ -94,6 +101,27 @@ void TellIfNotExact(const OpenedMoment& opened) {
   if (!opened.exact)
     std::cerr << "ifsdraw: the link goes on from its moment on a fresh plane: the points drawn before it are not in "
                  "it\n";
+}
+
+// The window's task for what was read: the run that checks it, with the
+// window's progress hook (which may abandon it by OpenAbandoned).
+console::OpenTask Checking(std::string source, MomentToOpen toOpen) {
+  return [source = std::move(source), toOpen = std::move(toOpen)](
+             std::string* error, const std::function<void(double)>& progress) -> std::optional<console::Prelude> {
+    std::string reason;
+    std::optional<OpenedMoment> opened;
+    try {
+      opened = CheckToOpen(toOpen, &reason, progress);
+    } catch (const std::exception& problem) {
+      reason = problem.what();
+    }
+    if (!opened) {
+      *error = Named(source, reason);
+      return std::nullopt;
+    }
+    TellIfNotExact(*opened);
+    return std::move(opened->prelude);
+  };
 }
 
 void PrintStats(const console::WindowStats& stats, int64_t rate) {
@@ -161,33 +189,45 @@ int main(int argc, char** argv) {
   posterSettings->threads = posterRequest.threads;
   posterSettings->memoryCap = posterRequest.memoryCap;
 
-  // A picture or link is read and checked before the window opens.
-  std::optional<OpenedMoment> opened;
+  // A picture or link is read before the window opens; the run that checks
+  // it goes on in the window, which shows how far it has come.
+  std::optional<MomentToOpen> toOpen;
   if (source) {
-    opened = Open(*source, &problem);
-    if (!opened) {
+    toOpen = Read(*source, &problem);
+    if (!toOpen) {
       std::cerr << "ifsdraw: " << problem << "\n";
       return 2;
     }
-    TellIfNotExact(*opened);
   }
 
   try {
     PosterJob poster(options.saveDir, *posterSettings);
     options.ctrlP = [&poster](const console::Console& run) { poster.Toggle(run); };
     options.titleStatus = [&poster] { return poster.Status(); };
-    options.openDropped = [](const std::string& dropped, std::string* error) -> std::optional<console::Prelude> {
-      auto moment = Open(dropped, error);
-      if (!moment) {
-        std::cerr << "ifsdraw: " << *error << "\n";
-        return std::nullopt;
+    options.openDropped = [](const std::string& dropped) -> console::OpenTask {
+      std::string refusal;
+      auto read = Read(dropped, &refusal);
+      if (!read) {
+        return [refusal](std::string* error, const std::function<void(double)>&) -> std::optional<console::Prelude> {
+          std::cerr << "ifsdraw: " << refusal << "\n";
+          *error = refusal;
+          return std::nullopt;
+        };
       }
-      TellIfNotExact(*moment);
-      return std::move(moment->prelude);
+      const console::OpenTask check = Checking(dropped, std::move(*read));
+      return [check](std::string* error, const std::function<void(double)>& progress) {
+        auto prelude = check(error, progress);
+        if (!prelude) std::cerr << "ifsdraw: " << *error << "\n";
+        return prelude;
+      };
     };
     console::WindowConsole window(options, PictureChunks);
-    if (opened) window.SetPrelude(std::move(opened->prelude));
+    if (toOpen) window.OpenAtStart(*source, Checking(*source, std::move(*toOpen)));
     RunProgramOn(window);
+    if (window.StartRefused()) {
+      std::cerr << "ifsdraw: " << *window.StartRefused() << "\n";
+      return 2;
+    }
     if (stats) PrintStats(window.Stats(), options.rate);
   } catch (const console::NoDisplay& error) {
     std::cerr << "ifsdraw: no display to open a window on (" << error.what()

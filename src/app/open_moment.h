@@ -5,27 +5,55 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "app/moment.h"
 #include "console/prelude.h"
 
 // What the back end needs to go to the moment: the prelude for
-// Console::SetPrelude or Console::RequestRestart.
+// Console::SetPrelude or Console::RequestRestart. It arrives quickly: a
+// moment that had to be re-run step by step to be checked is gone back to
+// by restoring what that run made.
 struct OpenedMoment {
   console::Prelude prelude;
   bool exact = true;  // false: a link that goes on from its moment on a fresh plane
 };
 
-// A picture file's name, or a link (the whole address, its fragment or the
-// link alone). Nothing, with `error` set, when it is refused; a picture
-// without a moment (an earlier version's) re-runs its keys.
-std::optional<OpenedMoment> OpenMoment(const std::string& source, std::string* error);
+// Called now and then while the run that checks a moment goes on, with how
+// far it has come (0 to 1), so that a back end can show it and keep
+// answering. It may throw to abandon the opening: the running program's
+// globals are put back, and the exception goes on to the caller.
+using OpenProgress = std::function<void(double done)>;
 
+// A picture or a link read, and checked as far as reading can check it:
+// what the run that checks it (CheckToOpen) goes through.
+struct MomentToOpen {
+  std::optional<Moment> moment;  // nothing: a picture of an earlier version, with keys only
+  Return how = Return::kRestore;
+  std::optional<console::Prelude> keysOnly;
+};
+
+// A picture file's name, or a link (the whole address, its fragment or the
+// link alone). Nothing, with `error` set, when it is refused.
+std::optional<MomentToOpen> ReadToOpen(const std::string& source, std::string* error);
 // The same for a picture's bytes.
-std::optional<OpenedMoment> OpenPicture(std::span<const uint8_t> png, std::string* error);
+std::optional<MomentToOpen> ReadPictureToOpen(std::span<const uint8_t> png, std::string* error);
+
+// Runs to the moment to check it. A short run that parts from the recording
+// is followed by a re-run of every step only when that is quick (see
+// rerun_bound.h); a picture without a moment re-runs its keys.
+std::optional<OpenedMoment> CheckToOpen(const MomentToOpen& toOpen, std::string* error,
+                                        const OpenProgress& progress = {});
+
+// Reading and checking at once.
+std::optional<OpenedMoment> OpenMoment(const std::string& source, std::string* error,
+                                       const OpenProgress& progress = {});
+std::optional<OpenedMoment> OpenPicture(std::span<const uint8_t> png, std::string* error,
+                                        const OpenProgress& progress = {});
 
 // A link to the moment the running program is at now, and whether it is
 // exact; nothing when the run took too many keys to keep them.

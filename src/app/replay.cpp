@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/headless_run.h"
+#include "app/rerun_bound.h"
 #include "picture/png_text.h"
 #include "picture/recipe_reader.h"
 
@@ -50,6 +51,10 @@ std::unique_ptr<console::HeadlessConsole> RunToMoment(const Moment& moment, Retu
       // came at another step): every step is run again.
     }
     if (way == Return::kRerun) break;
+    if (!RerunIsQuick(moment.endStep)) {
+      if (error != nullptr) *error = RerunTooLong(moment.endStep);
+      return nullptr;
+    }
   }
   if (error != nullptr) *error = "the moment does not match its keys: re-running them leads elsewhere";
   return nullptr;

@@ -25,7 +25,8 @@ std::optional<Moment> ReadPictureMomentOf(std::span<const uint8_t> png, std::str
 
 // Runs a fresh program to `moment` (see Return), then `finalPoints` more
 // points. A run that does not arrive at the moment is tried again by
-// re-running every step; nothing, with `error` set, when that fails too.
+// re-running every step when that is quick (see rerun_bound.h); nothing,
+// with `error` set, when that fails too or would take long.
 // `progress`, if given, is called with the steps taken now and then on
 // the way (see Prelude::progress).
 std::unique_ptr<console::HeadlessConsole> RunToMoment(const Moment& moment, Return how, int64_t finalPoints,

@@ -3,6 +3,7 @@
 // the recording itself.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -157,6 +158,55 @@ TEST(Moment, APictureOfAHundredBillionStepsOpensAtOnce) {
   const Seen opened = Restored(*read, Return::kRestore);
   EXPECT_EQ(opened.steps, moment.endStep);
   EXPECT_EQ(opened.plane, moment.plane);
+}
+
+// A moment of the gasket said to lie `steps` later, its digest one bit off:
+// its short run arrives elsewhere, and only re-running every step would
+// tell more.
+Moment ForgedLongMoment(int64_t steps) {
+  Moment moment = MomentAfter(kGasket + kLongHold);
+  const int64_t more = steps / console::kStretchPeriod * console::kStretchPeriod;
+  const size_t lastHold = moment.keys.rfind("<steps ");
+  const int64_t hold = std::stoll(moment.keys.substr(lastHold + 7));
+  moment.keys = moment.keys.substr(0, lastHold) + "<steps " + std::to_string(hold + more) + ">";
+  moment.endStep += more;
+  moment.digest ^= 1;
+  return moment;
+}
+
+TEST(Moment, AForgedMomentOfALongDrawingIsRefusedAtOnceWithoutReRunningIt) {
+  const Moment forged = ForgedLongMoment(100'000'000'000'000);
+  std::string error;
+  // The headless replay, and the window's and the page's opening.
+  EXPECT_FALSE(RunToMoment(forged, Return::kRestore, 0, &error));
+  for (const char* told : {"re-running all", "hours", "--rerun-keys"})
+    EXPECT_NE(error.find(told), std::string::npos) << error;
+  error.clear();
+  EXPECT_FALSE(CheckToOpen(MomentToOpen{forged, Return::kRestore, std::nullopt}, &error));
+  EXPECT_NE(error.find("--rerun-keys"), std::string::npos) << error;
+  // A link of it, on the command line: status 2 and the reason.
+  const std::string out = ::testing::TempDir() + "forged-" + std::to_string(getpid());
+  const std::string command =
+      std::string(IFSDRAW_HEADLESS) + " --replay " + LinkOf(forged) + " --png " + out + ".png 2>" + out + ".err";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_NE(ReadFile(out + ".err").find("--rerun-keys"), std::string::npos) << ReadFile(out + ".err");
+  EXPECT_FALSE(std::ifstream(out + ".png"));
+}
+
+TEST(Moment, AMomentThatNeededAFullReRunIsGoneBackToByRestoringWhereItArrived) {
+  // An exact link re-runs every step to be checked; the window and the
+  // page then go there by the quick way, to the very same screen.
+  const Moment taken = MomentAfter(kGasket + "<steps 300000><F2><steps 4321>");
+  std::string error;
+  const auto opened = OpenMoment(LinkOf(taken), &error);
+  ASSERT_TRUE(opened) << error;
+  EXPECT_TRUE(opened->exact);
+  EXPECT_TRUE(opened->prelude.runShort);
+  Seen there = SeenOf(std::make_unique<console::HeadlessConsole>(std::vector<console::ScriptItem>{}, 0,
+                                                                 console::HeadlessConsole::Refill{}, opened->prelude));
+  EXPECT_TRUE(there == RunKeys(taken.keys));
 }
 
 TEST(Moment, ASnapshotTakesAFewTensOfKilobytesAtMost) {

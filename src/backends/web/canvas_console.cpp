@@ -94,6 +94,24 @@ EM_JS(void, web_open_refused, (int kind, const char* reason, int size), {
                reason: new TextDecoder().decode(HEAPU8.slice(reason, reason + size))});
 });
 
+// Drops a cancel that came before the opening began.
+EM_JS(void, web_take_cancel, (), { ifsdrawCancelOpen = false; });
+
+// Tells the page how far the opening it gave has come (0 to 1).
+EM_JS(void, web_open_progress, (double done), { postMessage({openProgress: done}); });
+
+// Whether the page cancelled the opening in progress, or gave a newer one
+// that replaces it; the cancel is taken.
+EM_JS(int, web_open_abandoned, (), {
+  var abandoned = ifsdrawCancelOpen || ifsdrawOpenings.length > 0;
+  ifsdrawCancelOpen = false;
+  return abandoned ? 1 : 0;
+});
+
+// Tells the page that the opening it gave was abandoned; the program goes
+// on as it was.
+EM_JS(void, web_open_abandoned_told, (int kind), { postMessage({abandoned: kind === 1 ? 'picture' : 'link'}); });
+
 // Sends the page a link to the program's moment (`size` bytes), or says
 // that there is none (size 0).
 EM_JS(void, web_send_link, (const char* link, int size, int exact), {
@@ -189,10 +207,23 @@ void CanvasConsole::OpenNext() {
   web_take_opening(bytes.data());
   std::string error;
   std::optional<MomentOpening> opening;
-  if (kind == kOpeningPicture) {
-    if (doors_.openPicture) opening = doors_.openPicture(bytes, &error);
-  } else if (doors_.openLink) {
-    opening = doors_.openLink(std::string(bytes.begin(), bytes.end()), &error);
+  // The check may run for seconds: the page hears how far it has come, and
+  // may cancel it or give a newer one meanwhile.
+  web_take_cancel();
+  const OpeningProgress progress = [](double done) {
+    web_open_progress(done);
+    web_yield();
+    if (web_open_abandoned() != 0) throw OpenAbandoned{};
+  };
+  try {
+    if (kind == kOpeningPicture) {
+      if (doors_.openPicture) opening = doors_.openPicture(bytes, &error, progress);
+    } else if (doors_.openLink) {
+      opening = doors_.openLink(std::string(bytes.begin(), bytes.end()), &error, progress);
+    }
+  } catch (const OpenAbandoned&) {
+    web_open_abandoned_told(kind);
+    return;
   }
   if (!opening) {
     if (error.empty()) error = "it carries no moment of the program";
@@ -261,7 +292,12 @@ int CanvasConsole::Service() {
       TakeKeys();
     }
   }
-  ServeRequests(polling);
+  // An opening hands control to the browser on the way: in a fast loop it
+  // waits for the loop's boundary.
+  if (InFastLoop() && opensWanted_ > 0)
+    WantLoopBoundary();
+  else
+    ServeRequests(polling);
   lastServiceEndMs_ = emscripten_get_now();
   return servicePace_.Checks();
 }
@@ -289,6 +325,7 @@ void CanvasConsole::LoopBoundary() {
     web_yield();
   }
   TakeKeys();
+  ServeRequests(false);
 }
 
 // Without a pace there is no budget of its own: the initial one is spent

@@ -12,6 +12,8 @@ var IFSDRAW_SAVE = 0x180;
 var IFSDRAW_OPEN = 0x181;
 var IFSDRAW_SHARE = 0x182;
 var ifsdrawOpenings = [];
+// The page cancelled the opening in progress ({cancelOpen: true}).
+var ifsdrawCancelOpen = false;
 var ifsdrawWake = null;     // ends the program's sleep while it waits for a key
 var ifsdrawResume = null;   // ends the program's yield to the browser
 var ifsdrawYield = new MessageChannel();
@@ -57,6 +59,8 @@ self.onmessage = function(event) {
   } else if (typeof event.data.openLink === 'string') {
     ifsdrawOpenings.push({kind: 2, bytes: new TextEncoder().encode(event.data.openLink)});
     ifsdrawKeys.push(IFSDRAW_OPEN);
+  } else if (event.data.cancelOpen === true) {
+    ifsdrawCancelOpen = true;
   } else if (event.data.share === true) {
     ifsdrawKeys.push(IFSDRAW_SHARE);
   } else if (typeof key === 'number') {

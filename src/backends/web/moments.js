@@ -17,18 +17,64 @@
     const kMostMiB = 64;
     const kPngSignature = [137, 80, 78, 71, 13, 10, 26, 10];
 
-    let pending = 0;  // pictures and links given to the program, not yet answered
+    // Pictures and links given to the program, not yet answered, oldest
+    // first (the program answers in turn): {kind, link: the address's
+    // fragment it came from, if it did}. A few at most wait: more are
+    // refused at once, so that a flood of drops cannot pile up.
+    const kMostWaiting = 4;
+    const waiting = [];
 
-    function opening() {
-      pending++;
-      root.dataset.opening = pending;
+    // The cancel control shows while something is being opened (Escape
+    // does the same).
+    const cancelKey = document.createElement('button');
+    cancelKey.type = 'button';
+    cancelKey.id = 'cancel-open';
+    cancelKey.textContent = T.cancelOpen;
+    cancelKey.hidden = true;
+    cancelKey.addEventListener('click', () => cancel());
+    const line = document.getElementById('line');
+    if (line) line.insertBefore(cancelKey, document.getElementById('toggle'));
+    else document.body.appendChild(cancelKey);
+
+    function counted() {
+      root.dataset.opening = waiting.length;
+      cancelKey.hidden = waiting.length === 0;
+    }
+
+    // Cancels the opening in progress: the program goes on as it was.
+    function cancel() {
+      if (waiting.length > 0) worker.postMessage({cancelOpen: true});
+    }
+
+    // How far the check of the oldest opening has come.
+    function progress(done) {
+      if (waiting.length > 0) tell(T.openingAt(Math.floor(done * 100)));
+    }
+
+    // The program gave up the oldest opening (cancelled, or replaced by a
+    // newer one).
+    function abandoned() {
+      answered();
+      tell(waiting.length > 0 ? T.opening : T.openCancelled, waiting.length > 0 ? 0 : 6000);
+    }
+
+    // False, with the reason told, when too many wait already.
+    function opening(kind, link) {
+      if (waiting.length >= kMostWaiting) {
+        tell(T.refused(kind, T.tooMany), 10000);
+        return false;
+      }
+      waiting.push({kind, link});
+      counted();
       root.dataset.state = 'running';
       tell(T.opening);
+      return true;
     }
 
     function answered() {
-      pending = Math.max(0, pending - 1);
-      root.dataset.opening = pending;
+      const item = waiting.shift();
+      counted();
+      return item;
     }
 
     function opened(message) {
@@ -44,8 +90,14 @@
 
     // The program refused what it was given (or the page did, before giving
     // it): the screen and the drawing stay as they were.
+    // A refused link leaves the address, so that a reload does not refuse
+    // it again.
     function refused(kind, reason) {
-      if (kind === 'picture' || kind === 'link') answered();
+      if (kind === 'picture' || kind === 'link') {
+        const item = answered();
+        if (item && item.link && location.hash === item.link)
+          history.replaceState(null, '', location.pathname + location.search);
+      }
       tell(T.refused(kind, T.reason(reason)), 10000);
     }
 
@@ -63,13 +115,16 @@
       const head = new Uint8Array(bytes, 0, Math.min(8, bytes.byteLength));
       if (head.length < 8 || kPngSignature.some((b, i) => head[i] !== b))
         return tell(T.refused('picture', T.notPng), 10000);
-      opening();
-      worker.postMessage({open: bytes}, [bytes]);
+      if (opening('picture')) worker.postMessage({open: bytes}, [bytes]);
     }
 
+    // A link in the address: it leaves the address if it is refused.
     function openLink(link) {
-      opening();
-      worker.postMessage({openLink: link});
+      if (opening('link', link)) {
+        worker.postMessage({openLink: link});
+      } else if (location.hash === link) {
+        history.replaceState(null, '', location.pathname + location.search);
+      }
     }
 
     // A link in the address opens once the program starts; a new one typed
@@ -145,10 +200,10 @@
     }
 
     return {
-      chooseFile, share, opened, refused, handOn,
+      chooseFile, share, opened, refused, handOn, progress, abandoned, cancel,
       // No picture or link waits for the program's answer: the frames show
       // the session the user has.
-      settled: () => pending === 0,
+      settled: () => waiting.length === 0,
     };
   };
 })();

@@ -199,6 +199,10 @@
       moments.opened(message);
     } else if (message.refused) {
       moments.refused(message.refused, message.reason);
+    } else if (typeof message.openProgress === 'number') {
+      moments.progress(message.openProgress);
+    } else if (message.abandoned) {
+      moments.abandoned();
     } else if (message.link) {
       moments.handOn(message.link, message.exact);
     } else if (message.noLink) {
@@ -299,6 +303,10 @@
     }
     if (!about.hidden && event.key === 'Escape') {
       closeAbout();
+      return;
+    }
+    if (event.key === 'Escape' && !moments.settled()) {
+      moments.cancel();
       return;
     }
     if (isSaveKey(event)) {

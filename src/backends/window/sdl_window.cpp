@@ -40,6 +40,7 @@ WindowKey KeyOf(const SDL_Keysym& keysym) {
     case SDLK_F2: return WindowKey::kF2;
     case SDLK_F3: return WindowKey::kF3;
     case SDLK_F11: return WindowKey::kF11;
+    case SDLK_ESCAPE: return WindowKey::kEscape;
     default: return WindowKey::kOther;
   }
 }

@@ -54,7 +54,7 @@ int WindowConsole::NextKey() {
     if (!KeyWaiting() && !quit_) WaitThenPump(timeoutMs);
     if (quit_) throw RunEnded{};
   }
-  if (dropped_) OpenDropped();
+  if (startOpen_ || dropped_) OpenDropped();
   const int key = TakeTypedKey();
   lastCallGaveKey_ = key != kNoKey;
   return key;
@@ -77,7 +77,7 @@ int WindowConsole::Service() {
     Pump(Clock::now());  // a key that came while presenting is not kept waiting
   }
   if (quit_) throw RunEnded{};
-  if (dropped_) OpenDropped();
+  if (startOpen_ || dropped_) OpenDropped();
   waitedSinceService_ = false;
   lastServiceEnd_ = Clock::now();
   return servicePace_.Checks();
@@ -108,6 +108,10 @@ void WindowConsole::Pump(Clock::time_point now) {
 }
 
 void WindowConsole::Handle(const WindowEvent& event) {
+  if (opening_) {
+    HandleWhileOpening(event);
+    return;
+  }
   switch (event.kind) {
     case WindowEvent::kClosed: quit_ = true; break;
     case WindowEvent::kNeedsRedraw: mustRedraw_ = true; break;
@@ -129,6 +133,7 @@ void WindowConsole::Handle(const WindowEvent& event) {
           TypeKey(action.key);
           if (IsFunctionKey(action.key)) screenMayHaveChanged_ = true;
           break;
+        case KeyAction::kCancel:
         case KeyAction::kNothing: break;
       }
       break;

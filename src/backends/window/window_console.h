@@ -34,6 +34,16 @@
 
 namespace console {
 
+// Thrown out of an opening's progress hook (see OpenTask) when the user
+// cancels it (Escape), quits, or drops something else to open instead.
+struct OpenAbandoned {};
+
+// A picture or link being checked before the window goes there: the
+// prelude that goes to its moment, or nothing with the reason it was
+// refused. It calls `progress` now and then with how far it has come (0 to
+// 1), which keeps the window answering and may throw OpenAbandoned.
+using OpenTask = std::function<std::optional<Prelude>(std::string* error, const std::function<void(double)>& progress)>;
+
 struct WindowOptions {
   int scale = 2;  // whole-number zoom of the 640 x 432 screen
   bool fullscreen = false;
@@ -44,11 +54,10 @@ struct WindowOptions {
   // frame ("" for none).
   std::function<void(const Console&)> ctrlP;
   std::function<std::string()> titleStatus;
-  // A file or a text dropped on the window: the prelude that goes to the
-  // moment it holds, or nothing with the reason it was refused. Called
-  // between two of the program's steps; the session is replaced only when
-  // it gives a prelude.
-  std::function<std::optional<Prelude>(const std::string& dropped, std::string* error)> openDropped;
+  // A file or a text dropped on the window: the task that opens it (see
+  // OpenTask). Called between two of the program's steps; the session is
+  // replaced only when the task gives a prelude.
+  std::function<OpenTask(const std::string& dropped)> openDropped;
 };
 
 class WindowConsole : public Console {
@@ -59,6 +68,12 @@ class WindowConsole : public Console {
   WindowConsole(const WindowOptions& options, PictureText pictureText);
 
   WindowStats Stats() const { return stats_.Figures(PointsPlotted()); }
+
+  // Before the run starts: the picture or link named `name` (from the
+  // command line) is opened as the run begins, with the window showing how
+  // far it has come. A refusal ends the run; StartRefused() then says why.
+  void OpenAtStart(std::string name, OpenTask task) { startOpen_ = Opening{std::move(name), std::move(task)}; }
+  const std::optional<std::string>& StartRefused() const { return startRefused_; }
 
  protected:
   int NextKey() override;
@@ -78,7 +93,14 @@ class WindowConsole : public Console {
   int MsUntilFrame(Clock::time_point now) const;
   void RestoreTitleWhenDue(Clock::time_point now);
   void ShowNotice(const std::string& title);
+  struct Opening {
+    std::string name;
+    OpenTask task;
+  };
   void OpenDropped();
+  void Open(const Opening& opening, bool atStart);
+  void OpeningProgress(double done);
+  void HandleWhileOpening(const WindowEvent& event);
   void WaitForPace();
   bool Busy() const { return !waitedSinceService_; }
 
@@ -98,8 +120,20 @@ class WindowConsole : public Console {
   std::string shownTitle_ = kWindowTitle;
   // A drop waits here for the program's next step, where the session may
   // end; a later drop replaces one not yet taken.
-  std::function<std::optional<Prelude>(const std::string&, std::string*)> openDropped_;
+  std::function<OpenTask(const std::string&)> openDropped_;
   std::optional<std::string> dropped_;
+  // The picture or link of the command line, until the run begins, and why
+  // it was refused.
+  std::optional<Opening> startOpen_;
+  std::optional<std::string> startRefused_;
+  // While one is being checked: what the title shows, when the window was
+  // last served, and whether the user cancelled it.
+  struct OpeningNow {
+    std::string name;
+    Clock::time_point lastServed;
+    bool cancelled = false;
+  };
+  std::optional<OpeningNow> opening_;
 
   bool quit_ = false;
   bool mustRedraw_ = true;  // the window needs the whole picture, not just what changed

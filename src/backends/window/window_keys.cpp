@@ -40,6 +40,7 @@ KeyAction KeyMap::Map(const KeyPress& press) {
       counted = press.timestamp;
       return Type(FunctionKeyCode(n));
     }
+    case WindowKey::kEscape: return KeyAction{KeyAction::kCancel};
     case WindowKey::kOther: break;
   }
   return KeyAction{};

@@ -25,7 +25,8 @@ enum class WindowKey {
   kF11,
   kCtrlQ,
   kCtrlS,
-  kCtrlP
+  kCtrlP,
+  kEscape  // cancels an opening picture or link; the program takes no Escape
 };
 
 struct KeyPress {
@@ -36,7 +37,7 @@ struct KeyPress {
 
 // What a key press asks for.
 struct KeyAction {
-  enum What { kNothing, kType, kSave, kPoster, kQuit, kToggleFullScreen } what = kNothing;
+  enum What { kNothing, kType, kSave, kPoster, kQuit, kToggleFullScreen, kCancel } what = kNothing;
   int key = -1;  // kType: the console's key code
 };
 

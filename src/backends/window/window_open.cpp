@@ -1,8 +1,10 @@
-// A picture or a link dropped on the window: taken at the program's next
-// step, where ending the session unwinds it as closing the window does.
-// What the drop holds is read and checked by the openDropped hook first;
-// only a moment found valid replaces the session, and a refusal leaves the
-// screen and the drawing as they were, with the reason in the title.
+// A picture or a link dropped on the window, or named on the command line:
+// taken at the program's next step, where ending the session unwinds it as
+// closing the window does. What it holds is read and checked by its task
+// first, which may run for a while: the title shows how far it has come,
+// the window keeps answering, and Escape cancels it. Only a moment found
+// valid replaces the session; a refusal or a cancel leaves the screen and
+// the drawing as they were, with the reason in the title.
 #include <string>
 #include <utility>
 
@@ -21,24 +23,88 @@ std::string Shortened(std::string title) {
   return title.substr(0, cut) + "…";
 }
 
+// How often the window is served while an opening is checked: often enough
+// that keys and the title answer at once.
+constexpr std::chrono::milliseconds kServeOpeningEvery(40);
+
 }  // namespace
 
+// A drop that comes while another is being checked replaces it: the user
+// wants the last thing dropped, and nothing waits behind a long check.
 void WindowConsole::OpenDropped() {
-  const std::string dropped = std::move(*dropped_);
-  dropped_.reset();
-  if (!openDropped_) return;
-  // Reading and checking a long drawing takes a moment, with the window
-  // still; the title says why.
-  window_.SetTitle(Shortened(std::string(kWindowTitle) + " — 開いています: " + dropped));
+  if (startOpen_) {
+    const Opening opening = std::move(*startOpen_);
+    startOpen_.reset();
+    Open(opening, true);
+  }
+  while (dropped_) {
+    const std::string dropped = std::move(*dropped_);
+    dropped_.reset();
+    if (!openDropped_) return;
+    Open(Opening{dropped, openDropped_(dropped)}, false);
+  }
+}
+
+void WindowConsole::Open(const Opening& opening, bool atStart) {
+  const std::string title = std::string(kWindowTitle) + " — 開いています: " + opening.name;
+  window_.SetTitle(Shortened(title));
   shownTitle_.clear();
+  opening_ = OpeningNow{opening.name, Clock::now()};
   std::string error;
-  std::optional<Prelude> prelude = openDropped_(dropped, &error);
+  std::optional<Prelude> prelude;
+  try {
+    prelude = opening.task(&error, [this](double done) { OpeningProgress(done); });
+  } catch (const OpenAbandoned&) {
+    opening_.reset();
+    if (quit_) throw RunEnded{};
+    if (!dropped_) ShowNotice(std::string(kWindowTitle) + " — 開くのをやめました: " + opening.name);
+    return;
+  }
+  opening_.reset();
+  if (quit_) throw RunEnded{};
   if (!prelude) {
+    if (atStart) {
+      startRefused_ = error;
+      throw RunEnded{};
+    }
     ShowNotice(std::string(kWindowTitle) + " — 開けませんでした: " + error);
     return;
   }
-  ShowNotice(std::string(kWindowTitle) + " — 開きました: " + dropped);
+  ShowNotice(std::string(kWindowTitle) + " — 開きました: " + opening.name);
   RequestRestart(std::move(*prelude));
+}
+
+// Between steps of the run that checks the opening: the window is served,
+// the title shows how far it has come, and a cancel, a quit or a new drop
+// abandons it.
+void WindowConsole::OpeningProgress(double done) {
+  const Clock::time_point now = Clock::now();
+  if (now - opening_->lastServed < kServeOpeningEvery) return;
+  opening_->lastServed = now;
+  const int percent = static_cast<int>(done * 100);
+  window_.SetTitle(Shortened(std::string(kWindowTitle) + " — 開いています " + std::to_string(percent) +
+                             "%（Esc で中止）: " + opening_->name));
+  Pump(now);
+  if (mustRedraw_) mustRedraw_ = !window_.Redraw(screen());
+  if (quit_ || opening_->cancelled || dropped_) throw OpenAbandoned{};
+}
+
+// While an opening is checked the program is not running: keys are not
+// typed to it, and Ctrl+S and Ctrl+P wait for it to run again.
+void WindowConsole::HandleWhileOpening(const WindowEvent& event) {
+  switch (event.kind) {
+    case WindowEvent::kClosed: quit_ = true; break;
+    case WindowEvent::kNeedsRedraw: mustRedraw_ = true; break;
+    case WindowEvent::kDropped: dropped_ = event.text; break;
+    case WindowEvent::kKey: {
+      const KeyAction action = keyMap_.Map(event.press);
+      if (action.what == KeyAction::kQuit) quit_ = true;
+      if (action.what == KeyAction::kCancel) opening_->cancelled = true;
+      break;
+    }
+    case WindowEvent::kText:
+    case WindowEvent::kOther: break;
+  }
 }
 
 void WindowConsole::ShowNotice(const std::string& title) {
