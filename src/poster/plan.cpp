@@ -159,19 +159,21 @@ std::optional<Plan> MakePlan(const Input& input, std::string* error) {
   const auto inRange = [](double side) { return side >= kMinSide && side <= kMaxSide; };
   double width = s.width, height = s.height;
   if (s.width <= 0 && s.height <= 0) width = kDefaultWidth;
-  if (!inRange(width <= 0 ? height : width) || !inRange(height <= 0 ? width : height)) {
-    const auto side = [](double v) { return std::to_string(static_cast<long long>(std::clamp(v, 0.0, 1e15))); };
-    const std::string size = width <= 0    ? side(height) + " pixels high"
-                             : height <= 0 ? side(width) + " pixels wide"
-                                           : side(width) + "x" + side(height) + " pixels";
+  const auto side = [](double v) { return std::to_string(static_cast<long long>(std::clamp(v, 0.0, 1e15))); };
+  const auto outOfRange = [&](const std::string& size) {
     Fail(error, "the poster would be " + size + ": each side must be from " + std::to_string(kMinSide) + " to " +
                     std::to_string(kMaxSide));
     return std::nullopt;
-  }
-  // A side that follows the view's shape is kept in range too, the view
-  // widened about its centre to fit: 64 wide gives 64x64, not 64x49.
-  if (width <= 0) width = std::clamp(std::round(height * shape), double{kMinSide}, double{kMaxSide});
-  if (height <= 0) height = std::clamp(std::round(width / shape), double{kMinSide}, double{kMaxSide});
+  };
+  if (!inRange(width <= 0 ? height : width) || !inRange(height <= 0 ? width : height))
+    return outOfRange(width <= 0    ? side(height) + " pixels high"
+                      : height <= 0 ? side(width) + " pixels wide"
+                                    : side(width) + "x" + side(height) + " pixels");
+  // A side that follows the view's shape is at least the least side, the
+  // view widened about its centre to fit: 64 wide gives 64x64, not 64x49.
+  if (width <= 0) width = std::max(std::round(height * shape), double{kMinSide});
+  if (height <= 0) height = std::max(std::round(width / shape), double{kMinSide});
+  if (!inRange(width) || !inRange(height)) return outOfRange(side(width) + "x" + side(height) + " pixels");
   plan.width = static_cast<int>(width), plan.height = static_cast<int>(height);
   plan.view = ShapedLike(view, plan.width, plan.height);
   plan.supersample = s.style == Style::kDensity ? 2 : 1;

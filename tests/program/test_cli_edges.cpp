@@ -34,7 +34,7 @@ struct Outcome {
 
 // Runs the headless runner in `Scratch()` with `arguments` (shell words,
 // which may send its stdout elsewhere than /dev/null).
-Outcome Run(const std::string& arguments) {
+Outcome RunCli(const std::string& arguments) {
   const std::string errors = Scratch() + "stderr.txt";
   const std::string command =
       "cd " + Scratch() + " && " + IFSDRAW_HEADLESS + " >/dev/null 2>" + errors + " " + arguments;
@@ -45,7 +45,7 @@ Outcome Run(const std::string& arguments) {
 // The first line of what `arguments` print, "" when they fail.
 std::string Printed(const std::string& arguments) {
   const std::string out = Scratch() + "stdout.txt";
-  if (Run(arguments + " >" + out).status != 0) return "";
+  if (RunCli(arguments + " >" + out).status != 0) return "";
   const std::string text = ReadFile(out);
   return text.substr(0, text.find('\n'));
 }
@@ -79,7 +79,7 @@ TEST(CliEdges, EveryOutputThatCannotBeWrittenEndsWithStatusOne) {
       {demo + "--poster no-such-folder/p.png --poster-size 64 --poster-points 256", "no-such-folder: no such folder"},
   };
   for (const auto& [arguments, message] : cases) {
-    const Outcome outcome = Run(arguments);
+    const Outcome outcome = RunCli(arguments);
     EXPECT_EQ(outcome.status, 1) << arguments << "\n" << outcome.errors;
     EXPECT_NE(outcome.errors.find(message), std::string::npos) << arguments << "\n" << outcome.errors;
     EXPECT_EQ(outcome.errors.find(".part-"), std::string::npos) << arguments << "\n" << outcome.errors;
@@ -90,8 +90,8 @@ TEST(CliEdges, LinksAreTrimmedAndAFileNamedLikeALinkIsTheFile) {
   const std::string keys = Keys(DemoKeys(16) + "<points 3000>");
   const std::string link = Printed(keys + "--print-link");
   ASSERT_EQ(link.rfind("k1.", 0), 0u) << link;
-  ASSERT_EQ(Run(keys + "--png k1.png").status, 0);
-  ASSERT_EQ(Run(keys + "--text expected.txt").status, 0);
+  ASSERT_EQ(RunCli(keys + "--png k1.png").status, 0);
+  ASSERT_EQ(RunCli(keys + "--text expected.txt").status, 0);
   const std::string expected = ReadFile(Scratch() + "expected.txt");
 
   // What people paste: spaces, tabs, a newline, a CRLF around the link.
@@ -106,12 +106,12 @@ TEST(CliEdges, LinksAreTrimmedAndAFileNamedLikeALinkIsTheFile) {
   };
   for (const std::string& source : pasted) {
     std::filesystem::remove(Scratch() + "opened.txt");
-    const Outcome outcome = Run("--replay " + source + " --text opened.txt");
+    const Outcome outcome = RunCli("--replay " + source + " --text opened.txt");
     EXPECT_EQ(outcome.status, 0) << source << "\n" << outcome.errors;
     EXPECT_EQ(ReadFile(Scratch() + "opened.txt"), expected) << source;
   }
   // A link-like name with no such file is read as the link it looks like.
-  const Outcome missing = Run("--replay k1.nothing-here");
+  const Outcome missing = RunCli("--replay k1.nothing-here");
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.errors.find("the link"), std::string::npos) << missing.errors;
 }
@@ -130,7 +130,7 @@ TEST(CliEdges, PosterSidesFromSixtyFourToTheLargestAndNoRunAwaySets) {
   };
   for (const auto& [size, made] : sizes) {
     const std::string file = "size-" + size + ".png";
-    const Outcome outcome = Run(demo + "--poster-style screen --poster-size " + size + " --poster " + file);
+    const Outcome outcome = RunCli(demo + "--poster-style screen --poster-size " + size + " --poster " + file);
     EXPECT_EQ(outcome.status, 0) << size << "\n" << outcome.errors;
     EXPECT_EQ(PngSize(ReadFile(Scratch() + file)), made) << size;
   }
@@ -146,7 +146,7 @@ TEST(CliEdges, PosterSidesFromSixtyFourToTheLargestAndNoRunAwaySets) {
       {Keys(kDemo) + "--poster-size 0x16385", "16385 pixels high"},
   };
   for (const auto& [arguments, message] : refused) {
-    const Outcome outcome = Run(arguments + " --poster refused.png");
+    const Outcome outcome = RunCli(arguments + " --poster refused.png");
     EXPECT_EQ(outcome.status, 2) << arguments << "\n" << outcome.errors;
     EXPECT_NE(outcome.errors.find(message), std::string::npos) << arguments << "\n" << outcome.errors;
   }
@@ -167,7 +167,7 @@ TEST(CliEdges, APosterRemovesWhatKilledRunsLeftOfItsFile) {
   const std::string dead = std::to_string(DeadProcess());
   const std::string left[] = {"p.png.part-" + dead, "p.png.part-1", "other.png.part-" + dead, "p.png.part-x"};
   for (const std::string& name : left) std::ofstream(dir + name) << "half a poster";
-  ASSERT_EQ(Run(Keys(kDemo) + "--poster-size 64 --poster-points 256 --poster leftovers/p.png").status, 0);
+  ASSERT_EQ(RunCli(Keys(kDemo) + "--poster-size 64 --poster-points 256 --poster leftovers/p.png").status, 0);
   EXPECT_TRUE(fs::exists(dir + "p.png"));
   EXPECT_FALSE(fs::exists(dir + left[0])) << "a dead run's file stays";
   EXPECT_TRUE(fs::exists(dir + left[1])) << "a running process's file (init's) went";
