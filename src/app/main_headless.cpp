@@ -2,6 +2,7 @@
 // the screen and the globals hold at the end.
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "app/headless_run.h"
+#include "app/link_source.h"
 #include "app/poster_cli.h"
 #include "app/poster_run.h"
 #include "app/progress_bar.h"
@@ -58,10 +60,24 @@ constexpr const char* kUsage =
 
 void PrintUsage(std::ostream& out) { out << kUsage << kPosterUsage; }
 
+// Writes a whole output file; false, having said why, when it cannot (a
+// full disk shows only when the file is closed).
 bool WriteFile(const std::string& path, const std::string& contents) {
   std::ofstream out(path, std::ios::binary);
-  out << contents;
-  return static_cast<bool>(out);
+  if (out) out << contents;
+  if (out.is_open()) out.close();
+  if (out) return true;
+  std::cerr << "ifsdraw-headless: " << path << ": could not be written\n";
+  return false;
+}
+
+// The exit status once what went to stdout has been flushed: 1 when it
+// could not be (a full disk, a closed pipe), unless already an error.
+int FlushedStdout(int status) {
+  std::cout.flush();
+  if (std::cout && std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  std::cerr << "ifsdraw-headless: the standard output could not be written\n";
+  return status == 0 ? 1 : status;
 }
 
 int Usage(const std::string& problem) {
@@ -114,11 +130,11 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       PrintUsage(std::cout);
-      return 0;
+      return FlushedStdout(0);
     }
     if (arg == "--version") {
       std::cout << "ifsdraw-headless " << kVersion << "\n";
-      return 0;
+      return FlushedStdout(0);
     }
     if (arg == "--rerun-keys" || arg == "--print-link") {
       (arg == "--rerun-keys" ? rerunKeys : printLink) = true;
@@ -159,9 +175,11 @@ int main(int argc, char** argv) {
   ProgressBar bar("replay", ProgressBar::Wanted(posterRequest.quiet), std::chrono::seconds(1));
   if (!replayFile.empty() && !keys.empty()) return Usage("--keys and --replay cannot be used together");
   const int64_t finalPoints = pointsGiven ? points : 0;
-  if (!replayFile.empty() && IsLink(replayFile)) {
+  // A file that exists is opened as a file, whatever its name looks like.
+  const std::optional<std::string> replayLink = replayFile.empty() ? std::nullopt : LinkIn(replayFile);
+  if (replayLink) {
     std::string problem;
-    const auto moment = ReadLink(replayFile, &problem);
+    const auto moment = ReadLink(*replayLink, &problem);
     if (!moment) return Refused("the link", problem);
     run = RunToMoment(*moment, rerunKeys ? Return::kRerun : LinkReturn(*moment), finalPoints, &problem,
                       ShowProgress(bar, moment->endStep));
@@ -204,11 +222,11 @@ int main(int argc, char** argv) {
   if (!textFile.empty()) ok &= WriteFile(textFile, console::TextDump(screen));
   if (!coloursFile.empty()) ok &= WriteFile(coloursFile, console::ColourDump(screen));
   if (!stateFile.empty()) ok &= WriteFile(stateFile, StateDump());
-  if (!pngFile.empty()) ok &= console::WritePng(screen, pngFile, PictureChunks(*run));
-  if (!ok) {
-    std::cerr << "ifsdraw-headless: could not write an output file\n";
-    return 1;
+  if (!pngFile.empty() && !console::WritePng(screen, pngFile, PictureChunks(*run))) {
+    std::cerr << "ifsdraw-headless: " << pngFile << ": could not be written\n";
+    ok = false;
   }
+  if (!ok) return 1;
   if (printLink) {
     const auto moment = MomentNow(*run, false);
     if (!moment) {
@@ -216,10 +234,11 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::cout << LinkOf(*moment) << "\n";
+    if (FlushedStdout(0) != 0) return 1;
     if (!LinkIsExact(*moment))
       std::cerr << "ifsdraw-headless: the link goes on from this moment on a fresh plane; the points drawn so far "
                    "are not in it\n";
   }
-  if (!posterRequest.output.empty()) return WritePoster(*run, posterRequest, pictureSettings);
-  return 0;
+  if (!posterRequest.output.empty()) return FlushedStdout(WritePoster(*run, posterRequest, pictureSettings));
+  return FlushedStdout(0);
 }

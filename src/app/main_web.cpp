@@ -1,5 +1,6 @@
 // ifsdraw in the browser: the program in a Web Worker, on the canvas
 // console. It never returns; the worker ends with the page.
+#include "app/link_source.h"
 #include "app/open_moment.h"
 #include "app/recipe.h"
 #include "app/replay.h"
@@ -20,8 +21,9 @@ console::MomentDoors Doors() {
           [](std::span<const uint8_t> png, std::string* error, const console::OpeningProgress& progress) {
             return Opening(OpenPicture(png, error, progress));
           },
-      .openLink = [](const std::string& link, std::string* error,
+      .openLink = [](const std::string& text, std::string* error,
                      const console::OpeningProgress& progress) -> std::optional<console::MomentOpening> {
+        const std::string link(TrimLink(text));
         // Anything else would be taken for a file's name.
         if (!IsLink(link)) {
           *error = "this is not a link of the program";

@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "app/link_source.h"
 #include "app/open_moment.h"
 #include "app/poster_cli.h"
 #include "app/poster_job.h"
@@ -82,12 +82,13 @@ std::optional<MomentToOpen> Read(const std::string& source, std::string* error) 
     return std::nullopt;
   };
   if (source.empty()) return refuse("an empty name is neither a picture nor a link");
-  // A file named like a link ("k1.png") is the file.
-  std::error_code failure;
-  const bool file = IsLink(source) && std::filesystem::is_regular_file(source, failure);
+  // A link is trimmed of the white space around it; a file that exists is
+  // the file, even named like a link ("k1.png").
+  const std::optional<std::string> link = LinkIn(source);
+  const std::string what = link ? *link : IsLink(source) ? "./" + source : source;
   std::string reason;
   try {
-    auto toOpen = ReadToOpen(file ? "./" + source : source, &reason);
+    auto toOpen = ReadToOpen(what, &reason);
     if (!toOpen) return refuse(reason.empty() ? "not a picture of ifsdraw" : reason);
     return toOpen;
   } catch (const std::exception& problem) {

@@ -1,5 +1,6 @@
 #include "app/poster_cli.h"
 
+#include <filesystem>
 #include <iostream>
 
 #include "app/poster_run.h"
@@ -95,6 +96,16 @@ int WritePoster(const console::Console& run, const PosterRequest& request,
 
   auto input = PosterOfMoment(settings, &problem);
   if (!input) return Refused(problem);
+  // A folder that is not there is told before the poster is drawn, not after.
+  const std::string folder = poster::FolderOf(request.output);
+  std::error_code failure;
+  if (!std::filesystem::is_directory(folder, failure)) {
+    std::cerr << "ifsdraw-headless: " << folder << ": no such folder\n";
+    return 1;
+  }
+  // What a killed run left of this very file goes.
+  const std::string name = request.output.substr(request.output.rfind('/') + 1);
+  poster::RemoveLeftoverParts(folder, [&name](std::string_view leftover) { return leftover == name; });
   ProgressBar bar("poster", ProgressBar::Wanted(request.quiet));
   input->progress = [&bar](double done) { bar.Show(done); };
   const poster::Outcome outcome = poster::Render(*input);

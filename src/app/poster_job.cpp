@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <iostream>
 
 #include "app/poster_run.h"
 #include "app/recipe.h"
@@ -12,12 +13,14 @@
 namespace {
 
 constexpr auto kMessageTime = std::chrono::seconds(6);  // how long the title tells what became of a poster
+constexpr std::string_view kCancelled = "ポスターを取り消しました";
+constexpr std::string_view kNamePrefix = "ifsdraw-poster-";
 
 // ifsdraw-poster-YYYYMMDD-HHMMSS.png, and for attempt n > 1 ...-n.png.
 std::string PosterFileName(const std::tm& localTime, int attempt) {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &localTime);
-  std::string name = std::string("ifsdraw-poster-") + stamp;
+  std::string name = std::string(kNamePrefix) + stamp;
   if (attempt > 1) name += "-" + std::to_string(attempt);
   return name + ".png";
 }
@@ -28,31 +31,54 @@ std::string SaveNewPoster(const std::string& folder, std::span<const uint8_t> pn
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-  for (int attempt = 1; attempt <= 1000; ++attempt) {
-    const std::string path = prefix + PosterFileName(local, attempt);
-    bool exists = false;
-    const auto failed = poster::WriteWhole(path, png, false, &exists);
-    if (!failed) return path;
-    if (!exists) {
-      *error = *failed;
-      return "";
-    }
-  }
-  *error = folder + ": every name for this second is taken";
-  return "";
+  const auto path = poster::WriteUnderNewName(
+      folder, [&local](int attempt) { return PosterFileName(local, attempt); }, png, error);
+  return path ? *path : "";
 }
+
+// The temporary files of the window's posters.
+bool IsPosterName(std::string_view name) { return name.starts_with(kNamePrefix) && name.ends_with(".png"); }
 
 }  // namespace
 
+void PosterJob::Shared::Finish(std::string text) {
+  {
+    const std::lock_guard lock(mutex);
+    message = std::move(text);
+    messageUntil = Clock::now() + kMessageTime;
+    saving = false;
+    running = false;
+  }
+  finished.notify_all();
+}
+
 PosterJob::~PosterJob() {
-  cancel_ = true;
-  if (thread_.joinable()) thread_.join();
+  if (!thread_.joinable()) return;
+  std::unique_lock lock(shared_->mutex);
+  // The thread sets `saving` under the lock only while not cancelled: a
+  // poster either is cancelled here or goes on to be written.
+  if (!shared_->saving) shared_->cancel = true;
+  const bool saving = shared_->saving, drawing = shared_->running && !saving;
+  if (saving) std::cerr << "ifsdraw: writing the poster before quitting...\n";
+  const bool ended = shared_->finished.wait_for(lock, kSaveOnQuit, [this] { return !shared_->running; });
+  const std::string message = shared_->message;
+  lock.unlock();
+  if (!ended) {
+    // Its thread holds what it needs; the process ends under it, and its
+    // temporary file is removed by the next poster into that folder.
+    thread_.detach();
+    std::cerr << "ifsdraw: the poster could not be written in time and was dropped\n";
+    return;
+  }
+  thread_.join();
+  if (saving) std::cerr << "ifsdraw: " << message << "\n";
+  if (drawing) std::cerr << "ifsdraw: the poster being drawn was cancelled\n";
 }
 
 void PosterJob::Toggle(const console::Console& run) {
-  if (running_) {
-    cancel_ = true;
+  if (shared_->running) {
+    const std::lock_guard lock(shared_->mutex);
+    if (!shared_->saving) shared_->cancel = true;
     return;
   }
   if (thread_.joinable()) thread_.join();
@@ -62,47 +88,53 @@ void PosterJob::Toggle(const console::Console& run) {
   std::string problem;
   auto input = PosterOfMoment(settings, &problem);
   if (!input) {
-    Finish("ポスターを作れません: " + problem);
+    shared_->Finish("ポスターを作れません: " + problem);
     return;
   }
   // What the picture says of its moment is read now, on the program's
   // thread; the rest needs only the copy in `input`.
   std::vector<console::TextChunk> chunks = PictureChunks(run);
-  cancel_ = false;
-  done_ = 0;
+  const std::shared_ptr<Shared> shared = shared_;
+  const std::string folder = console::SaveFolderNow(saveDir_);
+  shared->cancel = false;
+  shared->done = 0;
   started_ = Clock::now();
-  running_ = true;
   {
-    const std::lock_guard lock(mutex_);
-    message_.clear();
+    const std::lock_guard lock(shared->mutex);
+    shared->message.clear();
+    shared->saving = false;
+    shared->folder = folder;
+    shared->running = true;
   }
-  input->cancel = &cancel_;
-  input->progress = [this](double done) { done_ = done; };
-  thread_ = std::thread([this, input = std::move(*input), chunks = std::move(chunks), settings]() mutable {
+  input->cancel = &shared->cancel;
+  input->progress = [shared](double done) { shared->done = done; };
+  thread_ = std::thread([shared, input = std::move(*input), chunks = std::move(chunks), settings, folder]() mutable {
+    // Temporary files that killed runs left in this folder go first.
+    poster::RemoveLeftoverParts(folder, IsPosterName);
     const poster::Outcome outcome = poster::Render(input);
-    if (outcome.status == poster::Outcome::Status::kCancelled) return Finish("ポスターを取り消しました");
-    if (outcome.status == poster::Outcome::Status::kRefused) return Finish("ポスターを作れません: " + outcome.error);
+    if (outcome.status == poster::Outcome::Status::kRefused)
+      return shared->Finish("ポスターを作れません: " + outcome.error);
+    {
+      const std::lock_guard lock(shared->mutex);
+      shared->saving = outcome.status == poster::Outcome::Status::kDone && !shared->cancel;
+    }
+    if (!shared->saving) return shared->Finish(std::string(kCancelled));
     const std::vector<uint8_t> png =
         poster::EncodePng(outcome.picture, PosterChunks(std::move(chunks), settings, outcome.plan));
-    if (cancel_) return Finish("ポスターを取り消しました");
     std::string error = png.empty() ? "the picture could not be encoded" : "";
-    const std::string path = png.empty() ? "" : SaveNewPoster(console::SaveFolderNow(saveDir_), png, &error);
-    if (path.empty()) return Finish("ポスターを保存できませんでした: " + error);
-    Finish("ポスターを保存しました: " + path + (outcome.warning.empty() ? "" : " (" + outcome.warning + ")"));
+    const std::string path = png.empty() ? "" : SaveNewPoster(folder, png, &error);
+    if (path.empty()) return shared->Finish("ポスターを保存できませんでした: " + error);
+    shared->Finish("ポスターを保存しました: " + path + (outcome.warning.empty() ? "" : " (" + outcome.warning + ")"));
   });
 }
 
-void PosterJob::Finish(std::string message) {
-  const std::lock_guard lock(mutex_);
-  message_ = std::move(message);
-  messageUntil_ = Clock::now() + kMessageTime;
-  running_ = false;
-}
-
 std::string PosterJob::Status() {
-  if (running_) {
-    if (cancel_) return "ポスターを取り消しています…";
-    const double done = done_;
+  Shared& shared = *shared_;
+  const std::lock_guard lock(shared.mutex);
+  if (shared.running) {
+    if (shared.saving) return "ポスターを保存しています… " + shared.folder;
+    if (shared.cancel) return "ポスターを取り消しています…";
+    const double done = shared.done;
     const double elapsed = std::chrono::duration<double>(Clock::now() - started_).count();
     char text[160];
     if (done > 0.02 && done < 1)
@@ -112,7 +144,6 @@ std::string PosterJob::Status() {
       std::snprintf(text, sizeof text, "ポスター作成中 %d%% (Ctrl+P で取り消し)", static_cast<int>(done * 100));
     return text;
   }
-  const std::lock_guard lock(mutex_);
-  if (!message_.empty() && Clock::now() >= messageUntil_) message_.clear();
-  return message_;
+  if (!shared.message.empty() && Clock::now() >= shared.messageUntil) shared.message.clear();
+  return shared.message;
 }

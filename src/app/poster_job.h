@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,9 +17,18 @@
 
 class PosterJob {
  public:
+  using Clock = std::chrono::steady_clock;
+
+  // The longest the program waits, on quitting, for a drawn poster to be
+  // encoded and written: a 16384-wide one takes about half a minute.
+  static constexpr auto kSaveOnQuit = std::chrono::seconds(120);
+
   PosterJob(std::string saveDir, const poster::Settings& settings)
       : saveDir_(std::move(saveDir)), settings_(settings) {}
-  ~PosterJob();  // cancels a poster still drawing, and waits for it
+  // On quitting: a poster still drawing is cancelled; one already drawn is
+  // written first (waiting up to kSaveOnQuit). What became of it goes to
+  // stderr, the window being gone.
+  ~PosterJob();
   PosterJob(const PosterJob&) = delete;
   PosterJob& operator=(const PosterJob&) = delete;
 
@@ -29,17 +40,25 @@ class PosterJob {
   std::string Status();
 
  private:
-  using Clock = std::chrono::steady_clock;
-  void Finish(std::string message);
+  // What the poster's thread shares with the window's: kept alive by the
+  // thread too, so that a thread left behind on quitting touches nothing
+  // that is gone.
+  struct Shared {
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> running{false};
+    std::atomic<double> done{0};
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool saving = false;  // drawn: being encoded and written (under `mutex`)
+    std::string message;  // what became of the last poster (under `mutex`)
+    std::string folder;   // where it goes (under `mutex`)
+    Clock::time_point messageUntil{};
+    void Finish(std::string text);
+  };
 
   std::string saveDir_;
   poster::Settings settings_;
   std::thread thread_;
-  std::atomic<bool> cancel_{false};
-  std::atomic<bool> running_{false};
-  std::atomic<double> done_{0};
+  std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
   Clock::time_point started_{};
-  std::mutex mutex_;
-  std::string message_;  // what became of the last poster
-  Clock::time_point messageUntil_{};
 };

@@ -74,8 +74,8 @@ std::optional<std::vector<ScriptItem>> ParseRecipeScript(std::string_view script
     // Each hold is below 10^15, so the sums cannot overflow before the test.
     points += item.holdPoints;
     steps += item.holdSteps;
-    if (points > kMaxRecipePoints || steps > kMaxRecipeSteps)
-      return Fail(error, "the key script asks for more than 10^14 points");
+    if (points > kMaxRecipePoints) return Fail(error, "the key script asks for more than 10^14 points");
+    if (steps > kMaxRecipeSteps) return Fail(error, "the key script asks for more than 1.6*10^15 steps");
   }
   return items;
 }

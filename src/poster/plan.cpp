@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <thread>
 
 #include "poster/chain_kernel.h"
@@ -47,6 +48,20 @@ std::optional<View> AttractorExtent(const KernelMaps& maps) {
   const double marginX = std::max(extent.right - extent.left, size * 0.01) * kExtentMargin + size * 0.005;
   const double marginY = std::max(extent.top - extent.bottom, size * 0.01) * kExtentMargin + size * 0.005;
   return View{extent.left - marginX, extent.right + marginX, extent.bottom - marginY, extent.top + marginY};
+}
+
+// Whether points that start away from the origin run away (overflow). The
+// poster's chains start at the origin, which a set such as x' = 2x,
+// y' = 2y never leaves: they would draw one dot of a set whose every other
+// point runs away, as the screen's did.
+bool RunsAway(const KernelMaps& maps) {
+  ChainGroup chains = SeedChains(0);
+  for (int lane = 0; lane < kLanes; ++lane) {
+    const double angle = 2 * std::numbers::pi * (lane + 0.5) / kLanes;
+    chains.x[static_cast<size_t>(lane)] = static_cast<float>(std::cos(angle));
+    chains.y[static_cast<size_t>(lane)] = static_cast<float>(std::sin(angle));
+  }
+  return !StepChains(maps, Grid{}, chains, kWarmUpPoints + kExtentSteps, nullptr);
 }
 
 // `view` widened about its centre to the shape of a width x height picture.
@@ -129,7 +144,7 @@ std::optional<Plan> MakePlan(const Input& input, std::string* error) {
     }
   }
   const KernelMaps kernelMaps = MakeKernelMaps(input.maps);
-  const std::optional<View> extent = AttractorExtent(kernelMaps);
+  const std::optional<View> extent = RunsAway(kernelMaps) ? std::nullopt : AttractorExtent(kernelMaps);
   if (!extent) {
     Fail(error, "the transform set's points run away (an arithmetic overflow): it has no attractor to draw");
     return std::nullopt;
@@ -144,14 +159,21 @@ std::optional<Plan> MakePlan(const Input& input, std::string* error) {
   const auto inRange = [](double side) { return side >= kMinSide && side <= kMaxSide; };
   double width = s.width, height = s.height;
   if (s.width <= 0 && s.height <= 0) width = kDefaultWidth;
-  if (width <= 0) width = std::round(height * shape);
-  if (height <= 0) height = std::round(width / shape);
-  if (!inRange(width) || !inRange(height)) {
-    const auto side = [](double v) { return std::to_string(static_cast<long long>(std::clamp(v, 0.0, 1e15))); };
-    Fail(error, "the poster would be " + side(width) + "x" + side(height) + " pixels: each side must be from " +
-                    std::to_string(kMinSide) + " to " + std::to_string(kMaxSide));
+  const auto side = [](double v) { return std::to_string(static_cast<long long>(std::clamp(v, 0.0, 1e15))); };
+  const auto outOfRange = [&](const std::string& size) {
+    Fail(error, "the poster would be " + size + ": each side must be from " + std::to_string(kMinSide) + " to " +
+                    std::to_string(kMaxSide));
     return std::nullopt;
-  }
+  };
+  if (!inRange(width <= 0 ? height : width) || !inRange(height <= 0 ? width : height))
+    return outOfRange(width <= 0    ? side(height) + " pixels high"
+                      : height <= 0 ? side(width) + " pixels wide"
+                                    : side(width) + "x" + side(height) + " pixels");
+  // A side that follows the view's shape is at least the least side, the
+  // view widened about its centre to fit: 64 wide gives 64x64, not 64x49.
+  if (width <= 0) width = std::max(std::round(height * shape), double{kMinSide});
+  if (height <= 0) height = std::max(std::round(width / shape), double{kMinSide});
+  if (!inRange(width) || !inRange(height)) return outOfRange(side(width) + "x" + side(height) + " pixels");
   plan.width = static_cast<int>(width), plan.height = static_cast<int>(height);
   plan.view = ShapedLike(view, plan.width, plan.height);
   plan.supersample = s.style == Style::kDensity ? 2 : 1;

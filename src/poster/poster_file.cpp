@@ -1,10 +1,14 @@
 #include "poster/poster_file.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 // The writer's functions; its implementation is compiled with the screen's
 // pictures.
@@ -23,6 +27,32 @@ std::optional<int64_t> WholeNumber(std::string_view text, int64_t least, int64_t
   if (value < least || value > most) return std::nullopt;
   return value;
 }
+
+// What marks a temporary file: NAME.part-PID.
+constexpr std::string_view kPartMark = ".part-";
+
+// Why `path` could not be written: a missing folder by its own name.
+std::string Reason(const std::string& path, int error) {
+  if (error == ENOENT || error == ENOTDIR) return FolderOf(path) + ": no such folder";
+  return path + ": " + std::strerror(error);
+}
+
+// Writes `bytes` to the file at `path`: 0, or the errno of what failed
+// (a regular file is then removed).
+int WriteFile(const std::string& path, std::span<const uint8_t> bytes, bool removeOnFailure = true) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return errno;
+  errno = 0;
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
+  int error = errno;
+  if (std::fclose(file) != 0 && written) written = false, error = errno;
+  if (written) return 0;
+  if (removeOnFailure) std::remove(path.c_str());
+  return error != 0 ? error : EIO;
+}
+
+// A process of that id runs (one we may not signal runs too).
+bool ProcessAlive(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
 
 }  // namespace
 
@@ -111,30 +141,78 @@ std::vector<uint8_t> EncodePng(const Picture& picture, const std::vector<console
 
 std::optional<std::string> WriteWhole(const std::string& path, std::span<const uint8_t> bytes, bool replace,
                                       bool* exists) {
-  const std::string temporary = path + ".part-" + std::to_string(getpid());
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) return temporary + ": " + std::strerror(errno);
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const int writeError = errno;
-  if (std::fclose(file) != 0 || !written) {
-    std::remove(temporary.c_str());
-    return path + ": " + std::strerror(written ? errno : writeError);
+  if (exists != nullptr) *exists = false;
+  // A device or a pipe (/dev/stdout) is written as it is: neither can be
+  // half a picture, and a file renamed over it would replace it.
+  struct stat status {};
+  if (replace && stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+    if (const int error = WriteFile(path, bytes, false)) return path + ": " + std::strerror(error);
+    return std::nullopt;
   }
+  const std::string temporary = path + std::string(kPartMark) + std::to_string(getpid());
+  if (const int error = WriteFile(temporary, bytes)) return Reason(path, error);
   if (!replace) {
-    // A second name for the file fails where the name is taken.
-    const bool linked = link(temporary.c_str(), path.c_str()) == 0;
-    const int linkError = errno;
-    std::remove(temporary.c_str());
-    if (linked) return std::nullopt;
-    if (exists != nullptr) *exists = linkError == EEXIST;
-    return path + ": " + std::strerror(linkError);
+    // The name is taken by opening it with O_EXCL, which fails where a file
+    // has it, atomically and on every filesystem; the rename then replaces
+    // only this empty placeholder of ours. (link() would refuse to replace
+    // too, but FAT and exFAT have none.) It is taken after the bytes are
+    // written, so that only a run killed between the two calls leaves an
+    // empty file under the name.
+    const int placeholder = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (placeholder < 0) {
+      const int error = errno;
+      std::remove(temporary.c_str());
+      if (exists != nullptr) *exists = error == EEXIST;
+      return Reason(path, error);
+    }
+    close(placeholder);
   }
   if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int renameError = errno;
+    const int error = errno;
     std::remove(temporary.c_str());
-    return path + ": " + std::strerror(renameError);
+    if (!replace) std::remove(path.c_str());  // the placeholder
+    return Reason(path, error);
   }
   return std::nullopt;
+}
+
+std::optional<std::string> WriteUnderNewName(const std::string& folder, const std::function<std::string(int)>& nameFor,
+                                             std::span<const uint8_t> bytes, std::string* error) {
+  const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  for (int attempt = 1; attempt <= 1000; ++attempt) {
+    const std::string path = prefix + nameFor(attempt);
+    bool exists = false;
+    const auto failed = WriteWhole(path, bytes, false, &exists);
+    if (!failed) return path;
+    if (!exists) {
+      if (error != nullptr) *error = *failed;
+      return std::nullopt;
+    }
+  }
+  if (error != nullptr) *error = folder + ": every name for this file is taken";
+  return std::nullopt;
+}
+
+void RemoveLeftoverParts(const std::string& folder, const std::function<bool(std::string_view name)>& mine) {
+  namespace fs = std::filesystem;
+  std::error_code failure;
+  for (auto entry = fs::directory_iterator(folder.empty() ? "." : folder, failure);
+       !failure && entry != fs::directory_iterator(); entry.increment(failure)) {
+    const std::string name = entry->path().filename().string();
+    const size_t mark = name.rfind(kPartMark);
+    if (mark == std::string::npos || mark == 0) continue;
+    const std::string_view digits = std::string_view(name).substr(mark + kPartMark.size());
+    const auto pid = WholeNumber(digits, 1, 4'194'304);  // the kernel's largest pid
+    if (!pid || !mine(std::string_view(name).substr(0, mark)) || ProcessAlive(static_cast<pid_t>(*pid))) continue;
+    std::error_code ignored;
+    if (entry->is_regular_file(ignored)) fs::remove(entry->path(), ignored);
+  }
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace poster

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,10 +36,26 @@ std::optional<Style> ParseStyle(std::string_view text);
 // The picture as PNG bytes with `chunks` after its header.
 std::vector<uint8_t> EncodePng(const Picture& picture, const std::vector<console::TextChunk>& chunks);
 
-// Writes `bytes` to a temporary file beside `path` and then moves it to
-// `path`, so that `path` never holds half a file. The reason, if it fails.
-// Unless `replace`, a file already at `path` stays and `exists` is set.
+// Writes `bytes` to a temporary file beside `path` (`path.part-PID`) and
+// then renames it to `path`, so that `path` never holds half a file. The
+// reason, if it fails, naming `path` or its folder. Unless `replace`, a file
+// already at `path` stays and `exists` is set. Only open, write and rename
+// are used: folders on FAT and exFAT (USB sticks, SD cards) have no link().
 std::optional<std::string> WriteWhole(const std::string& path, std::span<const uint8_t> bytes, bool replace = true,
                                       bool* exists = nullptr);
+
+// Writes `bytes` whole into `folder` under the first name of `nameFor(1)`,
+// `nameFor(2)`, ... that no file has yet, never replacing one. The path, or
+// nothing with `error` set.
+std::optional<std::string> WriteUnderNewName(const std::string& folder, const std::function<std::string(int)>& nameFor,
+                                             std::span<const uint8_t> bytes, std::string* error);
+
+// Removes the temporary files (`NAME.part-PID`) that runs killed before
+// their rename left in `folder`: those of a NAME that `mine` accepts whose
+// process is gone. A running poster's file is left alone.
+void RemoveLeftoverParts(const std::string& folder, const std::function<bool(std::string_view name)>& mine);
+
+// The folder of a file's path ("." for a bare name).
+std::string FolderOf(const std::string& path);
 
 }  // namespace poster

@@ -273,7 +273,7 @@ TEST(Recipe, DamagedAndHostileFilesAreRefused) {
       {PictureWith({{"ifsdraw-keys", "1<Return>0,0<Return><points 1000000000000000000>"}}), "does not parse"},
       {PictureWith({{"ifsdraw-keys", "<points 999999999999999>"}}), "more than 10^14 points"},
       {PictureWith({{"ifsdraw-keys", "<points 60000000000000><points 60000000000000>"}}), "more than 10^14 points"},
-      {PictureWith({{"ifsdraw-keys", "<steps 999999999999999><steps 999999999999999>"}}), "more than 10^14 points"},
+      {PictureWith({{"ifsdraw-keys", "<steps 999999999999999><steps 999999999999999>"}}), "more than 1.6*10^15 steps"},
   };
   for (const auto& [png, expected] : cases) {
     const std::string refusal = Refusal(png);

@@ -58,9 +58,9 @@ class WindowPoster : public ::testing::Test {
 
   // Entry 1 drawn at 20000 points a second, so that the screen keeps
   // changing for a long while.
-  void StartDrawing(const std::string& points) {
+  void StartDrawing(const std::string& points, const std::string& size = "640") {
     window_.emplace(server_, IFSDRAW_WINDOW_BINARY,
-                    std::vector<std::string>{"--save-dir", dir_, "--rate", "20000", "--poster-size", "640",
+                    std::vector<std::string>{"--save-dir", dir_, "--rate", "20000", "--poster-size", size,
                                              "--poster-points", points},
                     log_);
     window_->Key("ctrl+p");  // on the main menu: nothing to make a poster of
@@ -115,6 +115,40 @@ TEST_F(WindowPoster, CtrlPAgainCancelsAndLeavesNoFile) {
   // Four billion points would take minutes more.
   EXPECT_TRUE(TitleShows(server_, kDrawingPoster, std::chrono::seconds(20), false)) << window_->Log();
   std::this_thread::sleep_for(milliseconds(500));
+  EXPECT_TRUE(Files(dir_).empty());
+  QuitAndExpectCleanExit();
+}
+
+// A large poster of few points is drawn at once and then takes a while to
+// encode: Ctrl+Q then waits for it to be written.
+TEST_F(WindowPoster, APosterDrawnWhenTheProgramQuitsIsKept) {
+  StartDrawing("256", "4096");
+  window_->Key("ctrl+p");
+  // The title names the folder while the poster is written, and after.
+  ASSERT_TRUE(TitleShows(server_, dir_, std::chrono::seconds(120))) << window_->Log();
+  QuitAndExpectCleanExit();
+  const std::vector<std::string> files = Files(dir_);
+  ASSERT_EQ(files.size(), 1u) << window_->Log();
+  EXPECT_EQ(fs::path(files[0]).extension(), ".png") << files[0];
+  EXPECT_GT(fs::file_size(files[0]), 1000u);
+}
+
+// x' = 2x, y' = 2y runs away to an overflow: its poster is refused, before
+// and after the overflow's message.
+TEST_F(WindowPoster, APosterOfASetThatRunsAwayIsRefused) {
+  window_.emplace(server_, IFSDRAW_WINDOW_BINARY, std::vector<std::string>{"--save-dir", dir_}, log_);
+  window_->Key("2");
+  window_->Type("1");
+  window_->Key("Return");
+  for (const char* value : {"2", "0", "0", "0", "2", "0"}) {
+    window_->Type(value);
+    window_->Key("Return");
+  }
+  window_->Type("1,1");
+  window_->Key("Return");
+  std::this_thread::sleep_for(milliseconds(500));
+  window_->Key("ctrl+p");
+  EXPECT_TRUE(TitleShows(server_, "run away")) << window_->Log();
   EXPECT_TRUE(Files(dir_).empty());
   QuitAndExpectCleanExit();
 }
