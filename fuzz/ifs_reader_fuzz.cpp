@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string written = ifs::Write(reading.entries, "fuzz");
   const ifs::Reading again = ifs::Read(written);
-  if (!again.problems.empty()) Fail(("written entries read with a problem: " + ifs::Describe(again.problems[0])).c_str(), written);
+  if (!again.problems.empty())
+    Fail(("written entries read with a problem: " + ifs::Describe(again.problems[0])).c_str(), written);
   if (again.entries.size() != reading.entries.size()) Fail("written entries read back fewer or more", written);
   for (size_t i = 0; i < again.entries.size(); ++i) {
     const ifs::Entry& before = reading.entries[i];
