@@ -11,7 +11,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build/fuzz -j "$jobs"
 
-for target in answer_parser number_format recipe_reader moment_reader link_decoder; do
+for target in answer_parser number_format recipe_reader moment_reader link_decoder ifs_reader; do
   corpus=build/fuzz/corpus/$target
   log=build/fuzz/$target.log
   mkdir -p "$corpus"

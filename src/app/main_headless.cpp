@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/headless_run.h"
+#include "app/ifs_export.h"
 #include "app/link_source.h"
 #include "app/poster_cli.h"
 #include "app/poster_run.h"
@@ -31,7 +32,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: ifsdraw-headless [--keys KEYS] [--points N] [--text FILE] [--colors FILE]\n"
-    "                        [--png FILE] [--state FILE] [--poster FILE [--poster-... ]]\n"
+    "                        [--png FILE] [--state FILE] [--export-ifs FILE]\n"
+    "                        [--poster FILE [--poster-... ]]\n"
     "       ifsdraw-headless --replay PICTURE.png [--points N] [--png FILE] ...\n"
     "       ifsdraw-headless --help | --version\n"
     "Runs ifsdraw without a window, typing KEYS, then drawing N more points\n"
@@ -56,7 +58,10 @@ constexpr const char* kUsage =
     "  --text FILE    the text grid, 24 lines of UTF-8\n"
     "  --colors FILE  the colour of every text cell, 24 lines of 80 hex digits\n"
     "  --png FILE     the screen as a picture\n"
-    "  --state FILE   the program's variables, NAME=value per line\n";
+    "  --state FILE   the program's variables, NAME=value per line\n"
+    "  --export-ifs FILE  the transform set on screen, as a .ifs file of one\n"
+    "                 entry (named after its catalogue entry if it is one); exit\n"
+    "                 status 2 when there is none yet or FILE cannot be written\n";
 
 void PrintUsage(std::ostream& out) { out << kUsage << kPosterUsage; }
 
@@ -120,7 +125,7 @@ constexpr int64_t kMaxReplayPolls = 100'000'000;
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string keys, replayFile, textFile, coloursFile, pngFile, stateFile;
+  std::string keys, replayFile, textFile, coloursFile, pngFile, stateFile, ifsFile;
   long long points = 200000;
   bool pointsGiven = false;
   bool rerunKeys = false, printLink = false;
@@ -160,7 +165,10 @@ int main(int argc, char** argv) {
       pngFile = value;
     else if (arg == "--state")
       stateFile = value;
-    else if (arg == "--points") {
+    else if (arg == "--export-ifs") {
+      if (value.empty()) return Usage("--export-ifs takes a file name");
+      ifsFile = value;
+    } else if (arg == "--points") {
       char* end = nullptr;
       errno = 0;
       points = std::strtoll(value.c_str(), &end, 10);
@@ -225,6 +233,12 @@ int main(int argc, char** argv) {
   if (!pngFile.empty() && !console::WritePng(screen, pngFile, PictureChunks(*run))) {
     std::cerr << "ifsdraw-headless: " << pngFile << ": could not be written\n";
     ok = false;
+  }
+  if (!ifsFile.empty()) {
+    std::string problem;
+    const auto text = ExportedSet(&problem);
+    if (!text) return Refused("--export-ifs", problem);
+    ok &= WriteFile(ifsFile, *text);
   }
   if (!ok) return 1;
   if (printLink) {

@@ -17,20 +17,6 @@ namespace {
 // point), in the shortest form that reads back to the same value.
 std::string Number(float value) { return console::FormatShortest(value); }
 
-// The states that show a transform set: from the coefficient form on. The
-// menus, the selection screen and the count prompt show none, whatever the
-// globals still hold from an earlier one.
-bool ShowsTransformSet(State state) {
-  switch (state) {
-    case State::kStartUp:
-    case State::kMainMenu:
-    case State::kDemoSelection:
-    case State::kCatalogueLoading:
-    case State::kCountPrompt: return false;
-    default: return G.K >= 1;
-  }
-}
-
 // Map i's coefficients, as far as the form has them: all six once typed or
 // loaded; while the form is being filled in, those typed in this round.
 std::string MapLine(int i, int typed) {
@@ -69,6 +55,17 @@ std::string Title(std::string_view name) {
 }
 
 }  // namespace
+
+bool ShowsTransformSet(State state) {
+  switch (state) {
+    case State::kStartUp:
+    case State::kMainMenu:
+    case State::kDemoSelection:
+    case State::kCatalogueLoading:
+    case State::kCountPrompt: return false;
+    default: return G.K >= 1;
+  }
+}
 
 std::vector<console::TextChunk> PictureChunks(const console::Console& runConsole) {
   std::vector<console::TextChunk> chunks;

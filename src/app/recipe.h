@@ -7,6 +7,12 @@
 
 #include "console/console.h"
 #include "picture/png_text.h"
+#include "program/states.h"
+
+// Whether the screen of `state` shows a transform set: from the coefficient
+// form on. The menus, the selection screen and the count prompt show none,
+// whatever the globals still hold from an earlier one.
+bool ShowsTransformSet(State state);
 
 // The text chunks for a picture of what `screen` of the run on `runConsole`
 // shows now: Software, Title (a catalogue entry's name), Description (the

@@ -61,7 +61,8 @@ std::set<std::string> OptionsIn(const std::string& help) {
 
 // Every file a system gets, relative to the prefix.
 std::set<std::string> ExpectedFiles() {
-  std::set<std::string> files = {"bin/ifsdraw", "bin/ifsdraw-headless", "share/applications/ifsdraw.desktop"};
+  std::set<std::string> files = {"bin/ifsdraw", "bin/ifsdraw-headless", "share/applications/ifsdraw.desktop",
+                                 "share/ifsdraw/ifsdraw-sets.ifs"};
   for (int size : kIconSizes) {
     const std::string name = std::to_string(size) + "x" + std::to_string(size);
     files.insert("share/icons/hicolor/" + name + "/apps/ifsdraw.png");

@@ -1,0 +1,34 @@
+#include "app/ifs_export.h"
+
+#include <cmath>
+
+#include "app/recipe.h"
+#include "app/version.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/ifs_file.h"
+#include "program/globals.h"
+
+std::optional<std::string> ExportedSet(std::string* problem) {
+  const int maps = static_cast<int>(G.K);
+  if (!ShowsTransformSet(G.state) || G.state == State::kCoefficientEntry || maps < 1 || maps > kMaxMaps) {
+    *problem = "there is no transform set on screen to export";
+    return std::nullopt;
+  }
+  ifs::Entry entry;
+  const int catalogueEntry = static_cast<int>(G.KK);
+  const bool fromCatalogue = G.DE == 1 && catalogueEntry >= 1 && catalogueEntry <= kCatalogueSize;
+  entry.name = fromCatalogue ? ifs::WrittenName(kCatalogue[static_cast<size_t>(catalogueEntry - 1)].name) : "typed set";
+  for (size_t i = 1; i <= static_cast<size_t>(maps); ++i) {
+    const ifs::Map map{G.A[i], G.B[i], G.C[i], G.D[i], G.P[i], G.Q[i], std::nullopt};
+    for (const float value : {map.A, map.B, map.C, map.D, map.P, map.Q}) {
+      if (!std::isfinite(value)) {
+        *problem = "map " + std::to_string(i) + " holds a number that is not finite";
+        return std::nullopt;
+      }
+    }
+    entry.maps.push_back(map);
+  }
+  const std::string origin =
+      fromCatalogue ? "built-in set " + std::to_string(catalogueEntry) + ", " + entry.name : "a set typed in by hand";
+  return ifs::Write({entry}, std::string("exported by ifsdraw ") + kVersion + ": " + origin);
+}
