@@ -44,8 +44,8 @@ function own(maps) {
   return '2' + maps.length + '<Return>' + maps.map((m) => m.split(' ').map((v) => v + '<Return>').join('')).join('');
 }
 const kRunaway = own(['2 0 0 0 2 0']) + '1,1<Return>';
-const kFern = own(['0 0 0 0 .16 0', '.85 .04 0 -.04 .85 1.6', '.2 -.26 0 .23 .22 1.6', '-.15 .28 0 .26 .24 .44']);
-const kFive = own(['.5 0 0 0 .5 0', '.5 0 .5 0 .5 0', '.5 0 0 0 .5 .5', '.5 0 .25 0 .5 .25', '.3 .1 .2 -.1 .3 .1']);
+const kFern = own(['0 0 0 0 .16 0', '.85 .04 0 -.04 .85 1.6', '.2 -.26 0 .23 .22 1.6', '-.15 .28 0 .26 .24 .44']) + '0,0<Return>';
+const kFive = own(['.5 0 0 0 .5 0', '.5 0 .5 0 .5 0', '.5 0 0 0 .5 .5', '.5 0 .25 0 .5 .25', '.3 .1 .2 -.1 .3 .1']) + '0,0<Return>';
 
 // name, keys (each ends on a hold, where the picture is taken), what it is
 // there for, and whether re-running it step by step takes seconds at most
@@ -54,13 +54,13 @@ const kSessions = [
   ['start-up', '<steps 3>', 'during start-up, before the menu shows', true],
   ['main-menu', '<steps 400>', 'the main menu waiting for a key', true],
   ['selection', '1<Down><Right><Right><steps 300>', 'the selection grid after moves', true],
-  ['catalogue-loading', selection(5) + '<steps 2>', 'a catalogue entry being loaded', true],
+  ['catalogue-loading', selection(5) + '<steps 8>', 'a catalogue entry being loaded', true],
   ['count-typed', '2<steps 40>4<steps 25>', 'a moment at a prompt: the count half typed', true],
-  ['set-up', selection(9) + '<steps 6>', 'the drawing set-up under way', true],
-  ['outlines', selection(9) + '<steps 14>', 'the set-up drawing the outlines', true],
+  ['set-up', selection(9) + '<steps 55>', 'the drawing set-up under way', true],
+  ['outlines', selection(9) + '<steps 70>', 'the set-up drawing the outlines', true],
   ['form-half-way', '23<Return>.5<Return>0<Return>0<Return>0<steps 30>',
    'the coefficient form half way, an answer half typed', true],
-  ['table', own(['.5 0 0 0 .5 0', '.5 0 .5 0 .5 .5']) + '<steps 3>', 'the coefficient table being drawn', true],
+  ['table', own(['.5 0 0 0 .5 0', '.5 0 .5 0 .5 .5']) + '<steps 25>', 'the coefficient table being drawn', true],
   ['start-point-typed', selection(2) + '0,<steps 50>', 'a moment at the start-point prompt, half typed', true],
   ['key-help', demo(2) + '<steps 2>', 'the key help shown before the drawing', true],
   ['drawing', kGasket + '<steps 400000>', 'the gasket drawing', true],
@@ -75,7 +75,7 @@ const kSessions = [
   ['f3-menu', demo(7) + '<steps 30000><F3><steps 100>', 'back at the menu after F3', true],
   ['f2-at-prompt', kGasket + '<steps 20000><F1><steps 30><F2><steps 5000>', 'F2 taken at the form\'s prompt', true],
   ['overflow', kRunaway + '<steps 3000>', 'the overflow message waiting for a key', true],
-  ['overflow-shown', kRunaway + '<steps 150>', 'the overflow message being written', true],
+  ['overflow-shown', kRunaway + '<steps 1975>', 'the overflow message just written, waiting', true],
   ['after-overflow', kRunaway + '<steps 3000>1<steps 200>', 'a key after the overflow: the menu again', true],
   ['long-hold', kGasket + '<steps 1200000000>', 'a hold of more than 10^9 steps', false],
   ['f2-after-long-hold', demo(9) + '<steps 1100000000><F2><steps 300000>', 'F2 after a hold of more than 10^9 steps',
