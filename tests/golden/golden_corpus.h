@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ struct Item {
   std::string opened;  // ScreenHash of the screen as opened
   std::string more;    // and after 100 000 more points
 };
+
+// How a test names an item in its output.
+inline void PrintTo(const Item& item, std::ostream* out) { *out << item.session << " " << item.kind; }
 
 // Every item of corpus.tsv in `dir`.
 inline std::vector<Item> ReadCorpus(const std::string& dir) {
