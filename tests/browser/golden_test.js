@@ -25,6 +25,11 @@ const kFewPoints = 100;
 
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'ifsdraw-golden-'));
 
+// ?rate=1 holds a drawing nearly still, but is slow to carry a command or a
+// set-up to its end: an item that moves on opens at ?rate=100, where more
+// points may come.
+const kFewPointsMovingOn = 3000;
+
 // The screen the page must come to after opening `item`: the item's own
 // where the program waits or draws on (a picture of the corpus with the
 // same pixels), else where the headless runner comes to first.
@@ -44,7 +49,7 @@ function expectedScreen(item, items) {
 // '' when `shown` is `expected` but for the input cursor (the two pixel
 // rows at the foot of one text cell) and, where `points` allows, a few
 // points in the maps' colours on the plane.
-function matches(shown, expected, points) {
+function matches(shown, expected, points, allowed) {
   if (shown.width !== h.kWidth || shown.height !== h.kHeight) return `canvas is ${shown.width}x${shown.height}`;
   let cursorCell = -1, added = 0;
   for (let i = 0; i < h.kWidth * h.kHeight; i++) {
@@ -56,16 +61,16 @@ function matches(shown, expected, points) {
       cursorCell = cell;
       continue;
     }
-    if (points && y < 400 && kMapColours.has(rgb.join(',')) && ++added <= kFewPoints) continue;
+    if (points && y < 400 && kMapColours.has(rgb.join(',')) && ++added <= allowed) continue;
     return `pixel (${x}, ${y}) is ${rgb}, expected ${[0, 1, 2].map((k) => expected.rgba[i * 4 + k])}`;
   }
   return '';
 }
 
-async function expectScreen(page, expected, points, what) {
+async function expectScreen(page, expected, points, allowed, what) {
   let problem = '';
   for (const deadline = Date.now() + 30000; Date.now() < deadline;) {
-    problem = matches(await h.canvasPicture(page), expected, points);
+    problem = matches(await h.canvasPicture(page), expected, points, allowed);
     if (!problem) return;
     await page.waitForTimeout(200);
   }
@@ -97,7 +102,7 @@ async function main() {
   if (!h.canRun(site, headless, 'moments inside a command')) return 1;
   const items = readCorpus(corpusDir);
   const server = await h.serveSite(site);
-  const address = `http://127.0.0.1:${server.address().port}/?rate=1`;
+  const origin = `http://127.0.0.1:${server.address().port}/`;
   const browser = await h.launch();
   try {
     const context = await browser.newContext({viewport: {width: 1400, height: 1000}, locale: 'en-US'});
@@ -109,6 +114,8 @@ async function main() {
       cases.push([`${item.session}: the ${item.kind === 'keys' ? 'key-only picture' : item.kind} opens as it did`,
         async () => {
           const expected = expectedScreen(item, items);
+          const movesOn = item.then === 'moves';
+          const address = origin + (movesOn ? '?rate=100' : '?rate=1');
           if (item.kind === 'link') {
             await page.goto('about:blank');
             await page.goto(address + '#' + item.source);
@@ -123,7 +130,8 @@ async function main() {
           }
           const notice = await page.evaluate(() => document.getElementById('notice').textContent);
           if (notice.startsWith('Cannot')) throw new Error(notice);
-          await expectScreen(page, expected, item.then !== 'waits', item.source);
+          await expectScreen(page, expected, item.then !== 'waits', movesOn ? kFewPointsMovingOn : kFewPoints,
+                             item.source);
         }]);
     }
     cases.push(h.noErrorsCase(errors));
