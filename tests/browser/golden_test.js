@@ -1,0 +1,146 @@
+// The golden corpus (tests/golden) opened in the page: every link in the
+// address, every picture and key-only picture dropped on the page. Each
+// must show the screen the build that made the corpus drew. At ?rate=1 a
+// drawing barely moves on meanwhile; a moment inside a command or a set-up
+// goes on to where the program waits or draws, as the headless runner
+// goes on from it.
+//   node golden_test.js --site build/web --headless build/test/ifsdraw-headless
+//                       --corpus tests/golden
+'use strict';
+const {execFileSync} = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const h = require('./harness');
+const {readPng} = require('./png');
+const {readCorpus, screenHash} = require('../golden/corpus');
+
+const site = h.option('--site', path.join(__dirname, '..', '..', 'build', 'web'));
+const headless = h.option('--headless', null);
+const corpusDir = h.option('--corpus', path.join(__dirname, '..', 'golden'));
+
+// The maps' colours, in which a drawing adds its points.
+const kMapColours = new Set(['0,255,0', '255,255,0', '128,128,128', '255,128,128', '128,255,128']);
+const kFewPoints = 100;
+
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'ifsdraw-golden-'));
+
+// ?rate=1 holds a drawing nearly still, but is slow to carry a command or a
+// set-up to its end: an item that moves on opens at ?rate=100, where more
+// points may come.
+const kFewPointsMovingOn = 3000;
+
+// The screen the page must come to after opening `item`: the item's own
+// where the program waits or draws on (a picture of the corpus with the
+// same pixels), else where the headless runner comes to first.
+function expectedScreen(item, items) {
+  if (item.then !== 'moves') {
+    const same = items.find((other) => other.kind === 'picture' && other.opened === item.opened);
+    if (!same) throw new Error(`no picture in the corpus shows ${item.opened}`);
+    const picture = readPng(fs.readFileSync(same.source));
+    if (screenHash(picture) !== item.opened) throw new Error(`${same.source} is not as the corpus was made`);
+    return picture;
+  }
+  const file = path.join(scratch, 'next.png');
+  execFileSync(headless, ['--replay', item.source, '--points', '1', '--png', file]);
+  return readPng(fs.readFileSync(file));
+}
+
+// '' when `shown` is `expected` but for the input cursor (the two pixel
+// rows at the foot of one text cell) and, where `points` allows, a few
+// points in the maps' colours on the plane.
+function matches(shown, expected, points, allowed) {
+  if (shown.width !== h.kWidth || shown.height !== h.kHeight) return `canvas is ${shown.width}x${shown.height}`;
+  let cursorCell = -1, added = 0;
+  for (let i = 0; i < h.kWidth * h.kHeight; i++) {
+    const rgb = [0, 1, 2].map((k) => shown.rgba[i * 4 + k]);
+    if (rgb.every((value, k) => value === expected.rgba[i * 4 + k])) continue;
+    const x = i % h.kWidth, y = Math.floor(i / h.kWidth);
+    const cell = Math.floor(y / 18) * 80 + Math.floor(x / 8);
+    if (y % 18 >= 16 && (cursorCell < 0 || cursorCell === cell)) {
+      cursorCell = cell;
+      continue;
+    }
+    if (points && y < 400 && kMapColours.has(rgb.join(',')) && ++added <= allowed) continue;
+    return `pixel (${x}, ${y}) is ${rgb}, expected ${[0, 1, 2].map((k) => expected.rgba[i * 4 + k])}`;
+  }
+  return '';
+}
+
+async function expectScreen(page, expected, points, allowed, what) {
+  let problem = '';
+  for (const deadline = Date.now() + 30000; Date.now() < deadline;) {
+    problem = matches(await h.canvasPicture(page), expected, points, allowed);
+    if (!problem) return;
+    await page.waitForTimeout(200);
+  }
+  throw new Error(`${what}: ${problem}`);
+}
+
+async function noticeMatching(page, pattern) {
+  try {
+    await page.waitForFunction((source) => new RegExp(source).test(document.getElementById('notice').textContent),
+                               pattern.source, {timeout: 60000});
+  } catch (error) {
+    const text = await page.evaluate(() => document.getElementById('notice').textContent);
+    throw new Error(`the notice says "${text}", not ${pattern}`);
+  }
+}
+
+// Drops `file` on the page, as a desktop's file manager does.
+function drop(page, file) {
+  return page.evaluate(([base64, fileName]) => {
+    const data = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([data], fileName, {type: 'image/png'}));
+    document.getElementById('screen').dispatchEvent(
+        new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+  }, [fs.readFileSync(file).toString('base64'), path.basename(file)]);
+}
+
+async function main() {
+  if (!h.canRun(site, headless, 'moments inside a command')) return 1;
+  const items = readCorpus(corpusDir);
+  const server = await h.serveSite(site);
+  const origin = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await h.launch();
+  try {
+    const context = await browser.newContext({viewport: {width: 1400, height: 1000}, locale: 'en-US'});
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(String(error)));
+    const cases = [];
+    for (const item of items) {
+      cases.push([`${item.session}: the ${item.kind === 'keys' ? 'key-only picture' : item.kind} opens as it did`,
+        async () => {
+          const expected = expectedScreen(item, items);
+          const movesOn = item.then === 'moves';
+          const address = origin + (movesOn ? '?rate=100' : '?rate=1');
+          if (item.kind === 'link') {
+            await page.goto('about:blank');
+            await page.goto(address + '#' + item.source);
+            await noticeMatching(page, /^Opened the link$|Cannot/);
+          } else {
+            // A fresh page, so that no earlier notice is taken for this one.
+            await page.goto('about:blank');
+            await page.goto(address);
+            await h.settled(page);
+            await drop(page, item.source);
+            await noticeMatching(page, /^Opened the picture|Cannot/);
+          }
+          const notice = await page.evaluate(() => document.getElementById('notice').textContent);
+          if (notice.startsWith('Cannot')) throw new Error(notice);
+          await expectScreen(page, expected, item.then !== 'waits', movesOn ? kFewPointsMovingOn : kFewPoints,
+                             item.source);
+        }]);
+    }
+    cases.push(h.noErrorsCase(errors));
+    return await h.runCases(cases);
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(scratch, {recursive: true, force: true});
+  }
+}
+
+h.exitWith(main);
