@@ -13,29 +13,35 @@
 namespace {
 
 // Runs a fresh program through `prelude` on a headless console, to its
-// arrival, keeping the globals of the program that is running.
+// arrival, keeping the globals of the program that is running, also when
+// the moment is refused there (MomentRefused goes on to the caller).
 bool Arrives(console::Prelude prelude) {
-  const Globals running = G;
-  console::Console* const runningConsole = con;
-  bool arrived = true;
+  struct KeepRunning {
+    Globals globals = G;
+    console::Console* console = con;
+    ~KeepRunning() { G = globals, con = console; }
+  } keep;
   try {
     console::HeadlessConsole probe({}, 0, {}, std::move(prelude));
     RunProgramOn(probe);
   } catch (const console::PreludeMismatch&) {
-    arrived = false;
+    return false;
   }
-  G = running;
-  con = runningConsole;
-  return arrived;
+  return true;
 }
 
 // A run with stretches run short that parts from the recording (an
 // overflow that came at another step) is tried again re-running every step,
 // as the headless replay does.
 std::optional<OpenedMoment> Opened(const Moment& moment, Return how, std::string* error) {
-  for (const Return way : {how, Return::kRerun}) {
-    if (Arrives(PreludeTo(moment, way))) return OpenedMoment{PreludeTo(moment, way), way != Return::kFresh};
-    if (way == Return::kRerun) break;
+  try {
+    for (const Return way : {how, Return::kRerun}) {
+      if (Arrives(PreludeTo(moment, way))) return OpenedMoment{PreludeTo(moment, way), way != Return::kFresh};
+      if (way == Return::kRerun) break;
+    }
+  } catch (const MomentRefused& refused) {
+    if (error != nullptr) *error = refused.reason;
+    return std::nullopt;
   }
   if (error != nullptr) *error = "the moment does not match its keys: re-running them leads elsewhere";
   return std::nullopt;
