@@ -28,9 +28,7 @@ int MapCount(const Globals& g) { return std::clamp(static_cast<int>(g.K), 0, kMa
 bool Same(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The current map's six coefficients, in the order steps 9 to 14 copy them.
-std::array<float, 6> CurrentMap(const Globals& g) {
-  return {g.map.A, g.map.B, g.map.C, g.map.D, g.map.P, g.map.Q};
-}
+std::array<float, 6> CurrentMap(const Globals& g) { return {g.map.A, g.map.B, g.map.C, g.map.D, g.map.P, g.map.Q}; }
 std::array<float, 6> MapRow(const Globals& g, int map) {
   const auto r = static_cast<size_t>(map);
   return {g.A[r], g.B[r], g.C[r], g.D[r], g.P[r], g.Q[r]};

@@ -73,9 +73,8 @@ TEST(MomentValues, ADrawingOpensAtEveryCheckOfItsPasses) {
     std::string error;
     const auto read = ReadMomentText(MomentText(taken), taken.keys, &error);
     ASSERT_TRUE(read) << error;
-    const auto restored =
-        SeenOf(std::make_unique<console::HeadlessConsole>(Script("<steps 40>"), 0, console::HeadlessConsole::Refill{},
-                                                          PreludeTo(*read, Return::kRestore)));
+    const auto restored = SeenOf(std::make_unique<console::HeadlessConsole>(
+        Script("<steps 40>"), 0, console::HeadlessConsole::Refill{}, PreludeTo(*read, Return::kRestore)));
     EXPECT_TRUE(restored == SeenOf(std::make_unique<console::HeadlessConsole>(Script(taken.keys + "<steps 40>"), 0)));
   }
 }
