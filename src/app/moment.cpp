@@ -64,7 +64,8 @@ std::string ProblemAtArrival(const Moment& moment) {
   if (moment.state != static_cast<uint8_t>(State::kDrawing)) return {};
   Globals drawn = G;
   PutDrawing(drawn, moment.drawing);
-  return RendererValuesProblem(drawn, moment.endStep - moment.stateStep);
+  // The state's first check is the step after the one it began at.
+  return RendererValuesProblem(drawn, moment.endStep - moment.stateStep - 1);
 }
 
 }  // namespace

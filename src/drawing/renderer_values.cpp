@@ -19,7 +19,7 @@ struct Position {
 };
 
 Position PositionOf(int64_t checks) {
-  if (checks < kFirstPassChecks) return {true, checks == 0 ? 0 : static_cast<int>(checks) + 6};
+  if (checks < kFirstPassChecks) return {true, checks <= 0 ? 0 : static_cast<int>(checks) + 6};
   return {false, static_cast<int>((checks - kFirstPassChecks) % kChecksPerPass) + 1};
 }
 

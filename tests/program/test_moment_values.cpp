@@ -32,15 +32,16 @@ const int64_t kLongHold = console::kExactStretch + 12345;
 
 std::vector<console::ScriptItem> Script(const std::string& keys) { return *console::ParseKeyScript(keys, nullptr); }
 
-// The keys of the gasket drawn until `checks` checks after its drawing
-// began, and after `hold` steps first when it is given (a hold that runs
-// short: the drawing then stands in its fast passes).
+// The keys of the gasket drawn until its drawing's check `checks` (0 for
+// its first), after `hold` steps more when it is given (a hold that runs
+// short: the drawing then stands in its fast passes). A moment is taken at
+// a check, which comes after the step the state began at.
 std::string DrawnFor(int64_t checks, int64_t hold = 0) {
   static const int64_t begins = [] {
     const ProgramRun run(kGasket + "<steps 1000>", 0);
     return run.G().stateStep - (run.console().StepsTaken() - 1000);
   }();
-  return kGasket + "<steps " + std::to_string(begins + hold + checks) + ">";
+  return kGasket + "<steps " + std::to_string(begins + 1 + hold + checks) + ">";
 }
 
 Moment MomentAfter(const std::string& keys) {
@@ -145,11 +146,15 @@ TEST(MomentValues, AForgedMomentIsRefusedThroughEveryDoor) {
     // The headless replay of a picture and of a link.
     std::string error;
     const auto read = ReadMomentText(text, moment.keys, &error);
-    if (read) EXPECT_FALSE(RunToMoment(*read, Return::kRestore, 1000, &error));
+    if (read) {
+      EXPECT_FALSE(RunToMoment(*read, Return::kRestore, 1000, &error));
+    }
     EXPECT_NE(error.find(forgery.why), std::string::npos) << error;
     error.clear();
     const auto fromLink = ReadLink(link, &error);
-    if (fromLink) EXPECT_FALSE(RunToMoment(*fromLink, LinkReturn(*fromLink), 1000, &error));
+    if (fromLink) {
+      EXPECT_FALSE(RunToMoment(*fromLink, LinkReturn(*fromLink), 1000, &error));
+    }
     EXPECT_NE(error.find(forgery.why), std::string::npos) << error;
 
     // The window's and the page's way: a picture's bytes, a file, a link.
