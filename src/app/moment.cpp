@@ -60,8 +60,10 @@ std::optional<Moment> Checked(std::optional<Moment> moment, std::string* error) 
 // What is wrong with the moment's values beside the globals its keys made,
 // which the codec could not tell alone: R and CO must suit the transform
 // set wherever the drawing stands.
-std::string ProblemAtArrival(const Moment& moment) {
-  if (moment.state != static_cast<uint8_t>(State::kDrawing)) return {};
+std::string ProblemAtArrival(const console::Console& console, const Moment& moment) {
+  // A function key's command that interrupted the drawing leaves it for
+  // good: the renderer does not read its variables again.
+  if (moment.state != static_cast<uint8_t>(State::kDrawing) || console.RunningCommand()) return {};
   Globals drawn = G;
   PutDrawing(drawn, moment.drawing);
   // The state's first check is the step after the one it began at.
@@ -106,7 +108,8 @@ console::Prelude PreludeTo(const Moment& moment, Return how) {
     if (static_cast<uint8_t>(G.state) != moment.state || G.stateStep != moment.stateStep ||
         DigestNow(console) != moment.digest)
       return false;
-    if (std::string problem = ProblemAtArrival(moment); !problem.empty()) throw MomentRefused{std::move(problem)};
+    if (std::string problem = ProblemAtArrival(console, moment); !problem.empty())
+      throw MomentRefused{std::move(problem)};
     if (how == Return::kRerun) {
       const bool planeMatches =
           moment.plane.empty() || std::equal(moment.plane.begin(), moment.plane.end(), console.screen().plane.begin());
