@@ -1,18 +1,23 @@
 // A link from anyone: decoding it must never crash, hang or read out of
-// bounds, and whatever it accepts must come back the same from its own link.
+// bounds, whatever it accepts must come back the same from its own link,
+// and the program must run on from it safely.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
-#include "picture/moment_codec.h"
+#include "app/moment.h"
+#include "run_moment.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view link(reinterpret_cast<const char*>(data), size);
-  const auto moment = console::DecodeLink(link, nullptr);
+  const auto moment = ReadLink(link, nullptr);
   if (!moment) return 0;
-  const auto again = console::DecodeLink(console::LinkOf(*moment), nullptr);
+  const auto again = ReadLink(LinkOf(*moment), nullptr);
   if (!again || again->keys != moment->keys || again->endStep != moment->endStep || again->digest != moment->digest)
     std::abort();
+  // A link that is not exact goes on from its values at once: that is the
+  // way that trusts them.
+  RunMoment(*moment, Return::kFresh);
   return 0;
 }

@@ -1,12 +1,13 @@
 // A picture's moment text from anyone: reading it must never crash, hang or
-// read out of bounds, and whatever it accepts must read back the same
-// after writing it again.
+// read out of bounds, whatever it accepts must read back the same after
+// writing it again, and the program must run on from it safely.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "picture/moment_codec.h"
+#include "app/moment.h"
+#include "run_moment.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The first line is the key script, the rest the moment's text.
@@ -14,9 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t newline = input.find('\n');
   if (newline == std::string::npos) return 0;
   std::string error;
-  const auto moment = console::DecodeMomentText(input.substr(newline + 1), input.substr(0, newline), &error);
+  const auto moment = ReadMomentText(input.substr(newline + 1), input.substr(0, newline), &error);
   if (!moment) return 0;
-  const auto again = console::DecodeMomentText(console::MomentText(*moment), moment->keys, &error);
+  const auto again = ReadMomentText(MomentText(*moment), moment->keys, &error);
   if (!again || again->plane != moment->plane || again->digest != moment->digest) std::abort();
+  RunMoment(*moment, Return::kRestore);
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "drawing/renderer_values.h"
 #include "program/globals.h"
 
 namespace {
@@ -41,18 +42,32 @@ std::array<float, 12> DrawingNow() {
   return {G.X, G.Y, G.XD, G.YD, G.map.A, G.map.B, G.map.C, G.map.D, G.map.P, G.map.Q, G.R, G.CO};
 }
 
-void PutDrawing(const std::array<float, 12>& v) {
-  G.X = v[0], G.Y = v[1], G.XD = v[2], G.YD = v[3];
-  G.map = {v[4], v[5], v[6], v[7], v[8], v[9]};
-  G.R = v[10], G.CO = v[11];
+void PutDrawing(Globals& g, const std::array<float, 12>& v) {
+  g.X = v[0], g.Y = v[1], g.XD = v[2], g.YD = v[3];
+  g.map = {v[4], v[5], v[6], v[7], v[8], v[9]};
+  g.R = v[10], g.CO = v[11];
 }
 
 std::optional<Moment> Checked(std::optional<Moment> moment, std::string* error) {
-  if (moment && moment->state > static_cast<uint8_t>(State::kOverflowRecovery)) {
-    if (error != nullptr) *error = "the moment holds a count out of range";
+  if (moment && moment->state > static_cast<uint8_t>(State::kLastState)) {
+    if (error != nullptr)
+      *error = "the moment is in a state this program does not have (" + std::to_string(moment->state) + ")";
     return std::nullopt;
   }
   return moment;
+}
+
+// What is wrong with the moment's values beside the globals its keys made,
+// which the codec could not tell alone: R and CO must suit the transform
+// set wherever the drawing stands.
+std::string ProblemAtArrival(const console::Console& console, const Moment& moment) {
+  // A function key's command that interrupted the drawing leaves it for
+  // good: the renderer does not read its variables again.
+  if (moment.state != static_cast<uint8_t>(State::kDrawing) || console.RunningCommand()) return {};
+  Globals drawn = G;
+  PutDrawing(drawn, moment.drawing);
+  // The state's first check is the step after the one it began at.
+  return RendererValuesProblem(drawn, moment.endStep - moment.stateStep - 1);
 }
 
 }  // namespace
@@ -103,6 +118,8 @@ console::Prelude PreludeTo(const Moment& moment, Return how) {
     if (static_cast<uint8_t>(G.state) != moment.state || G.stateStep != moment.stateStep ||
         DigestNow(console) != moment.digest)
       return false;
+    if (std::string problem = ProblemAtArrival(console, moment); !problem.empty())
+      throw MomentRefused{std::move(problem)};
     if (how == Return::kRerun) {
       // Every step was run again: the keys' own check applies. A run cut
       // short has no plane of its own to check; the digest checks it.
@@ -113,7 +130,7 @@ console::Prelude PreludeTo(const Moment& moment, Return how) {
       return std::memcmp(drawing.data(), moment.drawing.data(), sizeof drawing) == 0 &&
              console.RandomState() == moment.randomState && console.PointsPlotted() == moment.points && planeMatches;
     }
-    PutDrawing(moment.drawing);
+    PutDrawing(G, moment.drawing);
     console.SetRandomState(moment.randomState);
     console.SetPointsPlotted(moment.points);
     if (how == Return::kRestore && !moment.plane.empty())

@@ -56,8 +56,16 @@ enum class Return {
   kRerun,    // every step run again, and the moment checked against what it made
 };
 
+// Thrown out of the run when it arrives at a moment whose values cannot go
+// with what its keys made (a map number past the transform set): the moment
+// is refused, however it was to be gone back to.
+struct MomentRefused {
+  std::string reason;
+};
+
 // The prelude that takes a fresh run of the program to `moment`; its
-// arrival fails (a mismatch) when the run does not arrive there.
+// arrival fails (a mismatch) when the run does not arrive there, and throws
+// MomentRefused before anything is put back when the moment cannot be.
 console::Prelude PreludeTo(const Moment& moment, Return how);
 
 // The way a link opens: kRerun when it is exact, kFresh otherwise.

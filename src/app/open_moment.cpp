@@ -109,17 +109,23 @@ std::optional<OpenedMoment> Refused(std::string* error, std::string reason) {
 // overflow that came at another step) is tried again re-running every step,
 // as the headless replay does, when that is quick.
 std::optional<OpenedMoment> Opened(const Moment& moment, Return how, std::string* error, const OpenProgress& progress) {
-  for (const Return way : {how, Return::kRerun}) {
-    if (way == Return::kRerun && how != Return::kRerun && !RerunIsQuick(moment.endStep))
-      return Refused(error, RerunTooLong(moment.endStep));
-    const bool slow = way == Return::kRerun;
-    const Probed probed = Probe(PreludeTo(moment, way), progress, slow);
-    if (probed.arrived) {
-      console::Prelude prelude = PreludeTo(moment, way);
-      if (slow) prelude = QuickWayTo(probed, std::move(prelude), progress);
-      return OpenedMoment{std::move(prelude), way != Return::kFresh};
+  try {
+    for (const Return way : {how, Return::kRerun}) {
+      if (way == Return::kRerun && how != Return::kRerun && !RerunIsQuick(moment.endStep))
+        return Refused(error, RerunTooLong(moment.endStep));
+      const bool slow = way == Return::kRerun;
+      const Probed probed = Probe(PreludeTo(moment, way), progress, slow);
+      if (probed.arrived) {
+        console::Prelude prelude = PreludeTo(moment, way);
+        if (slow) prelude = QuickWayTo(probed, std::move(prelude), progress);
+        return OpenedMoment{std::move(prelude), way != Return::kFresh};
+      }
+      if (slow) break;
     }
-    if (slow) break;
+  } catch (const MomentRefused& refused) {
+    // A value of the moment does not fit the transform set its keys make:
+    // no way back to it would draw what was saved.
+    return Refused(error, refused.reason);
   }
   return Refused(error, "the moment does not match its keys: re-running them leads elsewhere");
 }

@@ -49,6 +49,9 @@ std::unique_ptr<console::HeadlessConsole> RunToMoment(const Moment& moment, Retu
     } catch (const console::PreludeMismatch&) {
       // A stretch run short parted from the recording (an overflow that
       // came at another step): every step is run again.
+    } catch (const MomentRefused& refused) {
+      if (error != nullptr) *error = refused.reason;
+      return nullptr;
     }
     if (way == Return::kRerun) break;
     if (!RerunIsQuick(moment.endStep)) {

@@ -264,6 +264,10 @@ class Console {
   }
   // The graphics layer holds `plane` (palette indices, row by row).
 
+  bool RunningCommand() const { return runningCommand_; }
+  // A function key's command is running: the state it interrupted never
+  // goes on (the command continues at a state of its own).
+
   // --- Hints for back ends that put keys on the screen ---
 
   Awaited awaited() const { return awaited_; }
@@ -363,9 +367,6 @@ class Console {
 
   bool FunctionKeyQueueFull() const { return pendingCount_ == kMaxPendingFunctionKeys; }
   // No further press would be kept.
-
-  bool RunningCommand() const { return runningCommand_; }
-  // A function key's command is running.
 
   bool InFastLoop() const { return inFastLoop_; }
   // A fast loop (see FastLoop) has events served now, commands included.

@@ -24,6 +24,10 @@ namespace {
 // checksum at the end.
 constexpr size_t kZlibHeader = 2;
 constexpr size_t kZlibTrailer = 4;
+// How far past the code it decodes stb's decoder reads: four bytes, and as
+// many again so that a stream that runs on past the data is found out by
+// where it ends rather than read as zeros that are not there.
+constexpr size_t kReadAhead = 8;
 
 uint32_t Adler32(std::span<const uint8_t> bytes) {
   uint32_t a = 1, b = 0;
@@ -38,30 +42,47 @@ uint32_t BigEndianAt(std::span<const uint8_t> four) {
   return (uint32_t{four[0]} << 24) | (uint32_t{four[1]} << 16) | (uint32_t{four[2]} << 8) | uint32_t{four[3]};
 }
 
+// Where the deflate stream that `stream` has just decoded ends, in bits
+// from the start of its input.
+size_t StreamEndBits(const stbi__zbuf& stream, const uint8_t* start) {
+  // The decoder reads whole bytes ahead of the code it decodes; the bits it
+  // holds unread are not the stream's.
+  return static_cast<size_t>(stream.zbuffer - start) * 8 - static_cast<size_t>(stream.num_bits);
+}
+
 std::optional<std::vector<uint8_t>> Decode(std::span<const uint8_t> in, size_t maxOut, bool zlib, std::string* error) {
   const auto fail = [&](const char* message) -> std::optional<std::vector<uint8_t>> {
     if (error != nullptr) *error = message;
     return std::nullopt;
   };
-  if (in.size() > INT32_MAX || maxOut >= INT32_MAX) return fail("the compressed data is too large");
+  if (in.size() > INT32_MAX - kReadAhead || maxOut >= INT32_MAX) return fail("the compressed data is too large");
   // One byte more than allowed tells data that would inflate past the cap.
   std::vector<uint8_t> out(maxOut + 1);
-  // stb's decoder reads a few bits ahead of the code it decodes and fails
-  // when those lie past the data's end: zlib's checksum gives it that room,
-  // raw deflate needs bytes of its own after the end (they are not read).
+  // stb's decoder reads a few bytes ahead of the code it decodes and fails
+  // when those lie past the data's end: it is given zeros to read there.
   std::vector<uint8_t> padded(in.begin(), in.end());
-  padded.resize(in.size() + kZlibTrailer);
-  const auto* source = reinterpret_cast<const char*>(padded.data());
+  padded.resize(in.size() + kReadAhead);
+  stbi__zbuf stream{};
+  stream.zbuffer = padded.data();
+  stream.zbuffer_end = padded.data() + padded.size();
   auto* target = reinterpret_cast<char*>(out.data());
-  const int size = static_cast<int>(padded.size());
-  const int room = static_cast<int>(out.size());
-  const int length = zlib ? stbi_zlib_decode_buffer(target, room, source, size)
-                          : stbi_zlib_decode_noheader_buffer(target, room, source, size);
   // stb fails the same way when the output does not fit as when the data
   // is damaged.
-  if (length < 0) return fail("the compressed data is damaged, or inflates to too much");
-  if (static_cast<size_t>(length) > maxOut) return fail("the compressed data inflates to too much");
-  out.resize(static_cast<size_t>(length));
+  if (!stbi__do_zlib(&stream, target, static_cast<int>(out.size()), 0, zlib ? 1 : 0))
+    return fail("the compressed data is damaged, or inflates to too much");
+  const auto length = static_cast<size_t>(stream.zout - stream.zout_start);
+  if (length > maxOut) return fail("the compressed data inflates to too much");
+  out.resize(length);
+  // The stream must end where the data does (before zlib's checksum), with
+  // its last byte's spare bits clear: anything after it is junk that some
+  // other reader might take for part of the data.
+  const size_t endBits = StreamEndBits(stream, padded.data());
+  const size_t endByte = (endBits + 7) / 8;
+  const size_t trailer = zlib ? kZlibTrailer : 0;
+  if (endByte + trailer > in.size()) return fail("the compressed data is cut short");
+  if (endByte + trailer < in.size()) return fail("the compressed data has bytes past its end");
+  if (endBits % 8 != 0 && (in[endByte - 1] >> (endBits % 8)) != 0)
+    return fail("the compressed data has bits past its end");
   // stb does not check zlib's checksum: a stream cut short can still
   // decode, so the checksum is what tells it.
   if (zlib && (in.size() < kZlibHeader + kZlibTrailer || Adler32(out) != BigEndianAt(in.last(kZlibTrailer))))

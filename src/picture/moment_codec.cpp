@@ -13,10 +13,6 @@
 namespace console {
 namespace {
 
-constexpr uint8_t kMomentVersion = 1;
-constexpr uint8_t kLinkVersion = 1;
-constexpr std::string_view kMomentPrefix = "m1.";
-constexpr std::string_view kLinkPrefix = "k1.";
 constexpr size_t kPlaneBytes = kPlaneWidth * kPlaneHeight / 2;  // two pixels a byte
 
 // A float's bits, so that the snapshot keeps every value exactly (NaN payloads and -0 included).
@@ -31,6 +27,9 @@ float FloatOf(uint32_t bits) {
   std::memcpy(&value, &bits, sizeof value);
   return value;
 }
+// Every count a moment holds is of event checks but its points, and every
+// point takes more than this many checks (a pass is sixteen).
+constexpr int64_t kChecksPerPointAtLeast = 8;
 // A moment's bytes: version, three counts, two 64-bit values, the state,
 // twelve floats, the plane's flag, then its check.
 constexpr size_t kMomentBytes = 1 + 3 * 8 + 2 * 8 + 1 + 12 * 4 + 1 + 4;
@@ -80,9 +79,25 @@ class Reader {
   size_t at_ = 0;
 };
 
+std::nullopt_t Fail(std::string* error, const std::string& message) {
+  if (error != nullptr) *error = message;
+  return std::nullopt;
+}
+
+bool IsWhole(float value, float low, float high) { return value >= low && value <= high && value == std::floor(value); }
+
+// Version 1: "m1." and "k1.". Saved pictures and links hold these bytes,
+// so this code reads them as it is for ever; a later layout is a version
+// of its own beside it, and the dispatch below picks one by the prefix.
+namespace v1 {
+
+constexpr uint8_t kVersion = 1;
+constexpr std::string_view kMomentPrefix = "m1.";
+constexpr std::string_view kLinkPrefix = "k1.";
+
 std::vector<uint8_t> MomentBytes(const Moment& moment, bool withPlane) {
   Writer out;
-  out.Byte(kMomentVersion);
+  out.Byte(kVersion);
   out.Word(static_cast<uint64_t>(moment.endStep), 8);
   out.Word(static_cast<uint64_t>(moment.points), 8);
   out.Word(static_cast<uint64_t>(moment.stateStep), 8);
@@ -100,18 +115,11 @@ std::vector<uint8_t> MomentBytes(const Moment& moment, bool withPlane) {
   return std::move(out.bytes());
 }
 
-std::nullopt_t Fail(std::string* error, const std::string& message) {
-  if (error != nullptr) *error = message;
-  return std::nullopt;
-}
-
-bool IsWhole(float value, float low, float high) { return value >= low && value <= high && value == std::floor(value); }
-
 // The moment in `in` (its keys given apart), every value checked.
 std::optional<Moment> ReadMomentBytes(Reader& in, std::string keys, std::string* error) {
   if (!in.Has(kMomentBytes)) return Fail(error, "the moment is cut short");
   Moment moment;
-  if (in.Byte() != kMomentVersion) return Fail(error, "the moment is of a version this program does not know");
+  if (in.Byte() != kVersion) return Fail(error, "the moment is of a version this program does not know");
   moment.endStep = static_cast<int64_t>(in.Word(8));
   moment.points = static_cast<int64_t>(in.Word(8));
   moment.stateStep = static_cast<int64_t>(in.Word(8));
@@ -136,13 +144,19 @@ std::optional<Moment> ReadMomentBytes(Reader& in, std::string keys, std::string*
   if (!script) return Fail(error, IsNewerRevisionRefusal(problem) ? problem : "the moment's keys: " + problem);
   const auto prelude = PreludeOfScript(*script);
   if (!prelude || prelude->endStep != moment.endStep) return Fail(error, "the moment does not match its keys");
-  if (moment.points < 0 || moment.points > moment.endStep || moment.stateStep < 0 || moment.stateStep > moment.endStep)
-    return Fail(error, "the moment holds a count out of range");
+  if (moment.points < 0 || moment.points > moment.endStep / kChecksPerPointAtLeast + 1)
+    return Fail(error, "the moment holds a count of points its steps cannot have plotted");
+  if (moment.stateStep < 0 || moment.stateStep > moment.endStep)
+    return Fail(error, "the moment holds a state that begins past the moment");
   for (size_t i = 0; i < 10; ++i)
     if (!std::isfinite(moment.drawing[i])) return Fail(error, "the moment holds a number out of range");
   const float r = moment.drawing[10], co = moment.drawing[11];
-  if (!IsWhole(r, 0, 9) || !(co == 0 || (IsWhole(co, 4, 12) && static_cast<int>(co) % 2 == 0)))
-    return Fail(error, "the moment holds a map out of range");
+  // What the renderer holds as whole numbers: R a digit or a map, CO the
+  // colour of a map or none yet. Whether they suit the transform set is
+  // for the arrival to tell (app/moment.h).
+  if (!IsWhole(r, 0, 9)) return Fail(error, "the moment holds a map number out of range");
+  if (!(co == 0 || (IsWhole(co, 4, 12) && static_cast<int>(co) % 2 == 0)))
+    return Fail(error, "the moment holds a map colour out of range");
   moment.keys = std::move(keys);
   return moment;
 }
@@ -159,14 +173,11 @@ std::optional<Moment> ReadCheckedMoment(std::span<const uint8_t> bytes, std::str
   return moment;
 }
 
-}  // namespace
-
-std::string MomentText(const Moment& moment) {
+std::string EncodeMomentText(const Moment& moment) {
   return std::string(kMomentPrefix) + EncodeBase64Url(DeflateRaw(MomentBytes(moment, true)));
 }
 
 std::optional<Moment> DecodeMomentText(std::string_view text, std::string keys, std::string* error) {
-  if (!text.starts_with(kMomentPrefix)) return Fail(error, "the moment is of a kind this program does not know");
   const auto packed = DecodeBase64Url(text.substr(kMomentPrefix.size()));
   if (!packed) return Fail(error, "the moment is damaged (not base64url)");
   std::string problem;
@@ -175,9 +186,9 @@ std::optional<Moment> DecodeMomentText(std::string_view text, std::string keys, 
   return ReadCheckedMoment(*bytes, std::move(keys), error);
 }
 
-std::string LinkOf(const Moment& moment) {
+std::string EncodeLink(const Moment& moment) {
   Writer out;
-  out.Byte(kLinkVersion);
+  out.Byte(kVersion);
   out.Word(moment.keys.size(), 4);
   out.Bytes(std::span(reinterpret_cast<const uint8_t*>(moment.keys.data()), moment.keys.size()));
   out.Bytes(MomentBytes(moment, false));
@@ -185,20 +196,13 @@ std::string LinkOf(const Moment& moment) {
 }
 
 std::optional<Moment> DecodeLink(std::string_view link, std::string* error) {
-  if (link.size() > kMaxLinkText) return Fail(error, "the link is too long");
-  if (const size_t hash = link.find('#'); hash != std::string_view::npos) link.remove_prefix(hash + 1);
-  const size_t dot = link.find('.');
-  if (dot == std::string_view::npos || dot == 0 || link[0] != 'k')
-    return Fail(error, "not a link to a moment of ifsdraw");
-  if (link.substr(0, dot + 1) != kLinkPrefix)
-    return Fail(error, "the link is of a kind this program does not know (" + std::string(link.substr(0, dot)) + ")");
-  const auto packed = DecodeBase64Url(link.substr(dot + 1));
+  const auto packed = DecodeBase64Url(link.substr(kLinkPrefix.size()));
   if (!packed || packed->empty()) return Fail(error, "the link is damaged or cut short");
   std::string problem;
   const auto bytes = InflateRaw(*packed, 1 + 4 + kMaxKeysText + kMomentBytes, &problem);
   if (!bytes) return Fail(error, "the link is damaged or cut short");
   Reader in(*bytes);
-  if (!in.Has(5) || in.Byte() != kLinkVersion) return Fail(error, "the link is damaged or cut short");
+  if (!in.Has(5) || in.Byte() != kVersion) return Fail(error, "the link is damaged or cut short");
   const uint64_t keysSize = in.Word(4);
   if (keysSize > kMaxKeysText || !in.Has(keysSize)) return Fail(error, "the link is damaged or cut short");
   const auto keyBytes = in.Bytes(keysSize);
@@ -209,6 +213,45 @@ std::optional<Moment> DecodeLink(std::string_view link, std::string* error) {
   auto moment = ReadCheckedMoment(rest, std::move(keys), error);
   if (moment && !moment->plane.empty()) return Fail(error, "the link is damaged");
   return moment;
+}
+
+}  // namespace v1
+
+// The version a prefix such as "m1." or "k12." names: its letter, a whole
+// number, then a dot; 0 when it is none.
+int VersionOf(std::string_view prefixed, char letter) {
+  if (prefixed.empty() || prefixed[0] != letter) return 0;
+  int version = 0;
+  size_t at = 1;
+  for (; at < prefixed.size() && at < 6 && prefixed[at] >= '0' && prefixed[at] <= '9'; ++at)
+    version = version * 10 + (prefixed[at] - '0');
+  return at > 1 && at < prefixed.size() && prefixed[at] == '.' ? version : 0;
+}
+
+}  // namespace
+
+std::string MomentText(const Moment& moment) { return v1::EncodeMomentText(moment); }
+
+std::optional<Moment> DecodeMomentText(std::string_view text, std::string keys, std::string* error) {
+  switch (VersionOf(text, 'm')) {
+    case 1: return v1::DecodeMomentText(text, std::move(keys), error);
+    default: return Fail(error, "the moment is of a kind this program does not know");
+  }
+}
+
+std::string LinkOf(const Moment& moment) { return v1::EncodeLink(moment); }
+
+std::optional<Moment> DecodeLink(std::string_view link, std::string* error) {
+  if (link.size() > kMaxLinkText) return Fail(error, "the link is too long");
+  if (const size_t hash = link.find('#'); hash != std::string_view::npos) link.remove_prefix(hash + 1);
+  const size_t dot = link.find('.');
+  if (dot == std::string_view::npos || dot == 0 || link[0] != 'k')
+    return Fail(error, "not a link to a moment of ifsdraw");
+  switch (VersionOf(link, 'k')) {
+    case 1: return v1::DecodeLink(link, error);
+    default:
+      return Fail(error, "the link is of a kind this program does not know (" + std::string(link.substr(0, dot)) + ")");
+  }
 }
 
 }  // namespace console

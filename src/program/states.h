@@ -1,20 +1,24 @@
 // The program's states and the ways control leaves a running state.
 #pragma once
 
+// Saved pictures and links record the running state by its number, so each
+// keeps its value for ever: a new state takes the next number and becomes
+// kLastState, the highest a moment may hold.
 enum class State {
-  kStartUp,
-  kMainMenu,
-  kDemoSelection,
-  kCatalogueLoading,
-  kCountPrompt,
-  kDrawingSetUp,
-  kDrawingSetUpOutlines,  // the set-up from its outlines on, where F1 re-enters
-  kCoefficientEntry,
-  kCoefficientTable,
-  kStartPoint,
-  kKeyHelp,
-  kDrawing,
-  kOverflowRecovery,
+  kStartUp = 0,
+  kMainMenu = 1,
+  kDemoSelection = 2,
+  kCatalogueLoading = 3,
+  kCountPrompt = 4,
+  kDrawingSetUp = 5,
+  kDrawingSetUpOutlines = 6,  // the set-up from its outlines on, where F1 re-enters
+  kCoefficientEntry = 7,
+  kCoefficientTable = 8,
+  kStartPoint = 9,
+  kKeyHelp = 10,
+  kDrawing = 11,
+  kOverflowRecovery = 12,
+  kLastState = kOverflowRecovery,
 };
 
 // Thrown by a function-key command: abandons the running state and

@@ -254,11 +254,17 @@ TEST(Moment, ABadSnapshotIsRefusedWithAClearMessage) {
       {text.substr(0, text.size() / 2), "damaged"},
       {text.substr(0, 40) + (text[40] == 'A' ? 'B' : 'A') + text.substr(41), "damaged"},
       {"m1.***", "base64url"},
+      {"m1." + console::EncodeBase64Url([&] {
+         auto packed = console::DeflateRaw(bytes);
+         packed.push_back(0);
+         return packed;
+       }()),
+       "bytes past its end"},
       {changed(100, bytes[100] ^ 1, false), "check"},
       {changed(0, 2, true), "version"},
       {changed(1, bytes[1] ^ 1, true), "keys"},
-      {changed(16, 0x80, true), "range"},
-      {changed(41, 200, true), "range"},
+      {changed(16, 0x80, true), "points"},
+      {changed(41, 200, true), "state this program does not have (200)"},
       {floatAt(42, std::numeric_limits<float>::infinity()), "range"},
       {floatAt(82, 10), "map"},
       {floatAt(86, 5), "map"},
@@ -303,6 +309,12 @@ TEST(Moment, ABadLinkIsRefusedWithAClearMessage) {
       {flipped, "damaged"},
       {"k1.", "damaged"},
       {"k1.%%%", "damaged"},
+      {"k1." + console::EncodeBase64Url([&] {
+         auto packed = *console::DecodeBase64Url(link.substr(3));
+         packed.push_back(0x5a);
+         return packed;
+       }()),
+       "damaged"},
       {"k1." + std::string(5 << 20, 'A'), "too long"},
   };
   for (const auto& [bad, why] : cases) {

@@ -1,0 +1,64 @@
+#include "run_moment.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "app/headless_run.h"
+#include "backends/headless/headless_console.h"
+#include "console/prelude.h"
+
+namespace {
+
+// More steps than this on the way to the moment would spend the fuzzer's
+// time on the keys: a stretch run short is still some 17 million steps.
+constexpr int64_t kMostStepsOnTheWay = 2'000'000;
+const char kStepsAfter[] = "<steps 3000>";
+
+// The steps a run takes to the moment, stretches run short or not.
+int64_t StepsOnTheWay(const console::Prelude& prelude) {
+  int64_t from = 0, steps = 0;
+  const auto stretch = [&](int64_t to) {
+    const int64_t length = to - from;
+    steps += prelude.runShort && length > console::kExactStretch
+                 ? console::kExactStretch + (length - console::kExactStretch) % console::kStretchPeriod
+                 : length;
+    from = to;
+  };
+  for (const console::TimedKey& key : prelude.keys) stretch(key.step);
+  stretch(prelude.endStep);
+  return steps;
+}
+
+// Runs a fresh program through `prelude`; false when it parts from it.
+bool Run(console::Prelude prelude, const char* then) {
+  try {
+    auto script = console::ParseKeyScript(then, nullptr);
+    RunHeadless(std::make_unique<console::HeadlessConsole>(std::move(*script), 0, console::HeadlessConsole::Refill{},
+                                                           std::move(prelude)));
+  } catch (const console::PreludeMismatch&) {
+    return false;
+  } catch (const MomentRefused&) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void RunMoment(Moment moment, Return how) {
+  console::Prelude probe = PreludeTo(moment, how);
+  if (StepsOnTheWay(probe) > kMostStepsOnTheWay) return;
+  std::optional<Moment> there;
+  probe.arrive = [&there](console::Console& console) {
+    there = MomentNow(console, false);
+    return true;
+  };
+  if (!Run(std::move(probe), "") || !there) return;
+  moment.digest = there->digest;
+  moment.state = there->state;
+  moment.stateStep = there->stateStep;
+  Run(PreludeTo(moment, how), kStepsAfter);
+}
