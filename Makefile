@@ -105,16 +105,17 @@ deb: release
 	cd build/release && cpack -G DEB -B $(CURDIR)/build/deb
 	@ls build/deb/*.deb
 
-# The glyph table and the icons are made by make_glyphs and make_icon built
-# for this machine; the rest is compiled by emcc. build/web holds only the
+# The glyph table, the icons and the page's protocol.js are made by
+# make_glyphs, make_icon and make_protocol built for this machine; the rest is compiled by emcc. build/web holds only the
 # files a server serves.
 web: web-deps
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DIFSDRAW_TESTS=OFF
-	cmake --build build/release -j $(JOBS) --target make_glyphs make_icon
+	cmake --build build/release -j $(JOBS) --target make_glyphs make_icon make_protocol
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build/web-build -DCMAKE_BUILD_TYPE=Release \
 	  -DIFSDRAW_TESTS=OFF -DIFSDRAW_WINDOW=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node \
 	  -DIFSDRAW_GLYPH_TOOL=$(CURDIR)/build/release/make_glyphs -DIFSDRAW_WEB_DIR=$(CURDIR)/build/web \
-	  -DIFSDRAW_ICON_TOOL=$(CURDIR)/build/release/packaging/make_icon
+	  -DIFSDRAW_ICON_TOOL=$(CURDIR)/build/release/packaging/make_icon \
+	  -DIFSDRAW_PROTOCOL_TOOL=$(CURDIR)/build/release/make_protocol
 	NODE_PATH=/usr/share/nodejs cmake --build build/web-build -j $(JOBS)
 
 serve: web

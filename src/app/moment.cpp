@@ -22,7 +22,7 @@ uint64_t DigestNow(const console::Console& console) {
   for (int value : {screen.cursorColumn, screen.cursorRow, screen.colour, screen.windowFirst, screen.windowLast,
                     screen.cursorColour, int{screen.wrapPending}})
     hash.Add(value);
-  for (int n = 1; n <= 3; ++n) hash.Add(console.FunctionKeyArmed(n));
+  for (int n = 1; n <= console::kFunctionKeys; ++n) hash.Add(console.FunctionKeyArmed(n));
   hash.Add(G.K);
   for (const MapArray* array : {&G.A, &G.B, &G.P, &G.C, &G.D, &G.Q}) hash.Add(*array);
   for (float value :

@@ -3,10 +3,13 @@
 #include <string>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/selection_grid.h"
 #include "program/check_events.h"
 #include "program/states.h"
 
 namespace {
+
+using namespace catalogue;
 
 constexpr int kHighlight = 4;
 constexpr int kNormal = 7;
@@ -17,6 +20,10 @@ const std::string kDown(1, console::kKeyDown);
 const std::string kRight(1, console::kKeyRight);
 const std::string kLeft(1, console::kKeyLeft);
 const std::string kReturn(1, console::kKeyReturn);
+
+// The text cell of item (i, j) of the grid, both counted from 1.
+int ItemColumn(float i) { return static_cast<int>(i - 1) * kGridColumnStep + kGridFirstColumn; }
+int ItemRow(float j) { return static_cast<int>(j - 1) * kGridRowStep + kGridFirstRow; }
 
 const std::string& HighlightedName() { return G.AS[static_cast<size_t>(G.KK)]; }
 
@@ -73,18 +80,18 @@ State RunDemoSelection() {
     // clang-format on
     do {
       // clang-format off
-      CheckEvents(); con->Locate(static_cast<int>(G.I - 1) * 25 + 5, static_cast<int>(G.J) * 2 + 5);
-      CheckEvents(); con->PrintItems({G.AS[static_cast<size_t>((G.J - 1) * 3 + G.I)]}, true);
+      CheckEvents(); con->Locate(ItemColumn(G.I), ItemRow(G.J));
+      CheckEvents(); con->PrintItems({G.AS[static_cast<size_t>((G.J - 1) * kGridColumns + G.I)]}, true);
       CheckEvents(); G.I = G.I + 1;
       // clang-format on
-    } while (G.I <= 3);
+    } while (G.I <= kGridColumns);
     // clang-format off
     CheckEvents(); G.J = G.J + 1;
     // clang-format on
-  } while (G.J <= 8);
+  } while (G.J <= kGridRows);
   // clang-format off
-  CheckEvents(); G.LX = 5;
-  CheckEvents(); G.LY = 7;
+  CheckEvents(); G.LX = kGridFirstColumn;
+  CheckEvents(); G.LY = kGridFirstRow;
   CheckEvents(); G.KK = 1;
   // clang-format on
 
@@ -93,38 +100,38 @@ State RunDemoSelection() {
     for (;;) {
       WaitForKey();
       CheckEvents();
-      if (G.IS == kUp && G.LY > 7) {
+      if (G.IS == kUp && G.LY > kGridFirstRow) {
         UnHighlight();
         // clang-format off
-        CheckEvents(); G.KK = G.KK - 3;
-        CheckEvents(); G.LY = G.LY - 2;
+        CheckEvents(); G.KK = G.KK - kGridColumns;
+        CheckEvents(); G.LY = G.LY - kGridRowStep;
         // clang-format on
         break;
       }
       CheckEvents();
-      if (G.IS == kDown && G.LY < 21) {
+      if (G.IS == kDown && G.LY < kGridLastRow) {
         UnHighlight();
         // clang-format off
-        CheckEvents(); G.KK = G.KK + 3;
-        CheckEvents(); G.LY = G.LY + 2;
+        CheckEvents(); G.KK = G.KK + kGridColumns;
+        CheckEvents(); G.LY = G.LY + kGridRowStep;
         // clang-format on
         break;
       }
       CheckEvents();
-      if (G.IS == kRight && G.LX < 55) {
+      if (G.IS == kRight && G.LX < kGridLastColumn) {
         UnHighlight();
         // clang-format off
         CheckEvents(); G.KK = G.KK + 1;
-        CheckEvents(); G.LX = G.LX + 25;
+        CheckEvents(); G.LX = G.LX + kGridColumnStep;
         // clang-format on
         break;
       }
       CheckEvents();
-      if (G.IS == kLeft && G.LX > 5) {
+      if (G.IS == kLeft && G.LX > kGridFirstColumn) {
         UnHighlight();
         // clang-format off
         CheckEvents(); G.KK = G.KK - 1;
-        CheckEvents(); G.LX = G.LX - 25;
+        CheckEvents(); G.LX = G.LX - kGridColumnStep;
         // clang-format on
         break;
       }

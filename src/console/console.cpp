@@ -12,7 +12,7 @@
 namespace console {
 namespace {
 
-// The place of a save in the queue of function-key presses (1..3).
+// The place of a save in the queue of function-key presses (1..kFunctionKeys).
 constexpr uint8_t kSaveTurn = 0;
 
 // The cell where the typed answer starts, counted from the start of the
@@ -174,11 +174,11 @@ void Console::SetTextWindow(int firstRow, int rows) {
 void Console::SetWidth(int /*columns*/) {}
 
 void Console::BindFunctionKey(int key, void (*command)()) {
-  if (key >= 1 && key <= 3) commands_[key - 1] = command;
+  if (key >= 1 && key <= kFunctionKeys) commands_[key - 1] = command;
 }
 
 void Console::SetFunctionKeyTrap(int key, bool on) {
-  if (key >= 1 && key <= 3) armed_[key - 1] = on;
+  if (key >= 1 && key <= kFunctionKeys) armed_[key - 1] = on;
 }
 
 void Console::TypeKey(int key) {
@@ -196,7 +196,7 @@ int Console::TakeTypedKey() {
 }
 
 void Console::PressFunctionKey(int n) {
-  if (n >= 1 && n <= 3) Enqueue(static_cast<uint8_t>(n));
+  if (n >= 1 && n <= kFunctionKeys) Enqueue(static_cast<uint8_t>(n));
 }
 
 void Console::PressSaveKey() { Enqueue(kSaveTurn); }

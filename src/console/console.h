@@ -175,10 +175,10 @@ class Console {
   // The grid is always 80 columns wide; other widths are ignored.
 
   void BindFunctionKey(int key, void (*command)());
-  // Binds function key 1..3 to a command, run by CheckEvents once armed.
+  // Binds function key 1..kFunctionKeys to a command, run by CheckEvents once armed.
 
   void SetFunctionKeyTrap(int key, bool on);
-  // Arms (or disarms) function key 1..3. Presses of an unarmed key are
+  // Arms (or disarms) function key 1..kFunctionKeys. Presses of an unarmed key are
   // dropped when their turn comes.
 
   void CheckEvents() {
@@ -274,8 +274,8 @@ class Console {
   // What the program waiting for a key (in NextKey) will take; meaningful
   // only while it waits.
 
-  bool FunctionKeyArmed(int n) const { return n >= 1 && n <= 3 && armed_[n - 1]; }
-  // Function key n (1..3) is armed: a press of it would act.
+  bool FunctionKeyArmed(int n) const { return n >= 1 && n <= kFunctionKeys && armed_[n - 1]; }
+  // Function key n (1..kFunctionKeys) is armed: a press of it would act.
 
   std::pair<int, int> LastTextAt() const { return lastTextAt_; }
   // The cell (column, row) where the last printed text began: on a screen
@@ -335,7 +335,7 @@ class Console {
   // A key has been typed that the program has not taken yet.
 
   void PressFunctionKey(int n);
-  // Function key n (1..3) went down: queued for CheckEvents, which runs its
+  // Function key n (1..kFunctionKeys) went down: queued for CheckEvents, which runs its
   // command if the key is armed when its turn comes. A press beyond
   // kMaxPendingFunctionKeys waiting is dropped.
 
@@ -419,7 +419,7 @@ class Console {
   int64_t plotBudget_ = INT64_MAX;
   int64_t budgetStart_ = INT64_MAX;
   int64_t pointsCounted_ = 0;
-  // Pending function-key presses (1..3, or kSaveTurn), a ring of
+  // Pending function-key presses (1..kFunctionKeys, or kSaveTurn), a ring of
   // pendingCount_ from pendingFirst_, oldest first.
   std::array<uint8_t, kMaxPendingFunctionKeys> pendingKeys_{};
   int pendingFirst_ = 0;
@@ -427,8 +427,8 @@ class Console {
   bool runningCommand_ = false;
   bool inFastLoop_ = false;
   bool boundaryWanted_ = false;
-  void (*commands_[3])() = {nullptr, nullptr, nullptr};
-  bool armed_[3] = {false, false, false};
+  void (*commands_[kFunctionKeys])() = {};
+  bool armed_[kFunctionKeys] = {};
   std::deque<int> typedKeys_;  // ordinary keys typed, oldest first
   Awaited awaited_ = Awaited::kNothing;
   std::pair<int, int> lastTextAt_{0, 0};

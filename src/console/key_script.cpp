@@ -14,13 +14,22 @@ struct NamedKey {
   int key;
 };
 
+// The function keys are named F1, F2, ... up to kFunctionKeys.
 constexpr NamedKey kNamedKeys[] = {
-    {"Return", kKeyReturn},     {"Up", kKeyUp},
-    {"Down", kKeyDown},         {"Left", kKeyLeft},
-    {"Right", kKeyRight},       {"Backspace", kKeyBackspace},
-    {"F1", FunctionKeyCode(1)}, {"F2", FunctionKeyCode(2)},
-    {"F3", FunctionKeyCode(3)}, {"lt", '<'},
+    {"Return", kKeyReturn},       {"Up", kKeyUp}, {"Down", kKeyDown}, {"Left", kKeyLeft}, {"Right", kKeyRight},
+    {"Backspace", kKeyBackspace}, {"lt", '<'},
 };
+
+// The key code of function key `name` ("F1" .. "Fn"), or kNoKey.
+int FunctionKeyNamed(std::string_view name) {
+  if (name.size() < 2 || name.size() > 3 || name[0] != 'F' || name[1] == '0') return kNoKey;
+  int n = 0;
+  for (char c : name.substr(1)) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return kNoKey;
+    n = n * 10 + (c - '0');
+  }
+  return n <= kFunctionKeys ? FunctionKeyCode(n) : kNoKey;
+}
 
 std::optional<int64_t> ParseCount(std::string_view digits) {
   if (digits.empty() || digits.size() > 15) return std::nullopt;
@@ -110,6 +119,10 @@ std::optional<std::vector<ScriptItem>> ParseKeyScript(std::string_view script, s
     }
     const std::string_view name = script.substr(i + 1, close - i - 1);
     bool known = false;
+    if (const int key = FunctionKeyNamed(name); key != kNoKey) {
+      items.push_back({key, 0, 0});
+      known = true;
+    }
     for (const NamedKey& named : kNamedKeys) {
       if (name == named.name) {
         items.push_back({named.key, 0, 0});
@@ -148,6 +161,7 @@ std::optional<std::vector<ScriptItem>> ParseKeyScript(std::string_view script, s
 }
 
 std::string KeyToken(int key) {
+  if (IsFunctionKey(key)) return "<F" + std::to_string(FunctionKeyNumber(key)) + ">";
   for (const NamedKey& named : kNamedKeys)
     if (named.key == key) return "<" + std::string(named.name) + ">";
   return std::string(1, static_cast<char>(key));

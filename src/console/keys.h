@@ -11,9 +11,12 @@ constexpr int kKeyRight = 28;
 constexpr int kKeyLeft = 29;
 constexpr int kKeyUp = 30;
 constexpr int kKeyDown = 31;
-constexpr int kKeyF1 = 0x101;  // F1..F3 are kKeyF1 + 0 .. 2
+// The function keys F1, F2, ... numbered from 1: the program binds, arms and
+// records this many, and back ends and the page offer as many.
+constexpr int kFunctionKeys = 3;
+constexpr int kKeyF1 = 0x101;  // F1..Fn are kKeyF1 + 0 .. kFunctionKeys - 1
 constexpr int FunctionKeyCode(int n) { return kKeyF1 + n - 1; }
 constexpr int FunctionKeyNumber(int key) { return key - kKeyF1 + 1; }
-constexpr bool IsFunctionKey(int key) { return key >= kKeyF1 && key < kKeyF1 + 3; }
+constexpr bool IsFunctionKey(int key) { return key >= kKeyF1 && key < kKeyF1 + kFunctionKeys; }
 
 }  // namespace console

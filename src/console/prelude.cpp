@@ -68,7 +68,7 @@ void Console::ResetRun() {
   pointsCounted_ = 0;
   pendingFirst_ = pendingCount_ = 0;
   boundaryWanted_ = false;
-  for (int n = 0; n < 3; ++n) commands_[n] = nullptr, armed_[n] = false;
+  for (int n = 0; n < kFunctionKeys; ++n) commands_[n] = nullptr, armed_[n] = false;
   typedKeys_.clear();
   awaited_ = Awaited::kNothing;
   lastTextAt_ = {0, 0};

@@ -16,8 +16,8 @@
   const T = ifsdraw.texts;
   const K = T.keys;
 
-  // Console key codes (console/keys.h).
-  const kBackspace = 8, kReturn = 13, kRight = 28, kLeft = 29, kUp = 30, kDown = 31, kF1 = 0x101;
+  const P = ifsdraw.protocol;
+  const kKeys = P.keys;
 
   // The groups of keys, in their usual order. The program says what it can
   // take now; the groups that serve it come first and the rest are dimmed.
@@ -25,29 +25,31 @@
     ['digits', '0123456789'.split('').map((c) => ({label: c, key: c.charCodeAt(0)}))],
     ['signs', '.-+e,'.split('').map((c) => ({label: c, key: c.charCodeAt(0)}))],
     ['arrows', [
-      {label: '←', note: K.left, name: 'Left', key: kLeft, repeat: true},
-      {label: '↑', note: K.up, name: 'Up', key: kUp, repeat: true},
-      {label: '↓', note: K.down, name: 'Down', key: kDown, repeat: true},
-      {label: '→', note: K.right, name: 'Right', key: kRight, repeat: true},
+      {label: '←', note: K.left, name: 'Left', key: kKeys.left, repeat: true},
+      {label: '↑', note: K.up, name: 'Up', key: kKeys.up, repeat: true},
+      {label: '↓', note: K.down, name: 'Down', key: kKeys.down, repeat: true},
+      {label: '→', note: K.right, name: 'Right', key: kKeys.right, repeat: true},
     ]],
     ['edit', [
-      {label: '⌫', note: K.backspace, name: 'Backspace', key: kBackspace, repeat: true},
-      {label: '⏎', note: K.enter, name: 'Return', key: kReturn},
+      {label: '⌫', note: K.backspace, name: 'Backspace', key: kKeys.backspace, repeat: true},
+      {label: '⏎', note: K.enter, name: 'Return', key: kKeys.enter},
     ]],
-    ['fkeys', [
-      {label: 'F1', note: K.f1, name: 'F1', key: kF1}, {label: 'F2', note: K.f2, name: 'F2', key: kF1 + 1},
-      {label: 'F3', note: K.f3, name: 'F3', key: kF1 + 2},
-    ]],
+    // F1, F2, ... as many as the program has; each with its note (texts.js).
+    ['fkeys', Array.from({length: kKeys.functionKeys}, (_, n) => {
+      const name = 'F' + (n + 1);
+      return {label: name, note: K['f' + (n + 1)], name, key: kKeys.f1 + n};
+    })],
     ['page', []],
   ];
 
   // What the program waits for (console's Awaited) -> the groups that serve it.
+  const A = P.awaited;
   const kServing = {
-    0: [],                                // running
-    1: ['edit', 'digits', 'signs'],       // any key
-    2: ['digits'],                        // a menu choice
-    3: ['arrows', 'edit'],                // a move on a grid of items
-    4: ['digits', 'signs', 'edit'],       // an answer at a prompt
+    [A.nothing]: [],                           // running
+    [A.anyKey]: ['edit', 'digits', 'signs'],   // any key
+    [A.choice]: ['digits'],                    // a menu choice
+    [A.gridMove]: ['arrows', 'edit'],          // a move on a grid of items
+    [A.answer]: ['digits', 'signs', 'edit'],   // an answer at a prompt
   };
 
   const element = document.getElementById('bar');

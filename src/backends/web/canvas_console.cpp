@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "backends/web/page_protocol.h"
 #include "console/palette.h"
 
 // The worker's side of the page (canvas_worker.js) holds the keys that came
@@ -35,10 +36,16 @@ EM_ASYNC_JS(void, web_yield, (), {
 
 // Sends a frame to the page: the rows of the composed screen from `top` on
 // that changed since the last frame (palette indices, `count` of them, row
-// by row), or none (count 0), and what the program can take now (`hint`:
-// see WaitHint) for the page's keys.
-EM_JS(void, web_present, (const uint8_t* pixels, int top, int count, double points, int waiting, int hint), {
-  ifsdrawSendFrame(count > 0 ? HEAPU8.slice(pixels, pixels + count) : null, top, points, waiting !== 0, hint);
+// by row), or none (count 0), and what the program can take now for the
+// page's keys (see WaitHint).
+EM_JS(void, web_present, (const uint8_t* pixels, int top, int count, double points, int waiting, int awaited,
+                          int functionKeysArmed, int textColumn, int textRow), {
+  ifsdrawSendFrame(count > 0 ? HEAPU8.slice(pixels, pixels + count) : null, top, points, waiting !== 0, {
+    awaited: awaited,
+    functionKeysArmed: functionKeysArmed !== 0,
+    textColumn: textColumn,
+    textRow: textRow
+  });
 });
 
 // Sleeps `ms` milliseconds (for the pace of ?rate), or until a key or a
@@ -68,14 +75,14 @@ EM_JS(double, web_rate, (), {
 // downloads it.
 EM_JS(void, web_send_picture, (const uint8_t* bytes, int size), {
   var picture = HEAPU8.slice(bytes, bytes + size);
-  postMessage({picture: picture}, [picture.buffer]);
+  postMessage({type: 'picture', picture: picture}, [picture.buffer]);
 });
 
 // Tells the page that the picture could not be made.
-EM_JS(void, web_save_failed, (), { postMessage({saveFailed: true}); });
+EM_JS(void, web_save_failed, (), { postMessage({type: 'saveFailed'}); });
 
 // The oldest picture or link that came from the page to be opened: its
-// kind (1 a picture's bytes, 2 a link in UTF-8, 0 none) and its size. The
+// kind (kOpeningPicture, kOpeningLink, or 0: none) and its size. The
 // next web_take_opening copies it to `into` and drops it from the queue.
 EM_JS(int, web_opening_kind, (), { return ifsdrawOpenings.length > 0 ? ifsdrawOpenings[0].kind : 0; });
 EM_JS(double, web_opening_size, (), { return ifsdrawOpenings.length > 0 ? ifsdrawOpenings[0].bytes.length : 0; });
@@ -84,13 +91,13 @@ EM_JS(void, web_take_opening, (uint8_t* into), { HEAPU8.set(ifsdrawOpenings.shif
 // Tells the page that what it gave was opened (the program starts again
 // there), and whether the way there is pixel-exact.
 EM_JS(void, web_opened, (int kind, int exact), {
-  postMessage({opened: kind === 1 ? 'picture' : 'link', exact: exact !== 0});
+  postMessage({type: 'opened', opened: ifsdrawOpeningName(kind), exact: exact !== 0});
 });
 
 // Tells the page why what it gave could not be opened (`reason`: UTF-8,
 // `size` bytes); the program goes on as it was.
 EM_JS(void, web_open_refused, (int kind, const char* reason, int size), {
-  postMessage({refused: kind === 1 ? 'picture' : 'link',
+  postMessage({type: 'refused', refused: ifsdrawOpeningName(kind),
                reason: new TextDecoder().decode(HEAPU8.slice(reason, reason + size))});
 });
 
@@ -98,7 +105,7 @@ EM_JS(void, web_open_refused, (int kind, const char* reason, int size), {
 EM_JS(void, web_take_cancel, (), { ifsdrawCancelOpen = false; });
 
 // Tells the page how far the opening it gave has come (0 to 1).
-EM_JS(void, web_open_progress, (double done), { postMessage({openProgress: done}); });
+EM_JS(void, web_open_progress, (double done), { postMessage({type: 'openProgress', done: done}); });
 
 // Whether the page cancelled the opening in progress, or gave a newer one
 // that replaces it; the cancel is taken.
@@ -110,18 +117,20 @@ EM_JS(int, web_open_abandoned, (), {
 
 // Tells the page that the opening it gave was abandoned; the program goes
 // on as it was.
-EM_JS(void, web_open_abandoned_told, (int kind), { postMessage({abandoned: kind === 1 ? 'picture' : 'link'}); });
+EM_JS(void, web_open_abandoned_told, (int kind), {
+  postMessage({type: 'abandoned', abandoned: ifsdrawOpeningName(kind)});
+});
 
 // Sends the page a link to the program's moment (`size` bytes), or says
 // that there is none (size 0).
 EM_JS(void, web_send_link, (const char* link, int size, int exact), {
-  if (size === 0) postMessage({noLink: true});
-  else postMessage({link: new TextDecoder().decode(HEAPU8.slice(link, link + size)), exact: exact !== 0});
+  if (size === 0) postMessage({type: 'noLink'});
+  else postMessage({type: 'link', link: new TextDecoder().decode(HEAPU8.slice(link, link + size)), exact: exact !== 0});
 });
 
 // Sends the palette, 16 colours of 3 bytes, to the page.
 EM_JS(void, web_send_palette, (const uint8_t* rgb, int count), {
-  postMessage({palette: Array.from(HEAPU8.subarray(rgb, rgb + count))});
+  postMessage({type: 'palette', palette: Array.from(HEAPU8.subarray(rgb, rgb + count))});
 });
 
 // clang-format on
@@ -129,26 +138,19 @@ EM_JS(void, web_send_palette, (const uint8_t* rgb, int count), {
 namespace console {
 namespace {
 
-// The codes that canvas_worker.js puts among the keys for Ctrl+S, for a
-// picture or link to open (waiting in its own queue), and for Share.
-constexpr int kSaveRequest = 0x180;
-constexpr int kOpenRequest = 0x181;
-constexpr int kShareRequest = 0x182;
-constexpr int kOpeningPicture = 1;
-
 double Seconds(double ms) { return ms / 1000; }
 
 }  // namespace
 
-// What the program can take now, packed for the page: bits 0-2 the Awaited
-// kind while it waits (0 while it runs), bits 3-5 the armed function keys,
-// and from bit 8 the cell where the last text began (column + 80 * row).
-int CanvasConsole::WaitHint(bool waiting) const {
-  int hint = waiting ? static_cast<int>(awaited()) : 0;
-  for (int n = 1; n <= 3; ++n)
-    if (FunctionKeyArmed(n)) hint |= 1 << (n + 2);
+// What the program can take now, for the page's bar and taps: what it
+// waits for (nothing while it runs), whether a function key would act, and
+// the cell where the last text began (on a grid of items, the highlighted
+// one).
+CanvasConsole::Hint CanvasConsole::WaitHint(bool waiting) const {
+  bool armed = false;
+  for (int n = 1; n <= kFunctionKeys; ++n) armed = armed || FunctionKeyArmed(n);
   const auto [column, row] = LastTextAt();
-  return hint | (column + kColumns * row) << 8;
+  return {waiting ? static_cast<int>(awaited()) : 0, armed, column, row};
 }
 
 CanvasConsole::CanvasConsole(PictureText pictureText, MomentDoors doors)
@@ -250,13 +252,17 @@ void CanvasConsole::Present(bool waiting) {
   // page learns how far the drawing has gone and that the keys were taken.
   const double points = static_cast<double>(PointsPlotted());
   const Rect changed = picture_.Changed();
-  const int hint = WaitHint(waiting);
+  const Hint hint = WaitHint(waiting);
+  const auto present = [&](const uint8_t* rows, int top, int count) {
+    web_present(rows, top, count, points, waiting ? 1 : 0, hint.awaited, hint.functionKeysArmed ? 1 : 0,
+                hint.textColumn, hint.textRow);
+  };
   if (changed.Empty()) {
-    web_present(nullptr, 0, 0, points, waiting ? 1 : 0, hint);
+    present(nullptr, 0, 0);
     return;
   }
-  web_present(picture_.pixels().data() + static_cast<size_t>(changed.y) * kScreenWidth, changed.y,
-              changed.h * kScreenWidth, points, waiting ? 1 : 0, hint);
+  present(picture_.pixels().data() + static_cast<size_t>(changed.y) * kScreenWidth, changed.y,
+          changed.h * kScreenWidth);
   picture_.MarkShown();
 }
 

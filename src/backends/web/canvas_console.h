@@ -71,7 +71,13 @@ class CanvasConsole : public Console {
   void OpenNext();
   void ShareNow();
   void Present(bool waiting);
-  int WaitHint(bool waiting) const;
+  // What the program can take now, sent to the page with each frame.
+  struct Hint {
+    int awaited = 0;  // an Awaited while it waits, 0 while it runs
+    bool functionKeysArmed = false;
+    int textColumn = 0, textRow = 0;
+  };
+  Hint WaitHint(bool waiting) const;
   void WaitForPace();
 
   ComposedPicture picture_;

@@ -1,16 +1,14 @@
-// The worker's side of the page, run before the program starts: keys from
-// the page wait here until the program takes them (canvas_console.cpp), and
-// frames go back to the page.
+// The worker's side of the page, run before the program starts (after
+// protocol.js, ifsdraw.protocol): keys from the page wait here until the
+// program takes them (canvas_console.cpp), and frames go back to the page.
+// Every message either way names its `type`.
 var ifsdrawKeys = [];       // console key codes, oldest first
 var ifsdrawKeysCame = 0;    // keys received since the page opened
-// Ctrl+S takes its place among the keys, so that the picture shows what the
-// keys before it did; canvas_console.cpp knows this code.
-var IFSDRAW_SAVE = 0x180;
-// A picture or a link to open takes its place among the keys too, and waits
-// in ifsdrawOpenings ({kind: 1 picture, 2 link; bytes}); Share asks for a
-// link to the moment the keys before it lead to.
-var IFSDRAW_OPEN = 0x181;
-var IFSDRAW_SHARE = 0x182;
+// Ctrl+S takes its place among the keys (as ifsdraw.protocol.requests.save),
+// so that the picture shows what the keys before it did. A picture or a
+// link to open takes its place among the keys too, and waits in
+// ifsdrawOpenings ({kind: one of ifsdraw.protocol.openings; bytes}); Share
+// asks for a link to the moment the keys before it lead to.
 var ifsdrawOpenings = [];
 // The page cancelled the opening in progress ({cancelOpen: true}).
 var ifsdrawCancelOpen = false;
@@ -37,35 +35,41 @@ Module['instantiateWasm'] = function(imports, receiveInstance) {
     WebAssembly.instantiate(bytes, imports).then(function(result) {
       receiveInstance(result.instance, result.module);
     }, function(error) {
-      postMessage({failed: String(error)});
+      postMessage({type: 'failed', error: String(error)});
     });
   };
   if (ifsdrawWasm) ifsdrawInstantiate(ifsdrawWasm);
   return {};
 };
 
+// The name the page gives an opening's kind.
+function ifsdrawOpeningName(kind) {
+  return kind === ifsdraw.protocol.openings.picture ? 'picture' : 'link';
+}
+
 self.onmessage = function(event) {
-  var key = event.data.key;
-  if (event.data.wasm) {
-    ifsdrawWasm = event.data.wasm;
+  var message = event.data;
+  var requests = ifsdraw.protocol.requests, openings = ifsdraw.protocol.openings;
+  if (message.type === 'wasm' && message.wasm instanceof ArrayBuffer) {
+    ifsdrawWasm = message.wasm;
     if (ifsdrawInstantiate) ifsdrawInstantiate(ifsdrawWasm);
     return;
   }
-  if (event.data.save === true) {
-    ifsdrawKeys.push(IFSDRAW_SAVE);
-  } else if (event.data.open instanceof ArrayBuffer) {
-    ifsdrawOpenings.push({kind: 1, bytes: new Uint8Array(event.data.open)});
-    ifsdrawKeys.push(IFSDRAW_OPEN);
-  } else if (typeof event.data.openLink === 'string') {
-    ifsdrawOpenings.push({kind: 2, bytes: new TextEncoder().encode(event.data.openLink)});
-    ifsdrawKeys.push(IFSDRAW_OPEN);
-  } else if (event.data.cancelOpen === true) {
+  if (message.type === 'save') {
+    ifsdrawKeys.push(requests.save);
+  } else if (message.type === 'open' && message.picture instanceof ArrayBuffer) {
+    ifsdrawOpenings.push({kind: openings.picture, bytes: new Uint8Array(message.picture)});
+    ifsdrawKeys.push(requests.open);
+  } else if (message.type === 'open' && typeof message.link === 'string') {
+    ifsdrawOpenings.push({kind: openings.link, bytes: new TextEncoder().encode(message.link)});
+    ifsdrawKeys.push(requests.open);
+  } else if (message.type === 'cancelOpen') {
     ifsdrawCancelOpen = true;
-  } else if (event.data.share === true) {
-    ifsdrawKeys.push(IFSDRAW_SHARE);
-  } else if (typeof key === 'number') {
+  } else if (message.type === 'share') {
+    ifsdrawKeys.push(requests.share);
+  } else if (message.type === 'key' && typeof message.key === 'number') {
     ifsdrawKeysCame++;
-    if (ifsdrawKeys.length < IFSDRAW_MAX_KEYS) ifsdrawKeys.push(key);
+    if (ifsdrawKeys.length < IFSDRAW_MAX_KEYS) ifsdrawKeys.push(message.key);
   } else {
     return;
   }
@@ -75,10 +79,11 @@ self.onmessage = function(event) {
 };
 
 // A frame goes to the page with the rows of the screen that changed from
-// row `top` on (null: none did), the number of points drawn so far, and
+// row `top` on (null: none did), the number of points drawn so far,
 // whether the program now waits with every key taken that came before, and
-// what it can take (canvas_console.cpp, WaitHint).
+// what it can take (canvas_console.cpp, WaitHint): {awaited,
+// functionKeysArmed, textColumn, textRow}.
 function ifsdrawSendFrame(pixels, top, points, waiting, hint) {
-  postMessage({frame: true, pixels: pixels, top: top, points: points, waiting: waiting,
+  postMessage({type: 'frame', pixels: pixels, top: top, points: points, waiting: waiting,
                keysTaken: ifsdrawKeysCame, hint: hint}, pixels ? [pixels.buffer] : []);
 }

@@ -43,7 +43,7 @@
 
     // Cancels the opening in progress: the program goes on as it was.
     function cancel() {
-      if (waiting.length > 0) worker.postMessage({cancelOpen: true});
+      if (waiting.length > 0) worker.postMessage({type: 'cancelOpen'});
     }
 
     // How far the check of the oldest opening has come.
@@ -115,13 +115,13 @@
       const head = new Uint8Array(bytes, 0, Math.min(8, bytes.byteLength));
       if (head.length < 8 || kPngSignature.some((b, i) => head[i] !== b))
         return tell(T.refused('picture', T.notPng), 10000);
-      if (opening('picture')) worker.postMessage({open: bytes}, [bytes]);
+      if (opening('picture')) worker.postMessage({type: 'open', picture: bytes}, [bytes]);
     }
 
     // A link in the address: it leaves the address if it is refused.
     function openLink(link) {
       if (opening('link', link)) {
-        worker.postMessage({openLink: link});
+        worker.postMessage({type: 'open', link: link});
       } else if (location.hash === link) {
         history.replaceState(null, '', location.pathname + location.search);
       }
@@ -173,7 +173,7 @@
     // --- Sharing a link ---
 
     function share() {
-      worker.postMessage({share: true});
+      worker.postMessage({type: 'share'});
     }
 
     // The link goes in the address (never to a server: it is the fragment),

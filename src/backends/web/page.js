@@ -1,61 +1,54 @@
-// The page: paints the program's screen on the canvas, sends it the keys of
-// the keyboard and of the bar on the screen, and downloads the pictures it
-// saves (Ctrl+S, Save); moments.js opens pictures and links and shares a
-// link to the moment the program is at (Open, Ctrl+O, Share, Ctrl+Shift+L).
-// The program runs in a Web Worker (ifsdraw.js), so nothing it does can hold
-// the page up. With ?stats in the address, the page logs its figures to the
-// browser console once a second.
+// The page: paints the program's screen on the canvas (screen.js), sends it
+// the keys of the keyboard and of the bar on the screen (bar.js), and
+// downloads the pictures it saves (Ctrl+S, Save); moments.js opens pictures
+// and links and shares a link to the moment the program is at (Open,
+// Ctrl+O, Share, Ctrl+Shift+L). The program runs in a Web Worker
+// (ifsdraw.js), so nothing it does can hold the page up; the numbers they
+// share are in protocol.js, written from the program's headers. With ?stats
+// in the address, the page logs its figures to the browser console once a
+// second.
 'use strict';
 (function() {
   const kWidth = 640, kHeight = 432;
-  const kCellWidth = 8, kCellHeight = 18, kColumns = 80;
-  // Console key codes of the keys that are not characters.
+  const kCellWidth = 8, kCellHeight = 18;
+  const P = ifsdraw.protocol;
+  // Console key codes of the keys that are not characters, by the browser's
+  // names: F1, F2, ... as many as the program has.
   const kNamedKeys = new Map([
-    ['Enter', 13], ['Backspace', 8], ['ArrowRight', 28], ['ArrowLeft', 29], ['ArrowUp', 30], ['ArrowDown', 31],
-    ['F1', 0x101], ['F2', 0x102], ['F3', 0x103],
+    ['Enter', P.keys.enter], ['Backspace', P.keys.backspace], ['ArrowRight', P.keys.right],
+    ['ArrowLeft', P.keys.left], ['ArrowUp', P.keys.up], ['ArrowDown', P.keys.down],
+    ...Array.from({length: P.keys.functionKeys}, (_, n) => ['F' + (n + 1), P.keys.f1 + n]),
   ]);
-  const kReturn = 13, kRight = 28, kLeft = 29, kUp = 30, kDown = 31;
-  // What the waiting program takes (console's Awaited).
-  const kAwaitsGridMove = 3;
 
   const T = ifsdraw.texts;
   const bar = ifsdraw.bar;
   const root = document.documentElement;
   root.lang = ifsdraw.language;
   const canvas = document.getElementById('screen');
-  const notice = document.getElementById('notice');
   const toggle = document.getElementById('toggle');
   const about = document.getElementById('about');
+  const notes = ifsdraw.notes(document.getElementById('notice'));
+  const tell = notes.tell;
 
-  // The program's screen, one pixel per pixel, where the canvas shows it at
-  // a scale above 1 (layout.js); at scale 1 the canvas is the screen.
-  const source = document.createElement('canvas');
-  source.width = kWidth, source.height = kHeight;
-  const sourceContext = source.getContext('2d', {alpha: false});
-  let view = canvas.getContext('2d', {alpha: false});
-  let scale = 1;
-  const image = sourceContext.createImageData(kWidth, kHeight);
-  const pixels = new Uint32Array(image.data.buffer);
-  const palette = new Uint32Array(16);
+  // The page's state, in one place.
+  const state = {
+    keysSent: 0,
+    points: 0,            // points drawn so far, as the program last said
+    presents: 0,          // screens painted
+    longestHeldMs: 0,     // longest time one of the page's handlers took
+    // What the program can take now (canvas_console.cpp, WaitHint): what
+    // it waits for (P.awaited), whether a function key acts, and the cell
+    // where its last text began.
+    hint: {awaited: P.awaited.nothing, functionKeysArmed: false, textColumn: 0, textRow: 0},
+    hintServed: false,    // the bar has served a hint
+    gridTarget: null,     // the grid cell the tapped moves lead to, until taken
+    barChoice: null,      // 'shown' or 'hidden', once the user chose
+    barShown: false,
+    keyboardSeen: false,
+  };
 
-  // --- The line of notes ---
-
-  let message = null;  // a passing message, shown instead of the usual line
-  let messageTimer = null;
-  let rateIgnored = null;
-  let turnHint = false;
-
-  function showNotice() {
-    const hint = !message && !rateIgnored && turnHint;
-    notice.textContent = message || rateIgnored || (hint ? T.turnHint : barShown ? T.tapLine : T.keysLine);
-    notice.classList.toggle('hint', hint);
-  }
-
-  function tell(text, ms) {
-    message = text;
-    clearTimeout(messageTimer);
-    if (ms) messageTimer = setTimeout(() => { message = null; showNotice(); }, ms);
-    showNotice();
+  function held(since) {
+    state.longestHeldMs = Math.max(state.longestHeldMs, performance.now() - since);
   }
 
   // ?rate must be a whole number of points a second from 1 to 10^12, as in
@@ -63,7 +56,7 @@
   // canvas_console.cpp reads it the same way).
   const rate = new URLSearchParams(location.search).get('rate');
   if (rate !== null && !(/^[0-9]+$/.test(rate) && Number(rate) >= 1 && Number(rate) <= 1e12))
-    rateIgnored = T.rateIgnored(rate);
+    notes.keep(T.rateIgnored(rate));
 
   let worker;
   try {
@@ -78,52 +71,32 @@
   fetch('ifsdraw.wasm').then((response) => {
     if (!response.ok) throw new Error(response.status);
     return response.arrayBuffer();
-  }).then((bytes) => worker.postMessage({wasm: bytes}, [bytes]), () => tell(T.cannotStart));
+  }).then((bytes) => worker.postMessage({type: 'wasm', wasm: bytes}, [bytes]), () => tell(T.cannotStart));
   const moments = ifsdraw.moments(worker, tell);
 
-  let keysSent = 0;
-  let latest = null;      // the newest frame from the program, not yet shown
-  let dirtyTop = kHeight, dirtyBottom = 0;  // rows of `image` not yet on the canvas
-  let painting = false;   // a paint is asked for the next animation frame
-  let points = 0;         // points drawn so far, as the program last said
-  let presents = 0;       // screens painted
-  let longestHeldMs = 0;  // longest time one of the page's handlers took
-  let awaited = 0;        // what the program takes now (0: it runs)
-  let lastTextCell = 0;   // where its last text began: column + 80 * row
-  let gridTarget = null;  // the grid cell the tapped moves lead to, until taken
-
-  function held(since) {
-    longestHeldMs = Math.max(longestHeldMs, performance.now() - since);
-  }
+  // For tests: "waiting" once the program waits with every key taken
+  // (data-keys counts the keys sent).
+  const screen = ifsdraw.screen(canvas, (frame, started) => {
+    state.presents++;
+    const settled = frame.waiting && frame.keysTaken === state.keysSent && frame.afterOpens;
+    root.dataset.state = settled ? 'waiting' : 'running';
+    held(started);
+  });
 
   // --- Screen and bar ---
 
-  let barChoice = null;  // 'shown' or 'hidden', once the user chose
   try {
-    barChoice = localStorage.getItem('ifsdraw-bar');
+    state.barChoice = localStorage.getItem('ifsdraw-bar');
   } catch (error) {}
   const coarseOnly = matchMedia('(pointer: coarse)').matches && !matchMedia('(any-pointer: fine)').matches;
-  let keyboardSeen = false;
-  let barShown = barChoice ? barChoice === 'shown' : coarseOnly;
+  state.barShown = state.barChoice ? state.barChoice === 'shown' : coarseOnly;
 
   function layout() {
-    const size = ifsdraw.layout(barShown, bar.keyCount());
-    canvas.style.width = size.cssWidth + 'px';
-    canvas.style.height = size.cssHeight + 'px';
-    canvas.classList.toggle('smooth', !size.crisp);
-    if (size.scale !== scale || canvas.width !== kWidth * size.scale) {
-      // At scale 1 the canvas itself holds the screen.
-      if (scale === 1) sourceContext.drawImage(canvas, 0, 0);
-      scale = size.scale;
-      canvas.width = kWidth * scale, canvas.height = kHeight * scale;
-      view = canvas.getContext('2d', {alpha: false});
-      view.imageSmoothingEnabled = false;
-      view.drawImage(source, 0, 0, kWidth * scale, kHeight * scale);
-    }
-    turnHint = size.small;
+    const size = ifsdraw.layout(state.barShown, bar.keyCount());
+    screen.fit(size);
     toggle.textContent = T.keys.toggle;
-    toggle.setAttribute('aria-pressed', String(barShown));
-    showNotice();
+    toggle.setAttribute('aria-pressed', String(state.barShown));
+    notes.fit(state.barShown, size.small);
   }
   toggle.title = T.toggleTitle;
   window.addEventListener('resize', layout);
@@ -131,98 +104,58 @@
   window.addEventListener('ifsdraw-bar-changed', layout);
 
   function showBar(shown) {
-    barShown = shown;
+    state.barShown = shown;
     layout();
   }
   toggle.addEventListener('pointerdown', (event) => {
     event.preventDefault();
-    barChoice = barShown ? 'hidden' : 'shown';
+    state.barChoice = state.barShown ? 'hidden' : 'shown';
     try {
-      localStorage.setItem('ifsdraw-bar', barChoice);
+      localStorage.setItem('ifsdraw-bar', state.barChoice);
     } catch (error) {}
-    showBar(barChoice === 'shown');
+    showBar(state.barChoice === 'shown');
   });
 
-  function paint() {
-    const started = performance.now();
-    painting = false;
-    const screen = latest;
-    latest = null;
-    if (dirtyTop < dirtyBottom) {
-      const rows = dirtyBottom - dirtyTop;
-      if (scale === 1) {
-        view.putImageData(image, 0, 0, 0, dirtyTop, kWidth, rows);
-      } else {
-        sourceContext.putImageData(image, 0, 0, 0, dirtyTop, kWidth, rows);
-        view.drawImage(source, 0, dirtyTop, kWidth, rows, 0, dirtyTop * scale, kWidth * scale, rows * scale);
-      }
-      dirtyTop = kHeight, dirtyBottom = 0;
-    }
-    presents++;
-    // For tests: "waiting" once the program waits with every key taken
-    // (data-keys counts the keys sent).
-    const settled = screen.waiting && screen.keysTaken === keysSent && screen.afterOpens;
-    root.dataset.state = settled ? 'waiting' : 'running';
-    held(started);
-  }
+  // --- The worker's messages ---
 
-  worker.onmessage = function(event) {
-    const started = performance.now();
-    const message = event.data;
-    if (message.palette) {
-      const rgb = message.palette;
-      for (let i = 0; i < 16; i++)
-        palette[i] = (0xff000000 | rgb[i * 3 + 2] << 16 | rgb[i * 3 + 1] << 8 | rgb[i * 3]) >>> 0;
-    } else if (message.frame) {
+  const kHeard = {
+    palette: (message) => screen.setPalette(message.palette),
+    frame: (message) => {
       // A frame sent before the program answered an opening may show the
       // screen it leaves.
       message.afterOpens = moments.settled();
-      latest = message;
-      const changed = message.pixels;
-      if (changed) {
-        const first = message.top * kWidth;
-        for (let i = 0; i < changed.length; i++) pixels[first + i] = palette[changed[i] & 15];
-        dirtyTop = Math.min(dirtyTop, message.top);
-        dirtyBottom = Math.max(dirtyBottom, message.top + changed.length / kWidth);
-      }
-      points = message.points;
+      screen.take(message);
+      state.points = message.points;
       hear(message);
-      if (!painting) {
-        painting = true;
-        requestAnimationFrame(paint);
-      }
-    } else if (message.picture) {
-      download(message.picture);
-    } else if (message.saveFailed) {
-      tell(T.saveFailed, 4000);
-    } else if (message.opened) {
-      moments.opened(message);
-    } else if (message.refused) {
-      moments.refused(message.refused, message.reason);
-    } else if (typeof message.openProgress === 'number') {
-      moments.progress(message.openProgress);
-    } else if (message.abandoned) {
-      moments.abandoned();
-    } else if (message.link) {
-      moments.handOn(message.link, message.exact);
-    } else if (message.noLink) {
-      tell(T.noLink, 8000);
-    } else if (message.failed) {
-      tell(T.cannotStart);
-    }
+    },
+    picture: (message) => download(message.picture),
+    saveFailed: () => tell(T.saveFailed, 4000),
+    opened: (message) => moments.opened(message),
+    refused: (message) => moments.refused(message.refused, message.reason),
+    openProgress: (message) => moments.progress(message.done),
+    abandoned: () => moments.abandoned(),
+    link: (message) => moments.handOn(message.link, message.exact),
+    noLink: () => tell(T.noLink, 8000),
+    failed: () => tell(T.cannotStart),
+  };
+
+  worker.onmessage = function(event) {
+    const started = performance.now();
+    const heard = kHeard[event.data.type];
+    if (heard) heard(event.data);
     held(started);
   };
 
-  // What the program can take now (canvas_console.cpp, WaitHint).
-  let lastHint = -1;
+  // What the program can take now: the bar serves it.
   function hear(frame) {
-    const hint = frame.waiting ? frame.hint : frame.hint & ~7;
-    if (frame.waiting && frame.keysTaken === keysSent) gridTarget = null;
-    if (hint === lastHint) return;
-    lastHint = hint;
-    awaited = hint & 7;
-    lastTextCell = hint >> 8;
-    bar.serve(awaited, (hint & 0x38) !== 0);
+    if (frame.waiting && frame.keysTaken === state.keysSent) state.gridTarget = null;
+    const hint = frame.waiting ? frame.hint : {...frame.hint, awaited: P.awaited.nothing};
+    const last = state.hint;
+    if (state.hintServed && hint.awaited === last.awaited && hint.functionKeysArmed === last.functionKeysArmed &&
+        hint.textColumn === last.textColumn && hint.textRow === last.textRow)
+      return;
+    state.hint = hint, state.hintServed = true;
+    bar.serve(hint.awaited, hint.functionKeysArmed);
   }
 
   worker.onerror = function() {
@@ -251,16 +184,16 @@
   }
 
   function save() {
-    worker.postMessage({save: true});
+    worker.postMessage({type: 'save'});
   }
 
   // --- Keys ---
 
   // Every key, from the keyboard or the bar, goes to the program here.
   function sendKey(key) {
-    worker.postMessage({key: key});
-    keysSent++;
-    root.dataset.keys = keysSent;
+    worker.postMessage({type: 'key', key: key});
+    state.keysSent++;
+    root.dataset.keys = state.keysSent;
     root.dataset.state = 'running';
   }
   bar.connect(sendKey);
@@ -297,9 +230,9 @@
   document.addEventListener('keydown', function(event) {
     // A physical keyboard is there: the bar, shown only because the
     // pointer is coarse, steps aside.
-    if (!keyboardSeen && event.isTrusted) {
-      keyboardSeen = true;
-      if (barShown && !barChoice) showBar(false);
+    if (!state.keyboardSeen && event.isTrusted) {
+      state.keyboardSeen = true;
+      if (state.barShown && !state.barChoice) showBar(false);
     }
     if (!about.hidden && event.key === 'Escape') {
       closeAbout();
@@ -329,39 +262,42 @@
     // The browser's own use of the key (help, find again, scrolling, going
     // back) would take the page away from the program.
     event.preventDefault();
-    if (key > 0xff && event.repeat) return;  // a held function key acts once
+    if (key >= P.keys.f1 && event.repeat) return;  // a held function key acts once
     sendKey(key);
   });
 
   // --- Taps on the selection grid ---
 
-  // The grid of items the arrow keys move over: three columns of names
-  // starting at text columns 5, 30 and 55, eight rows at text rows 7 to 21,
-  // every other row. A tap anywhere in an item's band picks it.
-  const kGridColumns = [5, 30, 55], kGridRows = 8, kGridFirstRow = 7;
+  // The grid of items the arrow keys move over (P.selectionGrid): columns
+  // of names every columnStep text columns, rows of them on every other
+  // text row. A tap anywhere in an item's band picks it.
+  const kGrid = P.selectionGrid;
 
   function gridCell(column, row) {
-    const i = kGridColumns.indexOf(column), j = (row - kGridFirstRow) / 2;
-    return i >= 0 && Number.isInteger(j) && j >= 0 && j < kGridRows ? {i, j} : null;
+    const i = (column - kGrid.firstColumn) / kGrid.columnStep, j = (row - kGrid.firstRow) / kGrid.rowStep;
+    const inside = (n, count) => Number.isInteger(n) && n >= 0 && n < count;
+    return inside(i, kGrid.columns) && inside(j, kGrid.rows) ? {i, j} : null;
   }
 
   canvas.addEventListener('pointerdown', (event) => {
     event.preventDefault();
-    if (awaited !== kAwaitsGridMove) return;
+    if (state.hint.awaited !== P.awaited.gridMove) return;
     const box = canvas.getBoundingClientRect();
     const column = Math.floor((event.clientX - box.left) * kWidth / box.width / kCellWidth);
     const row = Math.floor((event.clientY - box.top) * kHeight / box.height / kCellHeight);
-    const i = Math.floor((column - 2) / 25), j = Math.floor((row - kGridFirstRow + 1) / 2);
-    if (i < 0 || i > 2 || j < 0 || j >= kGridRows) return;
-    const from = gridTarget || gridCell(lastTextCell % kColumns, Math.floor(lastTextCell / kColumns));
+    // An item's band starts three columns before its name and a row above.
+    const i = Math.floor((column - kGrid.firstColumn + 3) / kGrid.columnStep);
+    const j = Math.floor((row - kGrid.firstRow + kGrid.rowStep - 1) / kGrid.rowStep);
+    if (i < 0 || i >= kGrid.columns || j < 0 || j >= kGrid.rows) return;
+    const from = state.gridTarget || gridCell(state.hint.textColumn, state.hint.textRow);
     if (!from) return;
     if (from.i === i && from.j === j) {
-      sendKey(kReturn);
+      sendKey(P.keys.enter);
       return;
     }
-    for (let n = i - from.i; n !== 0; n -= Math.sign(n)) sendKey(n > 0 ? kRight : kLeft);
-    for (let n = j - from.j; n !== 0; n -= Math.sign(n)) sendKey(n > 0 ? kDown : kUp);
-    gridTarget = {i, j};
+    for (let n = i - from.i; n !== 0; n -= Math.sign(n)) sendKey(n > 0 ? P.keys.right : P.keys.left);
+    for (let n = j - from.j; n !== 0; n -= Math.sign(n)) sendKey(n > 0 ? P.keys.down : P.keys.up);
+    state.gridTarget = {i, j};
   });
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
@@ -412,11 +348,11 @@
     setInterval(function() {
       const now = performance.now();
       const seconds = (now - lastTime) / 1000;
-      const fps = (presents - lastPresents) / seconds;
-      const mpts = (points - lastPoints) / seconds / 1e6;
+      const fps = (state.presents - lastPresents) / seconds;
+      const mpts = (state.points - lastPoints) / seconds / 1e6;
       console.log('ifsdraw stats: fps=' + fps.toFixed(1) + ' mpts=' + mpts.toFixed(2) +
-                  ' gap_ms=' + longestHeldMs.toFixed(1));
-      lastTime = now, lastPoints = points, lastPresents = presents, longestHeldMs = 0;
+                  ' gap_ms=' + state.longestHeldMs.toFixed(1));
+      lastTime = now, lastPoints = state.points, lastPresents = state.presents, state.longestHeldMs = 0;
     }, 1000);
   }
 })();

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/keys.h"
+
 namespace console {
 
 // A key as the window layer reports it.
@@ -46,7 +48,7 @@ class KeyMap {
   KeyAction Map(const KeyPress& press);
 
  private:
-  uint32_t lastCountedPress_[3] = {0, 0, 0};  // time of F1..F3's last press that counted
+  uint32_t lastCountedPress_[console::kFunctionKeys] = {};  // time of each function key's last press that counted
 };
 
 // Calls `type` for each character of typed text that the program takes

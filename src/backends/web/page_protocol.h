@@ -1,0 +1,20 @@
+// What the program's worker and the page tell each other in numbers. The
+// page's copy, protocol.js, is written from this header and the ones it
+// names (tools/make_protocol.cpp), so that the two cannot drift apart.
+#pragma once
+
+namespace console {
+
+// Requests of the page that take their place among the keys (in the
+// worker's queue of keys, canvas_worker.js), so that they act after the
+// keys typed before them: Ctrl+S, a picture or link to open (waiting in a
+// queue of its own), and Share.
+constexpr int kSaveRequest = 0x180;
+constexpr int kOpenRequest = 0x181;
+constexpr int kShareRequest = 0x182;
+
+// What a waiting opening holds: a picture's bytes or a link in UTF-8.
+constexpr int kOpeningPicture = 1;
+constexpr int kOpeningLink = 2;
+
+}  // namespace console

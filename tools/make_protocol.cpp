@@ -1,0 +1,92 @@
+// Build-time tool: writes protocol.js, the page's copy of the numbers the
+// program and the page share (key codes, the requests that travel among
+// the keys, what a waiting program takes, where the selection grid's items
+// stand), from the C++ headers that define them. The page and the program's
+// worker both load it, so no copy of these numbers is written by hand.
+//
+//   make_protocol OUT.js
+//
+// A new table is one more header included here and one more PrintTable.
+#include <fstream>
+#include <initializer_list>
+#include <iostream>
+#include <sstream>
+#include <string_view>
+
+#include "backends/web/page_protocol.h"
+#include "catalogue/selection_grid.h"
+#include "console/console.h"
+#include "console/keys.h"
+
+namespace {
+
+struct Entry {
+  std::string_view name;  // as the page's scripts name it
+  int value;
+};
+
+// One table of the protocol: `from` names the header it comes from.
+void PrintTable(std::ostream& out, std::string_view name, std::string_view from, std::initializer_list<Entry> entries) {
+  out << "  // " << from << "\n  " << name << ": Object.freeze({";
+  bool first = true;
+  for (const Entry& entry : entries) {
+    out << (first ? "" : ", ") << entry.name << ": " << entry.value;
+    first = false;
+  }
+  out << "}),\n";
+}
+
+int Value(console::Awaited awaited) { return static_cast<int>(awaited); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: make_protocol OUT.js\n";
+    return 2;
+  }
+  std::ostringstream out;
+  out << "// Written by make_protocol (tools/make_protocol.cpp) from the program's\n"
+         "// C++ headers at build time: the numbers the page and the program's\n"
+         "// worker share. Edit the headers, not this file.\n"
+         "self.ifsdraw = self.ifsdraw || {};\n"
+         "self.ifsdraw.protocol = Object.freeze({\n";
+  PrintTable(out, "keys", "console/keys.h: the console's key codes of the keys that are not characters",
+             {{"backspace", console::kKeyBackspace},
+              {"enter", console::kKeyReturn},
+              {"right", console::kKeyRight},
+              {"left", console::kKeyLeft},
+              {"up", console::kKeyUp},
+              {"down", console::kKeyDown},
+              {"f1", console::kKeyF1},
+              {"functionKeys", console::kFunctionKeys}});
+  PrintTable(out, "requests", "backends/web/page_protocol.h: the page's requests among the keys",
+             {{"save", console::kSaveRequest}, {"open", console::kOpenRequest}, {"share", console::kShareRequest}});
+  PrintTable(out, "openings", "backends/web/page_protocol.h: what an opening holds",
+             {{"picture", console::kOpeningPicture}, {"link", console::kOpeningLink}});
+  PrintTable(out, "awaited", "console/console.h: what the waiting program takes (Awaited)",
+             {{"nothing", Value(console::Awaited::kNothing)},
+              {"anyKey", Value(console::Awaited::kAnyKey)},
+              {"choice", Value(console::Awaited::kChoice)},
+              {"gridMove", Value(console::Awaited::kGridMove)},
+              {"answer", Value(console::Awaited::kAnswer)}});
+  PrintTable(out, "selectionGrid", "catalogue/selection_grid.h: where the demo selection's items stand",
+             {{"firstColumn", catalogue::kGridFirstColumn},
+              {"columnStep", catalogue::kGridColumnStep},
+              {"columns", catalogue::kGridColumns},
+              {"firstRow", catalogue::kGridFirstRow},
+              {"rowStep", catalogue::kGridRowStep},
+              {"rows", catalogue::kGridRows}});
+  PrintTable(out, "screen", "console/screen.h: the text grid", {{"columns", console::kColumns}});
+  out << "});\n";
+
+  // An unchanged file keeps its date, so that the program is not linked
+  // again for nothing.
+  std::ifstream before(argv[1], std::ios::binary);
+  std::ostringstream old;
+  old << before.rdbuf();
+  if (before && old.str() == out.str()) return 0;
+  std::ofstream file(argv[1], std::ios::binary);
+  file << out.str();
+  return file ? 0 : 1;
+}
