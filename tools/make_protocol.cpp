@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
          "// worker share. Edit the headers, not this file.\n"
          "self.ifsdraw = self.ifsdraw || {};\n"
          "self.ifsdraw.protocol = Object.freeze({\n";
-  PrintTable(out, "keys", "console/keys.h: the console's key codes of the keys that are not characters",
+  PrintTable(out, "keys",
+             "console/keys.h: key codes of the keys that are not characters, and the number of function keys",
              {{"backspace", console::kKeyBackspace},
               {"enter", console::kKeyReturn},
               {"right", console::kKeyRight},
@@ -77,7 +78,6 @@ int main(int argc, char** argv) {
               {"firstRow", catalogue::kGridFirstRow},
               {"rowStep", catalogue::kGridRowStep},
               {"rows", catalogue::kGridRows}});
-  PrintTable(out, "screen", "console/screen.h: the text grid", {{"columns", console::kColumns}});
   out << "});\n";
 
   // An unchanged file keeps its date, so that the program is not linked
