@@ -12,7 +12,9 @@ constexpr int kKeyLeft = 29;
 constexpr int kKeyUp = 30;
 constexpr int kKeyDown = 31;
 // The function keys F1, F2, ... numbered from 1: the program binds, arms and
-// records this many, and back ends and the page offer as many.
+// records this many, and back ends and the page offer as many. A moment's
+// digest covers whether each is armed (app/moment.cpp): one more comes
+// with a new behaviour revision.
 constexpr int kFunctionKeys = 3;
 constexpr int kKeyF1 = 0x101;  // F1..Fn are kKeyF1 + 0 .. kFunctionKeys - 1
 constexpr int FunctionKeyCode(int n) { return kKeyF1 + n - 1; }

@@ -13,6 +13,8 @@
 #include "app/headless_run.h"
 #include "app/recipe.h"
 #include "app/state_dump.h"
+#include "console/key_script.h"
+#include "console/keys.h"
 #include "console/number_format.h"
 #include "console/utf8.h"
 #include "picture/deflate.h"
@@ -154,6 +156,22 @@ TEST(Recipe, KeysThatNeedNamesAreWrittenSoTheyReadBack) {
   auto script = console::ReadRecipe(typed.png, nullptr);
   ASSERT_TRUE(script);
   EXPECT_EQ(RunConsole(std::make_unique<console::HeadlessConsole>(std::move(*script), 0)).state, typed.state);
+}
+
+// The function keys are named by their number: each name reads back as its
+// key; a number beyond them, or one written another way, names no key.
+TEST(Recipe, FunctionKeysAreNamedByNumber) {
+  for (int n = 1; n <= console::kFunctionKeys; ++n) {
+    const std::string token = console::KeyToken(console::FunctionKeyCode(n));
+    EXPECT_EQ(token, "<F" + std::to_string(n) + ">");
+    const auto script = console::ParseKeyScript(token, nullptr);
+    ASSERT_TRUE(script && script->size() == 1) << token;
+    EXPECT_EQ(script->front().key, console::FunctionKeyCode(n));
+  }
+  const std::string beyond = "<F" + std::to_string(console::kFunctionKeys + 1) + ">";
+  for (const std::string& name :
+       {beyond, std::string("<F0>"), std::string("<F01>"), std::string("<F>"), std::string("<F1x>")})
+    EXPECT_FALSE(console::ParseKeyScript(name, nullptr)) << name;
 }
 
 // A picture with the given texts in place of the program's own.
