@@ -1,6 +1,7 @@
 // ifsdraw-bench: the program's own drawing loop, run headless exactly as a
 // user's drawing runs, side by side with the bare arithmetic, for three
-// catalogue entries of two, three and five maps.
+// catalogue entries of two, three and five maps, and a recording of each
+// re-run step by step.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "app/headless_run.h"
 #include "bench/bare_loop.h"
 #include "bench/poster_bench.h"
+#include "bench/rerun_bench.h"
 #include "catalogue/catalogue.h"
 #include "tests/support/key_scripts.h"
 
@@ -24,6 +26,7 @@ constexpr int kEntries[] = {1, 16, 9};
 struct Options {
   int64_t points = 50'000'000;
   int reps = 5;
+  int64_t rerunSteps = 4'000'000'000;
 };
 
 // A poster draws this many times the points of the screen's run: enough to
@@ -71,12 +74,14 @@ bool ParseCount(const char* text, int64_t* out) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: ifsdraw-bench [--points N] [--reps N]\n"
+               "usage: ifsdraw-bench [--points N] [--reps N] [--rerun-steps N]\n"
                "Times N points (default 50000000) of the program's drawing and of the\n"
                "bare loop for catalogue entries 1, 16 and 9; prints the medians of\n"
                "the repetitions (default 5) in millions of points per second; then\n"
                "5 N points of a 3840-wide density poster of the same moment, on one\n"
-               "thread and on every core, against the program's drawing.\n");
+               "thread and on every core, against the program's drawing; then a\n"
+               "recording of N steps of it (default 4000000000) re-run step by step,\n"
+               "in steps a second, and the least of the entries' figures.\n");
   return 2;
 }
 
@@ -89,6 +94,8 @@ int main(int argc, char** argv) {
     if (i + 1 >= argc || !ParseCount(argv[i + 1], &value)) return Usage();
     if (std::strcmp(argv[i], "--points") == 0) {
       options.points = value;
+    } else if (std::strcmp(argv[i], "--rerun-steps") == 0) {
+      options.rerunSteps = value;
     } else if (std::strcmp(argv[i], "--reps") == 0 && value <= 1000) {
       options.reps = static_cast<int>(value);
     } else {
@@ -97,6 +104,7 @@ int main(int argc, char** argv) {
   }
 
   std::vector<uint8_t> barePlane(console::kPlaneWidth * console::kPlaneHeight);
+  double slowestRerun = 0;
   for (const int entry : kEntries) {
     const std::string keys = DemoKeys(entry);
     std::vector<double> programTimes, bareTimes;
@@ -143,7 +151,21 @@ int main(int argc, char** argv) {
         entry, posterOne, posterOneWall, posterOne / program, cores, posterAll, posterAll / (posterOneWall * cores),
         oneKb, cores, allKb);
     std::fflush(stdout);
+
+    // A recording of the drawing re-run with every step run again: how
+    // long checking a moment that way, or opening an exact link, takes.
+    std::vector<double> rerunRates;
+    for (int rep = 0; rep < options.reps; ++rep) {
+      const RerunTiming rerun = TimeRerun(keys, options.rerunSteps);
+      rerunRates.push_back(static_cast<double>(rerun.steps) / rerun.cpuSeconds);
+    }
+    const double rerun = Median(rerunRates);
+    slowestRerun = slowestRerun == 0 ? rerun : std::min(slowestRerun, rerun);
+    std::printf("entry=%d rerun_steps_per_second=%.3g (least %.3g)\n", entry, rerun,
+                *std::min_element(rerunRates.begin(), rerunRates.end()));
+    std::fflush(stdout);
   }
+  std::printf("rerun_steps_per_second_slowest_entry=%.3g\n", slowestRerun);
   std::printf("peak_rss_kb=%ld\n", PeakResidentKb());
   return 0;
 }

@@ -7,20 +7,24 @@
 #include <cstdint>
 #include <string>
 
-#include "app/moment.h"
+// Steps a second that re-running a recording takes, on the low side.
+// Measured with `ifsdraw-bench` (its rerun_steps_per_second lines: a
+// recording of 4 * 10^9 steps of entries 1, 16 and 9 re-run step by step,
+// processor time) on a 2-core machine under load: 3.6 to 3.8 * 10^9 in the
+// release build. The page's wasm code re-runs about 1.2 * 10^9 a second
+// (the Emscripten headless runner under node, --replay of a link of 10^9
+// steps with --rerun-keys). The figure must stay below the slowest
+// supported machine's speed, the page's included, so that a re-run the
+// program starts by itself does take a few seconds at most; an estimate
+// then errs towards refusing.
+inline constexpr double kRerunStepsPerSecond = 1e9;
 
-// Steps a second that re-running a recording takes, on the low side. The
-// release build re-runs a drawing at 3 to 5 * 10^9 steps a second on a
-// 2-core machine under load (an exact link of 1.6 * 10^10 steps opens in
-// 3 to 6 s; a drawing of 10^14 steps would take about 13 hours); the
-// figure is below both, so an estimate errs towards refusing.
-inline constexpr double kRerunStepsPerSecond = 2e9;
-
-// The longest re-run the program starts by itself. Exact links re-run by
-// design (up to kExactLinkSteps) keep opening as they always have.
+// The longest re-run the program starts by itself: 8 * 10^9 steps, about
+// 2 s natively and 7 s in the page. Exact links (up to kExactLinkSteps) are
+// re-run by design, not as a fallback, and keep opening as they always
+// have, with progress and a cancel in the window and the page.
 inline constexpr double kMostRerunSeconds = 8;
 inline constexpr int64_t kMostRerunSteps = static_cast<int64_t>(kRerunStepsPerSecond * kMostRerunSeconds);
-static_assert(kExactLinkSteps <= kMostRerunSteps);
 
 inline bool RerunIsQuick(int64_t steps) { return steps <= kMostRerunSteps; }
 

@@ -69,4 +69,30 @@ function readTextChunks(buffer) {
   return chunks;
 }
 
-module.exports = {readPng, readTextChunks};
+// The PNG with its iTXt chunks named in `texts` ({keyword: text}) replaced
+// by uncompressed ones holding `text`, or dropped where `text` is null.
+function withTextChunks(buffer, texts) {
+  const zlib = require('zlib');
+  const parts = [buffer.subarray(0, 8)];
+  for (let offset = 8; offset + 8 <= buffer.length;) {
+    const length = buffer.readUInt32BE(offset);
+    const type = buffer.toString('latin1', offset + 4, offset + 8);
+    const body = buffer.subarray(offset + 8, offset + 8 + length);
+    const named = type === 'iTXt' && Object.hasOwn(texts, body.toString('latin1', 0, body.indexOf(0)));
+    if (type === 'IEND') {
+      for (const [keyword, text] of Object.entries(texts)) {
+        if (text === null) continue;
+        const typeAndBody = Buffer.concat([Buffer.from('iTXt' + keyword + '\0\0\0\0\0', 'latin1'), Buffer.from(text)]);
+        const head = Buffer.alloc(4), crc = Buffer.alloc(4);
+        head.writeUInt32BE(typeAndBody.length - 4);
+        crc.writeUInt32BE(zlib.crc32(typeAndBody));
+        parts.push(head, typeAndBody, crc);
+      }
+    }
+    if (!named) parts.push(buffer.subarray(offset, offset + 12 + length));
+    offset += 12 + length;
+  }
+  return Buffer.concat(parts);
+}
+
+module.exports = {readPng, readTextChunks, withTextChunks};

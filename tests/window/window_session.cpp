@@ -338,6 +338,8 @@ void WindowUnderTest::Xdotool(const std::vector<std::string>& arguments) {
 
 void WindowUnderTest::Key(const std::string& keys) { SendKeys(keys, "30"); }
 
+void WindowUnderTest::Signal(int number) { kill(process_->pid(), number); }
+
 void WindowUnderTest::KeysAtOnce(const std::string& keys) { SendKeys(keys, "0"); }
 
 void WindowUnderTest::SendKeys(const std::string& keys, const std::string& delayMs) {

@@ -114,6 +114,8 @@ class WindowUnderTest {
   Picture Screenshot();
   // A property of the window as xprop prints it ("NAME(TYPE) = value").
   std::string Property(const std::string& name);
+  // Sends the program a signal, as a session's end or `kill` does.
+  void Signal(int number);
   // Exit status once the program ended within `timeout`.
   std::optional<int> WaitForExit(milliseconds timeout) { return process_->WaitForExit(timeout); }
   std::string Log() const;
