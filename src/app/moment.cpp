@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "console/snapshot.h"
 #include "drawing/renderer_values.h"
 #include "program/globals.h"
 
@@ -63,7 +64,7 @@ std::optional<Moment> Checked(std::optional<Moment> moment, std::string* error) 
 std::string ProblemAtArrival(const console::Console& console, const Moment& moment) {
   // A function key's command that interrupted the drawing leaves it for
   // good: the renderer does not read its variables again.
-  if (moment.state != static_cast<uint8_t>(State::kDrawing) || console.RunningCommand()) return {};
+  if (moment.state != static_cast<uint8_t>(State::kDrawing) || console::Snapshot::RunningCommand(console)) return {};
   Globals drawn = G;
   PutDrawing(drawn, moment.drawing);
   // The state's first check is the step after the one it began at.
@@ -76,13 +77,13 @@ uint64_t EndCheckNow(const console::Console& console) {
   console::Fnv64 hash;
   hash.Add(DigestNow(console));
   hash.Add(console.PointsPlotted());
-  hash.Add(console.RandomState());
+  hash.Add(console::Snapshot::RandomState(console));
   hash.Add(console.screen().plane.data(), console.screen().plane.size());
   return hash.value;
 }
 
 std::optional<Moment> MomentNow(const console::Console& console, bool withPlane) {
-  auto keys = console.KeysToHere();
+  auto keys = console::Snapshot::KeysToHere(console);
   if (!keys) return std::nullopt;
   *keys += console::CheckToken(EndCheckNow(console));
   std::string problem;
@@ -93,7 +94,7 @@ std::optional<Moment> MomentNow(const console::Console& console, bool withPlane)
   moment.keys = std::move(*keys);
   moment.endStep = prelude->endStep;
   moment.points = console.PointsPlotted();
-  moment.randomState = console.RandomState();
+  moment.randomState = console::Snapshot::RandomState(console);
   moment.stateStep = G.stateStep;
   moment.state = static_cast<uint8_t>(G.state);
   moment.digest = DigestNow(console);
@@ -128,14 +129,15 @@ console::Prelude PreludeTo(const Moment& moment, Return how) {
           moment.plane.empty() || std::equal(moment.plane.begin(), moment.plane.end(), console.screen().plane.begin());
       const auto drawing = DrawingNow();
       return std::memcmp(drawing.data(), moment.drawing.data(), sizeof drawing) == 0 &&
-             console.RandomState() == moment.randomState && console.PointsPlotted() == moment.points && planeMatches;
+             console::Snapshot::RandomState(console) == moment.randomState &&
+             console.PointsPlotted() == moment.points && planeMatches;
     }
     PutDrawing(G, moment.drawing);
-    console.SetRandomState(moment.randomState);
-    console.SetPointsPlotted(moment.points);
+    console::Snapshot::SetRandomState(console, moment.randomState);
+    console::Snapshot::SetPointsPlotted(console, moment.points);
     if (how == Return::kRestore && !moment.plane.empty())
-      console.SetPlane(std::span<const uint8_t, console::kPlaneWidth * console::kPlaneHeight>(moment.plane.data(),
-                                                                                              moment.plane.size()));
+      console::Snapshot::SetPlane(console, std::span<const uint8_t, console::kPlaneWidth * console::kPlaneHeight>(
+                                               moment.plane.data(), moment.plane.size()));
     return true;
   };
   return prelude;

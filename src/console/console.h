@@ -1,24 +1,12 @@
 // The text-and-graphics console: the only way the program shows anything or
 // reads a key. It keeps the screen model (screen.h) and knows nothing of
-// what the program draws. A back end derives from Console, supplies the
-// keys and presents the screen; the operations below are the same on every
-// back end.
-//
-// Writing a back end (backends/template/ is the smallest one; copy it):
-// - Implement NextKey, Service and PlotBudgetSpent (see "What a back end
-//   provides" below). Each runs on the program's thread, from inside a
-//   console operation; any of them may throw RunEnded to end the run (the
-//   user closed the window, a script ran out), which unwinds the program to
-//   RunProgramOn.
-// - Present the screen from Service (while the program is busy) and from
-//   NextKey (while it waits): ComposeScreen, or ComposedPicture, turns the
-//   screen model into palette indices, palette.h gives their colours, and
-//   ComposedPicture::Changed() the area that changed since the last frame.
-//   Nothing else draws: the operations only change the model.
-// - Hand every key to TypeKey as it arrives: function keys join the ordered
-//   queue of commands, the others wait for NextKey, which gives them out
-//   with TakeTypedKey.
-// - Start the program with RunProgramOn(console) (program/states.h).
+// what the program draws. Its members fall into the faces their callers
+// use:
+// - what the program calls: Console's public part below;
+// - the port a back end implements (console_port.h), and what a back end
+//   uses to feed the console: Console's protected part;
+// - what saving and opening a moment reach into: snapshot.h.
+// The operations are the same on every back end.
 #pragma once
 
 #include <algorithm>
@@ -35,6 +23,7 @@
 #include <variant>
 #include <vector>
 
+#include "console/console_port.h"
 #include "console/key_recorder.h"
 #include "console/keys.h"
 #include "console/prelude.h"
@@ -43,9 +32,6 @@
 #include "console/screen.h"
 
 namespace console {
-
-// Thrown when the run is over: the window was closed, or a script ran out.
-struct RunEnded {};
 
 // One item of PrintItems: a text, a single-precision or a double-precision
 // number.
@@ -113,10 +99,11 @@ inline void SetPlanePixel(uint8_t* plane, float x, float y, int colour) {
 
 template <class Loop>
 class FastLoop;
+class Snapshot;
 
-class Console {
+class Console : public ConsolePort {
  public:
-  virtual ~Console() = default;
+  // --- What the program calls: the screen ---
 
   void ClearScreen(int mode);
   // kClearText, kClearAll or kClearGraphics (ClearMode). Clearing the text
@@ -145,6 +132,14 @@ class Console {
   // order. An armed function key pressed meanwhile is taken at once and
   // abandons the prompt; an unarmed one is dropped.
 
+  void SetTextWindow(int firstRow, int rows);
+  // Rows firstRow .. firstRow + rows - 1 scroll; the rest stay put.
+
+  void SetWidth(int columns);
+  // The grid is always 80 columns wide; other widths are ignored.
+
+  // --- What the program calls: keys and commands ---
+
   std::string PollKey(Awaited awaited = Awaited::kAnyKey);
   // One pending key as a one-character string, or "" when none is pending;
   // it does not wait for the user to type one. Function keys are never
@@ -154,25 +149,6 @@ class Console {
   // comes, since nothing else can happen meanwhile.
   // `awaited` says what the program will take (see Awaited); it is only a
   // hint for the back end.
-
-  void PlotPoint(float x, float y, int colour) {
-    SetPlanePixel(plotPlane_, x, y, colour);
-    if (--plotBudget_ <= 0) [[unlikely]]
-      BudgetSpent();
-  }
-  // Sets that pixel; a position off the plane, however far, is ignored.
-  // Calls PlotBudgetSpent when the back end's budget of points is spent.
-
-  void DrawLine(float x1, float y1, float x2, float y2, int colour, int shape);
-  // kSegment: the segment from (x1, y1) to (x2, y2); kBox: the outline of
-  // the rectangle with those corners (LineShape). Pixels off the plane are
-  // skipped.
-
-  void SetTextWindow(int firstRow, int rows);
-  // Rows firstRow .. firstRow + rows - 1 scroll; the rest stay put.
-
-  void SetWidth(int columns);
-  // The grid is always 80 columns wide; other widths are ignored.
 
   void BindFunctionKey(int key, void (*command)());
   // Binds function key 1..kFunctionKeys to a command, run by CheckEvents once armed.
@@ -195,14 +171,28 @@ class Console {
   // their commands run wait in order, and a press made while a command runs
   // is taken after that command, at the next CheckEvents.
 
+  // --- What the program calls: graphics ---
+
+  void PlotPoint(float x, float y, int colour) {
+    SetPlanePixel(plotPlane_, x, y, colour);
+    if (--plotBudget_ <= 0) [[unlikely]]
+      BudgetSpent();
+  }
+  // Sets that pixel; a position off the plane, however far, is ignored.
+  // Calls PlotBudgetSpent when the back end's budget of points is spent.
+
+  void DrawLine(float x1, float y1, float x2, float y2, int colour, int shape);
+  // kSegment: the segment from (x1, y1) to (x2, y2); kBox: the outline of
+  // the rectangle with those corners (LineShape). Pixels off the plane are
+  // skipped.
+
+  // --- What the program calls: the random sequence and fast loops ---
+
   void Randomize(uint64_t seed) { rng_.Seed(seed); }
   // Starts the fixed sequence of Random for `seed`.
 
   float Random() { return rng_.NextUnit(); }
   // The next number of the sequence, 0 <= r < 1.
-
-  const Screen& screen() const { return screen_; }
-  // What the screen shows now.
 
   void AtLoopBoundary() {
     if (boundaryWanted_) [[unlikely]] {
@@ -214,6 +204,11 @@ class Console {
   // its own code is running. If the back end asked for the boundary, it may
   // suspend the program here.
 
+  // --- What anyone may ask ---
+
+  const Screen& screen() const { return screen_; }
+  // What the screen shows now.
+
   int64_t PointsPlotted() const { return pointsCounted_ + (budgetStart_ - plotBudget_); }
   // Total points passed to PlotPoint in this run.
 
@@ -221,52 +216,18 @@ class Console {
   // Total CheckEvents calls in this run: the program makes one before every
   // step, so this says how far it has come.
 
-  std::optional<std::string> KeysToHere() const {
-    return recorder_.Script(StepsTaken() + (stepFinished_ ? 1 : 0), revision_);
-  }
-  // The key script that leads a fresh run to this very screen, or nothing
-  // when the run took too many keys to keep them all. It starts with the
-  // run's revision; it has no check (see app/moment.h).
-
   int Revision() const { return revision_; }
   // The behaviour revision this run follows (see revision.h): the
   // program's own for a run typed by the user, the script's for a run that
   // replays one. A later change of what old keys do tests it.
 
-  size_t RecordingBytes() const { return recorder_.Bytes(); }
-  // Memory that the recording of the keys holds (bounded).
-
-  // --- Going back to a recorded moment (see prelude.h) ---
-
-  void SetPrelude(Prelude prelude);
-  // Before the run starts: the run first goes through `prelude`, then the
-  // back end's own keys follow (PreludeDone). A run that parts from the
-  // recording throws PreludeMismatch out of the program.
-
-  bool InPrelude() const { return prelude_.has_value(); }
-  // The run is still going through its prelude.
+  // --- The run (program/dispatcher.cpp) ---
 
   bool BeginRequestedRestart();
   // After the run has ended: if the back end asked for a restart
   // (RequestRestart), the console is as new, set to go through the
   // requested prelude, and the answer is true; the caller starts the
   // program again.
-
-  uint64_t RandomState() const { return rng_.State(); }
-  void SetRandomState(uint64_t state) { rng_.SetState(state); }
-  // Where the sequence of Random stands.
-
-  void SetPointsPlotted(int64_t points) { pointsCounted_ += points - PointsPlotted(); }
-  // PointsPlotted() says `points` from now on.
-
-  void SetPlane(std::span<const uint8_t, kPlaneWidth * kPlaneHeight> plane) {
-    std::copy(plane.begin(), plane.end(), screen_.plane.begin());
-  }
-  // The graphics layer holds `plane` (palette indices, row by row).
-
-  bool RunningCommand() const { return runningCommand_; }
-  // A function key's command is running: the state it interrupted never
-  // goes on (the command continues at a state of its own).
 
   // --- Hints for back ends that put keys on the screen ---
 
@@ -282,44 +243,15 @@ class Console {
   // of items, the one written last, such as a highlighted one.
 
  protected:
-  // --- What a back end provides ---
+  // --- What a back end uses (it implements the hooks of ConsolePort) ---
 
-  virtual int NextKey() = 0;
-  // The next key typed, or kNoKey when none came. Called only while the
-  // program waits for a key (PollKey, InputValues, which call it again and
-  // again, with CheckEvents between), so this is where a waiting program's
-  // screen is presented and where a back end may block: briefly, or until
-  // something comes when nothing else can happen meanwhile. A back end that
-  // types its keys with TypeKey returns TakeTypedKey(), which keeps function
-  // keys out and holds ordinary keys back while a function key is pending,
-  // so that its command acts first. May throw RunEnded.
+  void SetPrelude(Prelude prelude);
+  // Before the run starts: the run first goes through `prelude`, then the
+  // back end's own keys follow (PreludeDone). A run that parts from the
+  // recording throws PreludeMismatch out of the program.
 
-  virtual int Service() = 0;
-  // Pumps the back end's events (handing keys to TypeKey) and presents the screen when a frame is due. Called from
-  // CheckEvents, after as many calls as the last Service returned, and at the next call after PressFunctionKey or
-  // ServiceSoon; returns the number of CheckEvents calls after which it wants to be called again (a window measures how
-  // many make about a millisecond of drawing). May throw RunEnded.
-
-  virtual void PlotBudgetSpent() = 0;
-  // Called by PlotPoint once the points last given to SetPlotBudget have
-  // been plotted; a back end that counts no points renews the budget. May
-  // throw RunEnded.
-
-  virtual void LoopBoundary() {}
-  // Optional. At a fast loop's boundary, after the back end asked for it
-  // (WantLoopBoundary). A back end that hands control to its host (the
-  // browser's) does so here.
-
-  virtual void PreludeDone() {}
-  // Optional. The run has gone through its prelude and arrived: from the
-  // next event check on, the back end's own keys follow.
-
-  virtual void SaveScreen() {}
-  // Optional. The turn of a PressSaveKey has come, at an event check: the
-  // back end saves the screen as it is now (KeysToHere leads there). Must
-  // not throw.
-
-  // --- Used by back ends ---
+  bool InPrelude() const { return prelude_.has_value(); }
+  // The run is still going through its prelude.
 
   void TypeKey(int key);
   // A key came from the user, in the order typed: a function key goes to
@@ -360,7 +292,11 @@ class Console {
   void SetStepFinished(bool finished) { stepFinished_ = finished; }
   // Control is inside a step that has done its work (PlotBudgetSpent: the
   // point is plotted), so the screen is the one the next event check will
-  // see; KeysToHere leads there.
+  // see; Snapshot::KeysToHere leads there.
+
+  bool RunningCommand() const { return runningCommand_; }
+  // A function key's command is running: the state it interrupted never
+  // goes on (the command continues at a state of its own).
 
   bool FunctionKeyPending() const { return pendingCount_ > 0; }
   // A function-key press (or a save) waits for its turn.
@@ -380,6 +316,7 @@ class Console {
  private:
   template <class Loop>
   friend class FastLoop;
+  friend class Snapshot;
 
   void ServiceEvents();
   void ServiceEventsInFastLoop();

@@ -15,6 +15,7 @@
 #include "app/state_dump.h"
 #include "catalogue/catalogue.h"
 #include "console/key_script.h"
+#include "console/snapshot.h"
 #include "picture/screen_dump.h"
 #include "program/globals.h"
 #include "support/dump_line.h"
@@ -354,7 +355,7 @@ StormResult RunStorm(uint64_t seed, int64_t keys) {
     if (!result.failure.empty()) return {};
     // Measured at the same point of a step, so that only lasting growth counts.
     // The key recording grows by design, up to its bound: it does not count.
-    const auto recording = static_cast<int64_t>(con->RecordingBytes());
+    const auto recording = static_cast<int64_t>(console::Snapshot::RecordingBytes(*con));
     if (heapAtQuarter < 0 && result.keys >= keys / 4) heapAtQuarter = HeapInUse() - recording;
     if (result.keys >= keys) {
       heapAtEnd = HeapInUse() - recording;
@@ -375,7 +376,7 @@ StormResult RunStorm(uint64_t seed, int64_t keys) {
   runningScript = nullptr;
 
   // The storm's recorded keys lead a fresh run to the same screen and state.
-  if (const auto recorded = run.console().KeysToHere()) {
+  if (const auto recorded = console::Snapshot::KeysToHere(run.console())) {
     const ProgramRun replay(
         std::make_unique<console::HeadlessConsole>(*console::ParseKeyScript(*recorded, nullptr), 0));
     result.replayed = replay.screen().plane == run.screen().plane &&

@@ -2,8 +2,8 @@
 // starting a new one. It has no window: its keys come from a fixed list,
 // and it presents the screen to nowhere, though it goes through the steps
 // of presenting (compose, find what changed) where a real back end sends
-// pixels to its display. console.h says what each hook must do and when it
-// is called.
+// pixels to its display. console_port.h says what each hook must do and
+// when it is called; Console's protected part, what a back end may use.
 //
 // A new back end must provide NextKey, Service and PlotBudgetSpent, as
 // below. The rest is optional; the back ends that do each:
@@ -14,9 +14,10 @@
 // - [ ] Ctrl+S: hand it to PressSaveKey and save in SaveScreen, with
 //       EncodePicture (backends/picture_saver.h) and the PictureText the
 //       back end was built with (window, canvas).
-// - [ ] A pace of points (--rate): SetPlotBudget(slice) and wait in
-//       PlotBudgetSpent, with PointPace (backends/point_pace.h) and with
-//       SetStepFinished(true) while waiting (window, canvas).
+// - [ ] A pace of points (--rate): derive from PacedConsole
+//       (backends/paced_console.h) instead of Console, give it the clock
+//       (Now) and wait in WaitForSlice, with SetStepFinished(true) while
+//       waiting when a picture may be saved meanwhile (window, canvas).
 // - [ ] Handing control to a host between frames: LoopBoundary, asked for
 //       with WantLoopBoundary while InFastLoop() (canvas).
 #pragma once

@@ -136,11 +136,6 @@ EM_JS(void, web_send_palette, (const uint8_t* rgb, int count), {
 // clang-format on
 
 namespace console {
-namespace {
-
-double Seconds(double ms) { return ms / 1000; }
-
-}  // namespace
 
 // What the program can take now, for the page's bar and taps: what it
 // waits for (nothing while it runs), whether a function key would act, and
@@ -154,7 +149,7 @@ CanvasConsole::Hint CanvasConsole::WaitHint(bool waiting) const {
 }
 
 CanvasConsole::CanvasConsole(PictureText pictureText, MomentDoors doors)
-    : pictureText_(std::move(pictureText)), doors_(std::move(doors)) {
+    : PacedConsole(static_cast<int64_t>(web_rate())), pictureText_(std::move(pictureText)), doors_(std::move(doors)) {
   std::array<uint8_t, 3 * kPalette.size()> rgb{};
   for (size_t i = 0; i < kPalette.size(); ++i) {
     rgb[i * 3] = kPalette[i].r;
@@ -162,12 +157,10 @@ CanvasConsole::CanvasConsole(PictureText pictureText, MomentDoors doors)
     rgb[i * 3 + 2] = kPalette[i].b;
   }
   web_send_palette(rgb.data(), static_cast<int>(rgb.size()));
-  lastServiceEndMs_ = emscripten_get_now();
-  if (const double rate = web_rate(); rate > 0) {
-    pointPace_.emplace(static_cast<int64_t>(rate));
-    SetPlotBudget(pointPace_->Slice());
-  }
+  lastServiceEnd_ = Now();
 }
+
+double CanvasConsole::Now() const { return emscripten_get_now() / 1000; }
 
 // Every key joins the console's queues in the order typed, Ctrl+S too.
 void CanvasConsole::TakeKeys() {
@@ -282,12 +275,12 @@ int CanvasConsole::NextKey() {
 }
 
 int CanvasConsole::Service() {
-  const double now = emscripten_get_now();
+  const double now = Now();
   const bool polling = waitedSinceService_;  // the program waits for a key, asking between checks
-  if (!polling) servicePace_.Calibrate(Seconds(now - lastServiceEndMs_));
+  if (!polling) servicePace_.Calibrate(now - lastServiceEnd_);
   waitedSinceService_ = false;
-  if (servicePace_.FrameDue(Seconds(now))) {
-    servicePace_.FrameShown(Seconds(now));
+  if (servicePace_.FrameDue(now)) {
+    servicePace_.FrameShown(now);
     Present(false);
     // A fast loop cannot be suspended: it hands control to the browser at
     // its boundary, at the end of its round.
@@ -304,7 +297,7 @@ int CanvasConsole::Service() {
     WantLoopBoundary();
   else
     ServeRequests(polling);
-  lastServiceEndMs_ = emscripten_get_now();
+  lastServiceEnd_ = Now();
   return servicePace_.Checks();
 }
 
@@ -318,14 +311,8 @@ void CanvasConsole::SaveScreen() {
     web_send_picture(picture.png.data(), static_cast<int>(picture.png.size()));
 }
 
-// A new run has gone through its prelude to the opened moment: the pace,
-// which the restart dropped, starts again from here.
-void CanvasConsole::PreludeDone() {
-  if (pointPace_) SetPlotBudget(pointPace_->Slice());
-}
-
 void CanvasConsole::LoopBoundary() {
-  if (paceDueMs_ > 0) {
+  if (paceDue_ > 0) {
     WaitForPace();
   } else {
     web_yield();
@@ -334,17 +321,10 @@ void CanvasConsole::LoopBoundary() {
   ServeRequests(false);
 }
 
-// Without a pace there is no budget of its own: the initial one is spent
-// only after centuries. With one, a slice of points has been plotted: the
-// program waits until the next slice is due, at the loop's boundary when a
-// fast loop plotted them.
-void CanvasConsole::PlotBudgetSpent() {
-  if (!pointPace_) {
-    SetPlotBudget(INT64_MAX);
-    return;
-  }
-  paceDueMs_ = pointPace_->SliceDone(Seconds(emscripten_get_now())) * 1000;
-  SetPlotBudget(pointPace_->Slice());
+// The program waits until the next slice is due, at the loop's boundary
+// when a fast loop plotted the slice.
+void CanvasConsole::WaitForSlice(double due) {
+  paceDue_ = due;
   if (InFastLoop()) {
     WantLoopBoundary();
   } else {
@@ -356,14 +336,14 @@ void CanvasConsole::PlotBudgetSpent() {
 // A function key or a save that comes meanwhile ends the wait: it takes
 // its turn at the next event check, within a frame at any pace.
 void CanvasConsole::WaitForPace() {
-  const double due = paceDueMs_;
-  paceDueMs_ = 0;
-  if (due <= emscripten_get_now()) {
+  const double due = paceDue_;
+  paceDue_ = 0;
+  if (due <= Now()) {
     web_yield();
     return;
   }
-  for (double wait = due - emscripten_get_now(); wait > 0; wait = due - emscripten_get_now()) {
-    web_sleep(wait);
+  for (double wait = due - Now(); wait > 0; wait = due - Now()) {
+    web_sleep(wait * 1000);
     TakeKeys();
     if (FunctionKeyPending()) return;  // a function key or a save: served at the next check
   }

@@ -10,8 +10,8 @@
 #include <span>
 #include <string>
 
+#include "backends/paced_console.h"
 #include "backends/picture_saver.h"
-#include "backends/point_pace.h"
 #include "backends/service_pace.h"
 #include "console/compose.h"
 #include "console/console.h"
@@ -51,7 +51,7 @@ struct MomentDoors {
   std::function<std::optional<MomentLink>()> linkToNow;
 };
 
-class CanvasConsole : public Console {
+class CanvasConsole : public PacedConsole {
  public:
   // `pictureText` gives the text chunks (the recipe) of a picture saved
   // with Ctrl+S; `doors` open pictures and links and make links.
@@ -60,10 +60,10 @@ class CanvasConsole : public Console {
  protected:
   int NextKey() override;
   int Service() override;
-  void PlotBudgetSpent() override;
   void LoopBoundary() override;
   void SaveScreen() override;
-  void PreludeDone() override;
+  double Now() const override;
+  void WaitForSlice(double due) override;
 
  private:
   void TakeKeys();
@@ -82,10 +82,9 @@ class CanvasConsole : public Console {
 
   ComposedPicture picture_;
   ServicePace servicePace_;
-  double lastServiceEndMs_ = 0;
+  double lastServiceEnd_ = 0;
   bool waitedSinceService_ = true;
-  std::optional<PointPace> pointPace_;  // ?rate=N in the page's address
-  double paceDueMs_ = 0;                // a wait for the pace is pending until then
+  double paceDue_ = 0;  // a wait for the pace (?rate=N in the page's address) is pending until then
   PictureText pictureText_;
   MomentDoors doors_;
   int opensWanted_ = 0;       // pictures and links the page gave, not yet opened

@@ -9,14 +9,11 @@ namespace {
 
 constexpr int kWaitTimeoutMs = 10;  // longest sleep of a program waiting for a key
 
-double Seconds(std::chrono::steady_clock::time_point t) {
-  return std::chrono::duration<double>(t.time_since_epoch()).count();
-}
-
 }  // namespace
 
 WindowConsole::WindowConsole(const WindowOptions& options, PictureText pictureText)
-    : window_(options.scale, options.fullscreen),
+    : PacedConsole(options.rate),
+      window_(options.scale, options.fullscreen),
       servicePace_(window_.RefreshInterval()),
       saveDir_(options.saveDir),
       pictureText_(std::move(pictureText)),
@@ -27,10 +24,6 @@ WindowConsole::WindowConsole(const WindowOptions& options, PictureText pictureTe
   // pixels); it is the blank screen, shown before the program starts.
   mustRedraw_ = !window_.Redraw(screen());
   lastServiceEnd_ = Clock::now();
-  if (options.rate > 0) {
-    pointPace_.emplace(options.rate);
-    SetPlotBudget(pointPace_->Slice());
-  }
 }
 
 // --- The program waits for a key ---

@@ -23,8 +23,8 @@
 #include <optional>
 #include <string>
 
+#include "backends/paced_console.h"
 #include "backends/picture_saver.h"
-#include "backends/point_pace.h"
 #include "backends/service_pace.h"
 #include "backends/window/sdl_window.h"
 #include "backends/window/window_keys.h"
@@ -60,7 +60,7 @@ struct WindowOptions {
   std::function<OpenTask(const std::string& dropped)> openDropped;
 };
 
-class WindowConsole : public Console {
+class WindowConsole : public PacedConsole {
  public:
   // `pictureText` gives the text chunks (the recipe) of a picture saved
   // with Ctrl+S. Throws NoDisplay when there is no display to open the
@@ -78,9 +78,10 @@ class WindowConsole : public Console {
  protected:
   int NextKey() override;
   int Service() override;
-  void PlotBudgetSpent() override;
   void SaveScreen() override;
   void PreludeDone() override;
+  double Now() const override { return Seconds(Clock::now()); }
+  void WaitForSlice(double due) override;
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -101,14 +102,12 @@ class WindowConsole : public Console {
   void Open(const Opening& opening, bool atStart);
   void OpeningProgress(double done);
   void HandleWhileOpening(const WindowEvent& event);
-  void WaitForPace();
   bool Busy() const { return !waitedSinceService_; }
 
   SdlWindow window_;
   KeyMap keyMap_;
   ServicePace servicePace_;
   StatsRecorder stats_;
-  std::optional<PointPace> pointPace_;  // --rate
 
   // Ctrl+S, and the title that tells for a while what became of it
   std::string saveDir_;

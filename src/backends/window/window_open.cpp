@@ -121,7 +121,7 @@ void WindowConsole::PreludeDone() {
   screenMayHaveChanged_ = true;
   waitedSinceService_ = true;
   lastServiceEnd_ = Clock::now();
-  if (pointPace_) SetPlotBudget(pointPace_->Slice());
+  PacedConsole::PreludeDone();
 }
 
 }  // namespace console

@@ -1,5 +1,5 @@
-// The pace of `ifsdraw --rate N`: the window lets the program plot a slice
-// of points (PointPace), then waits in PlotBudgetSpent until the next slice
+// The wait of `ifsdraw --rate N`: once the program has plotted a slice of
+// points (see ../paced_console.h), the window waits until the next slice
 // is due, showing frames and taking events meanwhile.
 #include <algorithm>
 #include <cmath>
@@ -11,20 +11,11 @@ namespace {
 
 constexpr int kLongestWaitMs = 10;  // events are taken at least this often
 
-double Seconds(std::chrono::steady_clock::time_point t) {
-  return std::chrono::duration<double>(t.time_since_epoch()).count();
-}
-
 }  // namespace
 
-void WindowConsole::PlotBudgetSpent() {
-  // Without --rate the window sets no budget of its own: the initial one of
-  // INT64_MAX points is spent only after centuries of drawing; it is simply
-  // renewed.
-  if (!pointPace_) {
-    SetPlotBudget(INT64_MAX);
-    return;
-  }
+// A function key (or Ctrl+S) cuts the wait short, so that it is taken at
+// once.
+void WindowConsole::WaitForSlice(double due) {
   // The point is plotted and its step is over: a picture saved during the
   // wait shows it.
   SetStepFinished(true);
@@ -32,14 +23,6 @@ void WindowConsole::PlotBudgetSpent() {
     WindowConsole& console;
     ~Unfinished() { console.SetStepFinished(false); }
   } unfinished{*this};
-  WaitForPace();
-  SetPlotBudget(pointPace_->Slice());
-}
-
-// Waits until the slice of points just plotted is due; a function key (or
-// Ctrl+S) cuts the wait short, so that it is taken at once.
-void WindowConsole::WaitForPace() {
-  const double due = pointPace_->SliceDone(Seconds(Clock::now()));
   for (;;) {
     const Clock::time_point now = Clock::now();
     RestoreTitleWhenDue(now);
