@@ -169,6 +169,12 @@
   worker.onmessage = function(event) {
     const started = performance.now();
     const message = event.data;
+    if (message.reasons) {
+      // The program's reasons for refusing, each code's name and English
+      // wording: texts.js words the codes it is sent.
+      self.ifsdraw.reasons = message.reasons;
+      return;
+    }
     if (message.palette) {
       const rgb = message.palette;
       for (let i = 0; i < 16; i++)
