@@ -14,6 +14,7 @@
 
 #include "app/moment.h"
 #include "backends/headless/headless_console.h"
+#include "picture/png_text.h"
 
 // `source` is a link (the whole address, its fragment or the link alone)
 // rather than a file name.

@@ -112,7 +112,7 @@ TEST(Moment, AShortRunThatPartsFromTheRecordingIsRunAgainInFull) {
   EXPECT_THROW(Restored(moment, Return::kRestore), console::PreludeMismatch);
   const auto run = RunToMoment(moment, Return::kRestore, 0);
   ASSERT_TRUE(run) << Why(run);
-  EXPECT_EQ(run->StepsTaken(), moment.endStep);
+  EXPECT_EQ((*run)->StepsTaken(), moment.endStep);
   // The window and the page open such a picture the same way.
   const ProgramRun recorded(keys, 0);
   const auto opened = OpenPicture(console::EncodePng(recorded.screen(), PictureChunks(recorded.console())));

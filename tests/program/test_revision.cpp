@@ -185,9 +185,9 @@ TEST(Revision, ReRunningAMomentChecksItsKeys) {
   Moment moment = MomentNow(run.console(), true).value();
   const std::string check = moment.keys.substr(moment.keys.size() - 17, 16);
   moment.keys = Replaced(moment.keys, check, check == "0000000000000000" ? "0000000000000001" : "0000000000000000");
-  const auto run = RunToMoment(moment, Return::kRerun, 0);
-  const std::string error = Why(run);
-  EXPECT_FALSE(run);
+  const auto rerun = RunToMoment(moment, Return::kRerun, 0);
+  const std::string error = Why(rerun);
+  EXPECT_FALSE(rerun);
   EXPECT_NE(error.find("does not match"), std::string::npos) << error;
 }
 

@@ -24,7 +24,8 @@ std::vector<int> Keys(std::string_view script) {
   const auto items = console::ParseKeyScript(script);
   EXPECT_TRUE(items) << Why(items);
   std::vector<int> keys;
-  for (const console::ScriptItem& item : items.value_or(std::vector<console::ScriptItem>{}))
+  if (!items) return keys;
+  for (const console::ScriptItem& item : *items)
     if (item.key != 0) keys.push_back(item.key);
   return keys;
 }

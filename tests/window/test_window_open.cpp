@@ -45,7 +45,8 @@ CommandResult Headless(const std::vector<std::string>& arguments) {
 std::string KeysIn(const std::string& picture) {
   const std::string file = ReadFile(picture);
   const auto chunks = console::ReadTextChunks(std::span(reinterpret_cast<const uint8_t*>(file.data()), file.size()));
-  for (const console::TextChunk& chunk : chunks.value_or(std::vector<console::TextChunk>{}))
+  if (!chunks) return "";
+  for (const console::TextChunk& chunk : *chunks)
     if (chunk.keyword == console::kKeysKeyword) return chunk.text;
   return "";
 }
