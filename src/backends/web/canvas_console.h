@@ -15,6 +15,7 @@
 #include "backends/service_pace.h"
 #include "console/compose.h"
 #include "console/console.h"
+#include "console/expected.h"
 
 namespace console {
 
