@@ -14,10 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
   const size_t newline = input.find('\n');
   if (newline == std::string::npos) return 0;
-  std::string error;
-  const auto moment = ReadMomentText(input.substr(newline + 1), input.substr(0, newline), &error);
+  const auto moment = ReadMomentText(input.substr(newline + 1), input.substr(0, newline));
   if (!moment) return 0;
-  const auto again = ReadMomentText(MomentText(*moment), moment->keys, &error);
+  const auto again = ReadMomentText(MomentText(*moment), moment->keys);
   if (!again || again->plane != moment->plane || again->digest != moment->digest) std::abort();
   RunMoment(*moment, Return::kRestore);
   return 0;

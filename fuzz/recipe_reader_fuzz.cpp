@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> file =
       (data[0] & 1) != 0 ? WrapAsText(data + 1, size - 1) : std::vector<uint8_t>(data + 1, data + size);
 
-  const auto script = console::ReadRecipe(file, nullptr);
+  const auto script = console::ReadRecipe(file);
   if (script) {
     size_t keys = 0;
     int64_t points = 0, steps = 0;
@@ -67,9 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Fail("a script beyond the limits was accepted");
   }
 
-  const auto chunks = console::ReadTextChunks(file, nullptr);
+  const auto chunks = console::ReadTextChunks(file);
   if (chunks) {
-    const auto again = console::ReadTextChunks(console::AddTextChunks(kTinyPng, *chunks), nullptr);
+    const auto again = console::ReadTextChunks(console::AddTextChunks(kTinyPng, *chunks));
     if (!again || again->size() != chunks->size()) Fail("text chunks did not read back");
     for (size_t i = 0; i < chunks->size(); ++i)
       if ((*again)[i].keyword != (*chunks)[i].keyword || (*again)[i].text != (*chunks)[i].text)

@@ -35,7 +35,7 @@ int64_t StepsOnTheWay(const console::Prelude& prelude) {
 // Runs a fresh program through `prelude`; false when it parts from it.
 bool Run(console::Prelude prelude, const char* then) {
   try {
-    auto script = console::ParseKeyScript(then, nullptr);
+    auto script = console::ParseKeyScript(then);
     RunHeadless(std::make_unique<console::HeadlessConsole>(std::move(*script), 0, console::HeadlessConsole::Refill{},
                                                            std::move(prelude)));
   } catch (const console::PreludeMismatch&) {

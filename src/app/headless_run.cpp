@@ -7,9 +7,8 @@
 #include "program/states.h"
 
 std::unique_ptr<console::HeadlessConsole> RunHeadless(std::string_view keys, int64_t finalPoints) {
-  std::string error;
-  auto script = console::ParseKeyScript(keys, &error);
-  if (!script) throw std::invalid_argument(error);
+  auto script = console::ParseKeyScript(keys);
+  if (!script) throw ScriptRefused(script.reason());
   return RunHeadless(std::make_unique<console::HeadlessConsole>(std::move(*script), finalPoints));
 }
 

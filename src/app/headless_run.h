@@ -6,11 +6,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string_view>
 
 #include "backends/headless/headless_console.h"
 
-// Throws std::invalid_argument when the key script does not parse.
+// Thrown when the key script does not parse; what() is its reason in English.
+struct ScriptRefused : std::invalid_argument {
+  explicit ScriptRefused(console::Reason why) : std::invalid_argument(console::English(why)), reason(std::move(why)) {}
+  console::Reason reason;
+};
+
+// Throws ScriptRefused when the key script does not parse.
 std::unique_ptr<console::HeadlessConsole> RunHeadless(std::string_view keys, int64_t finalPoints);
 
 // The same on a console the caller made, e.g. one with a refill.

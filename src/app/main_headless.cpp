@@ -96,12 +96,6 @@ int Refused(const std::string& file, const std::string& problem) {
   return 2;
 }
 
-// The poster settings of a picture whose recipe has been read.
-std::optional<std::string> PictureSettings(std::span<const uint8_t> bytes) {
-  const auto chunks = console::ReadTextChunks(bytes, nullptr);
-  return chunks ? PosterSettingsOf(*chunks) : std::nullopt;
-}
-
 // Steps a recipe's run takes, about: its step holds, and 16 steps a point
 // for its point holds (what a drawing takes).
 int64_t StepsAbout(const std::vector<console::ScriptItem>& script) {
@@ -186,43 +180,43 @@ int main(int argc, char** argv) {
   // A file that exists is opened as a file, whatever its name looks like.
   const std::optional<std::string> replayLink = replayFile.empty() ? std::nullopt : LinkIn(replayFile);
   if (replayLink) {
-    std::string problem;
-    const auto moment = ReadLink(*replayLink, &problem);
-    if (!moment) return Refused("the link", problem);
-    run = RunToMoment(*moment, rerunKeys ? Return::kRerun : LinkReturn(*moment), finalPoints, &problem,
-                      ShowProgress(bar, moment->endStep));
-    if (!run) return Refused("the link", problem);
+    const auto moment = ReadLink(*replayLink);
+    if (!moment) return Refused("the link", console::English(moment.reason()));
+    auto arrived = RunToMoment(*moment, rerunKeys ? Return::kRerun : LinkReturn(*moment), finalPoints,
+                               ShowProgress(bar, moment->endStep));
+    if (!arrived) return Refused("the link", console::English(arrived.reason()));
+    run = std::move(*arrived);
   } else if (!replayFile.empty()) {
-    std::string problem;
-    const auto bytes = console::ReadPictureFile(replayFile, &problem);
-    if (!bytes) return Refused(replayFile, problem);
-    if (const auto moment = ReadPictureMomentOf(*bytes, &problem)) {
-      run = RunToMoment(*moment, rerunKeys ? Return::kRerun : Return::kRestore, finalPoints, &problem,
-                        ShowProgress(bar, moment->endStep));
-      if (!run) return Refused(replayFile, problem);
-    } else if (!problem.empty()) {
-      return Refused(replayFile, problem);
+    const auto bytes = console::ReadPictureFile(replayFile);
+    if (!bytes) return Refused(replayFile, console::English(bytes.reason()));
+    auto read = ReadPicture(*bytes);
+    if (!read) return Refused(replayFile, console::English(read.reason()));
+    if (const auto& moment = read->moment) {
+      auto arrived = RunToMoment(*moment, rerunKeys ? Return::kRerun : Return::kRestore, finalPoints,
+                                 ShowProgress(bar, moment->endStep));
+      if (!arrived) return Refused(replayFile, console::English(arrived.reason()));
+      run = std::move(*arrived);
     } else {
       // A picture of an earlier version: its keys are run again.
-      auto script = console::ReadRecipe(*bytes, &problem);
-      if (!script) return Refused(replayFile, problem);
-      const int64_t steps = StepsAbout(*script);
-      auto replay = std::make_unique<console::HeadlessConsole>(std::move(*script), finalPoints);
+      const int64_t steps = StepsAbout(read->script);
+      auto replay = std::make_unique<console::HeadlessConsole>(std::move(read->script), finalPoints);
       replay->LimitPolls(kMaxReplayPolls);
       replay->SetProgress(ShowProgress(bar, steps));
       run = RunHeadless(std::move(replay));
       if (run->PollLimitReached()) return Refused(replayFile, "the key script keeps the program waiting too long");
-      if (run->ArrivedElsewhere()) return Refused(replayFile, std::string(kArrivedElsewhere));
+      if (run->ArrivedElsewhere())
+        return Refused(replayFile, console::English(console::Refusal(console::ReasonCode::kArrivedElsewhere)));
     }
-    pictureSettings = PictureSettings(*bytes);
+    pictureSettings = PosterSettingsOf(read->chunks);
   } else {
     try {
       run = RunHeadless(keys, points);
-    } catch (const std::invalid_argument& error) {
-      if (console::IsNewerRevisionRefusal(error.what())) return Refused("--keys", error.what());
-      return Usage(std::string("--keys: ") + error.what());
+    } catch (const ScriptRefused& refused) {
+      if (refused.reason.code == console::ReasonCode::kNewerRevision) return Refused("--keys", refused.what());
+      return Usage(std::string("--keys: ") + refused.what());
     }
-    if (run->ArrivedElsewhere()) return Refused("--keys", std::string(kArrivedElsewhere));
+    if (run->ArrivedElsewhere())
+      return Refused("--keys", console::English(console::Refusal(console::ReasonCode::kArrivedElsewhere)));
   }
   bar.Show(1);
   const console::Screen& screen = run->screen();

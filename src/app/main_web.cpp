@@ -9,27 +9,22 @@
 
 namespace {
 
-std::optional<console::MomentOpening> Opening(std::optional<OpenedMoment> opened) {
-  if (!opened) return std::nullopt;
+console::Expected<console::MomentOpening> Opening(console::Expected<OpenedMoment> opened) {
+  if (!opened) return opened.reason();
   return console::MomentOpening{std::move(opened->prelude), opened->exact};
 }
 
 // Pictures and links the page gives, and the links Share asks for.
 console::MomentDoors Doors() {
   return {
-      .openPicture =
-          [](std::span<const uint8_t> png, std::string* error, const console::OpeningProgress& progress) {
-            return Opening(OpenPicture(png, error, progress));
-          },
-      .openLink = [](const std::string& text, std::string* error,
-                     const console::OpeningProgress& progress) -> std::optional<console::MomentOpening> {
+      .openPicture = [](std::span<const uint8_t> png,
+                        const console::OpeningProgress& progress) { return Opening(OpenPicture(png, progress)); },
+      .openLink = [](const std::string& text,
+                     const console::OpeningProgress& progress) -> console::Expected<console::MomentOpening> {
         const std::string link(TrimLink(text));
         // Anything else would be taken for a file's name.
-        if (!IsLink(link)) {
-          *error = "this is not a link of the program";
-          return std::nullopt;
-        }
-        return Opening(OpenMoment(link, error, progress));
+        if (!IsLink(link)) return console::Refusal(console::ReasonCode::kNotProgramLink);
+        return Opening(OpenMoment(link, progress));
       },
       .linkToNow = []() -> std::optional<console::MomentLink> {
         auto shared = LinkToNow();

@@ -86,11 +86,10 @@ std::optional<MomentToOpen> Read(const std::string& source, std::string* error) 
   // the file, even named like a link ("k1.png").
   const std::optional<std::string> link = LinkIn(source);
   const std::string what = link ? *link : IsLink(source) ? "./" + source : source;
-  std::string reason;
   try {
-    auto toOpen = ReadToOpen(what, &reason);
-    if (!toOpen) return refuse(reason.empty() ? "not a picture of ifsdraw" : reason);
-    return toOpen;
+    auto toOpen = ReadToOpen(what);
+    if (!toOpen) return refuse(console::English(toOpen.reason()));
+    return std::move(*toOpen);
   } catch (const std::exception& problem) {
     return refuse(problem.what());
   }
@@ -112,7 +111,11 @@ console::OpenTask Checking(std::string source, MomentToOpen toOpen) {
     std::string reason;
     std::optional<OpenedMoment> opened;
     try {
-      opened = CheckToOpen(toOpen, &reason, progress);
+      auto checked = CheckToOpen(toOpen, progress);
+      if (checked)
+        opened = std::move(*checked);
+      else
+        reason = console::English(checked.reason());
     } catch (const std::exception& problem) {
       reason = problem.what();
     }

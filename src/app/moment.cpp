@@ -49,22 +49,20 @@ void PutDrawing(Globals& g, const std::array<float, 12>& v) {
   g.R = v[10], g.CO = v[11];
 }
 
-std::optional<Moment> Checked(std::optional<Moment> moment, std::string* error) {
-  if (moment && moment->state > static_cast<uint8_t>(State::kLastState)) {
-    if (error != nullptr)
-      *error = "the moment is in a state this program does not have (" + std::to_string(moment->state) + ")";
-    return std::nullopt;
-  }
+console::Expected<Moment> Checked(console::Expected<Moment> moment) {
+  if (moment && moment->state > static_cast<uint8_t>(State::kLastState))
+    return console::Refusal(console::ReasonCode::kMomentUnknownState, {std::to_string(moment->state)});
   return moment;
 }
 
 // What is wrong with the moment's values beside the globals its keys made,
 // which the codec could not tell alone: R and CO must suit the transform
 // set wherever the drawing stands.
-std::string ProblemAtArrival(const console::Console& console, const Moment& moment) {
+std::optional<console::Reason> ProblemAtArrival(const console::Console& console, const Moment& moment) {
   // A function key's command that interrupted the drawing leaves it for
   // good: the renderer does not read its variables again.
-  if (moment.state != static_cast<uint8_t>(State::kDrawing) || console::Snapshot::RunningCommand(console)) return {};
+  if (moment.state != static_cast<uint8_t>(State::kDrawing) || console::Snapshot::RunningCommand(console))
+    return std::nullopt;
   Globals drawn = G;
   PutDrawing(drawn, moment.drawing);
   // The state's first check is the step after the one it began at.
@@ -86,13 +84,13 @@ std::optional<Moment> MomentNow(const console::Console& console, bool withPlane)
   auto keys = console::Snapshot::KeysToHere(console);
   if (!keys) return std::nullopt;
   *keys += console::CheckToken(EndCheckNow(console));
-  std::string problem;
-  const auto script = console::ParseKeyScript(*keys, &problem);
-  const auto prelude = script ? console::PreludeOfScript(*script) : std::nullopt;
+  const auto script = console::ParseKeyScript(*keys);
+  auto prelude = script ? console::PreludeOfScript(*script) : std::nullopt;
   if (!prelude) return std::nullopt;
   Moment moment;
-  moment.keys = std::move(*keys);
   moment.endStep = prelude->endStep;
+  moment.parsed = std::make_shared<const console::ParsedKeys>(console::ParsedKeys{*keys, std::move(*prelude)});
+  moment.keys = std::move(*keys);
   moment.points = console.PointsPlotted();
   moment.randomState = console::Snapshot::RandomState(console);
   moment.stateStep = G.stateStep;
@@ -103,24 +101,21 @@ std::optional<Moment> MomentNow(const console::Console& console, bool withPlane)
   return moment;
 }
 
-std::optional<Moment> ReadMomentText(std::string_view text, std::string keys, std::string* error) {
-  return Checked(console::DecodeMomentText(text, std::move(keys), error), error);
+console::Expected<Moment> ReadMomentText(std::string_view text, std::string keys,
+                                         const std::vector<console::ScriptItem>* script) {
+  return Checked(console::DecodeMomentText(text, std::move(keys), script));
 }
 
-std::optional<Moment> ReadLink(std::string_view link, std::string* error) {
-  return Checked(console::DecodeLink(link, error), error);
-}
+console::Expected<Moment> ReadLink(std::string_view link) { return Checked(console::DecodeLink(link)); }
 
 console::Prelude PreludeTo(const Moment& moment, Return how) {
-  auto script = console::ParseKeyScript(moment.keys, nullptr);
-  console::Prelude prelude = console::PreludeOfScript(*script).value();
+  console::Prelude prelude = console::PreludeOfKeys(moment).value();
   prelude.runShort = how != Return::kRerun;
   prelude.arrive = [moment, how, check = prelude.check](console::Console& console) {
     if (static_cast<uint8_t>(G.state) != moment.state || G.stateStep != moment.stateStep ||
         DigestNow(console) != moment.digest)
       return false;
-    if (std::string problem = ProblemAtArrival(console, moment); !problem.empty())
-      throw MomentRefused{std::move(problem)};
+    if (auto problem = ProblemAtArrival(console, moment)) throw MomentRefused{std::move(*problem)};
     if (how == Return::kRerun) {
       // Every step was run again: the keys' own check applies. A run cut
       // short has no plane of its own to check; the digest checks it.

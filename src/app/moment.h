@@ -36,12 +36,12 @@ std::optional<Moment> MomentNow(const console::Console& console, bool withPlane)
 // points plotted, the random sequence and the plane. A script that carries
 // it is refused when re-running every step of it arrives elsewhere.
 uint64_t EndCheckNow(const console::Console& console);
-inline constexpr std::string_view kArrivedElsewhere = "the keys do not lead to the picture they were recorded with";
 
 // A picture's moment and a link, read (see picture/moment_codec.h), with
 // the state checked to be one of the program's.
-std::optional<Moment> ReadMomentText(std::string_view text, std::string keys, std::string* error);
-std::optional<Moment> ReadLink(std::string_view link, std::string* error);
+console::Expected<Moment> ReadMomentText(std::string_view text, std::string keys,
+                                         const std::vector<console::ScriptItem>* script = nullptr);
+console::Expected<Moment> ReadLink(std::string_view link);
 
 // A link to a moment this near the start opens by re-running every step,
 // pixel for pixel (the page does that in a few seconds); a later one opens
@@ -60,7 +60,7 @@ enum class Return {
 // with what its keys made (a map number past the transform set): the moment
 // is refused, however it was to be gone back to.
 struct MomentRefused {
-  std::string reason;
+  console::Reason reason;
 };
 
 // The prelude that takes a fresh run of the program to `moment`; its

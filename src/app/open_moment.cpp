@@ -9,6 +9,7 @@
 #include "backends/headless/headless_console.h"
 #include "picture/recipe_reader.h"
 #include "program/globals.h"
+#include "program/scoped_session.h"
 #include "program/states.h"
 
 namespace {
@@ -18,23 +19,6 @@ namespace {
 struct Probed {
   bool arrived = false;
   std::optional<Moment> there;
-};
-
-// Puts back the running program's globals and console however the check
-// run ends: arrived, parted, or abandoned by the progress hook.
-class KeepRunning {
- public:
-  KeepRunning() : globals_(G), console_(con) {}
-  ~KeepRunning() {
-    G = globals_;
-    con = console_;
-  }
-  KeepRunning(const KeepRunning&) = delete;
-  KeepRunning& operator=(const KeepRunning&) = delete;
-
- private:
-  const Globals globals_;
-  console::Console* const console_;
 };
 
 // The console of a check run. Its progress is reported outside the
@@ -74,7 +58,7 @@ class ProbeConsole : public console::HeadlessConsole {
 // Runs a fresh program through `prelude` on a headless console, to its
 // arrival, keeping the globals of the program that is running.
 Probed Probe(console::Prelude prelude, const OpenProgress& progress, bool keepWhereItArrives) {
-  const KeepRunning keep;
+  const ScopedSession keep;
   Probed probed;
   try {
     ProbeConsole probe(std::move(prelude), progress);
@@ -100,19 +84,16 @@ console::Prelude QuickWayTo(const Probed& probed, console::Prelude slowWay, cons
   return quick;
 }
 
-std::optional<OpenedMoment> Refused(std::string* error, std::string reason) {
-  if (error != nullptr) *error = std::move(reason);
-  return std::nullopt;
-}
+console::Reason Refused(console::ReasonCode code) { return console::Refusal(code); }
 
 // A run with stretches run short that parts from the recording (an
 // overflow that came at another step) is tried again re-running every step,
 // as the headless replay does, when that is quick.
-std::optional<OpenedMoment> Opened(const Moment& moment, Return how, std::string* error, const OpenProgress& progress) {
+console::Expected<OpenedMoment> Opened(const Moment& moment, Return how, const OpenProgress& progress) {
   try {
     for (const Return way : {how, Return::kRerun}) {
       if (way == Return::kRerun && how != Return::kRerun && !RerunIsQuick(moment.endStep))
-        return Refused(error, RerunTooLong(moment.endStep));
+        return RerunTooLong(moment.endStep);
       const bool slow = way == Return::kRerun;
       const Probed probed = Probe(PreludeTo(moment, way), progress, slow);
       if (probed.arrived) {
@@ -125,72 +106,62 @@ std::optional<OpenedMoment> Opened(const Moment& moment, Return how, std::string
   } catch (const MomentRefused& refused) {
     // A value of the moment does not fit the transform set its keys make:
     // no way back to it would draw what was saved.
-    return Refused(error, refused.reason);
+    return refused.reason;
   }
-  return Refused(error, "the moment does not match its keys: re-running them leads elsewhere");
+  return Refused(console::ReasonCode::kRerunsElsewhere);
 }
 
 // A picture without a moment carries keys only: they are re-run out of
 // sight first, and refused when they arrive elsewhere than their check says.
-std::optional<OpenedMoment> KeysOnly(console::Prelude prelude, std::string* error, const OpenProgress& progress) {
+console::Expected<OpenedMoment> KeysOnly(console::Prelude prelude, const OpenProgress& progress) {
   if (const auto check = prelude.check)
     prelude.arrive = [check](console::Console& console) { return EndCheckNow(console) == *check; };
   const Probed probed = Probe(prelude, progress, true);
   if (!probed.arrived)
-    return Refused(error, prelude.check ? std::string(kArrivedElsewhere)
-                                        : "the picture's keys come where the program does not take them");
+    return Refused(prelude.check ? console::ReasonCode::kArrivedElsewhere : console::ReasonCode::kKeysNotTaken);
   return OpenedMoment{QuickWayTo(probed, std::move(prelude), progress), true};
 }
 
 }  // namespace
 
-std::optional<MomentToOpen> ReadToOpen(const std::string& source, std::string* error) {
+console::Expected<MomentToOpen> ReadToOpen(const std::string& source) {
   if (IsLink(source)) {
-    auto moment = ReadLink(source, error);
-    if (!moment) return std::nullopt;
+    auto moment = ReadLink(source);
+    if (!moment) return moment.reason();
     const Return how = LinkReturn(*moment);
-    return MomentToOpen{std::move(moment), how, std::nullopt};
+    return MomentToOpen{std::move(*moment), how, std::nullopt};
   }
-  const auto bytes = console::ReadPictureFile(source, error);
-  if (!bytes) return std::nullopt;
-  return ReadPictureToOpen(*bytes, error);
+  const auto bytes = console::ReadPictureFile(source);
+  if (!bytes) return bytes.reason();
+  return ReadPictureToOpen(*bytes);
 }
 
-std::optional<MomentToOpen> ReadPictureToOpen(std::span<const uint8_t> png, std::string* error) {
-  std::string problem;
-  if (auto moment = ReadPictureMomentOf(png, &problem)) return MomentToOpen{std::move(moment), Return::kRestore, {}};
-  if (!problem.empty()) {
-    if (error != nullptr) *error = problem;
-    return std::nullopt;
-  }
-  const auto script = console::ReadRecipe(png, error);
-  if (!script) return std::nullopt;
-  auto prelude = console::PreludeOfScript(*script);
-  if (!prelude) {
-    if (error != nullptr) *error = "the picture's keys are not ones the program recorded";
-    return std::nullopt;
-  }
+console::Expected<MomentToOpen> ReadPictureToOpen(std::span<const uint8_t> png) {
+  auto read = ReadPicture(png);
+  if (!read) return read.reason();
+  if (read->moment) return MomentToOpen{std::move(read->moment), Return::kRestore, {}};
+  auto prelude = console::PreludeOfScript(read->script);
+  if (!prelude) return Refused(console::ReasonCode::kKeysNotRecorded);
   prelude->runShort = false;
   return MomentToOpen{std::nullopt, Return::kRerun, std::move(prelude)};
 }
 
-std::optional<OpenedMoment> CheckToOpen(const MomentToOpen& toOpen, std::string* error, const OpenProgress& progress) {
-  if (toOpen.moment) return Opened(*toOpen.moment, toOpen.how, error, progress);
-  if (toOpen.keysOnly) return KeysOnly(*toOpen.keysOnly, error, progress);
-  return Refused(error, "not a picture of ifsdraw");
+console::Expected<OpenedMoment> CheckToOpen(const MomentToOpen& toOpen, const OpenProgress& progress) {
+  if (toOpen.moment) return Opened(*toOpen.moment, toOpen.how, progress);
+  if (toOpen.keysOnly) return KeysOnly(*toOpen.keysOnly, progress);
+  return Refused(console::ReasonCode::kNotPicture);
 }
 
-std::optional<OpenedMoment> OpenMoment(const std::string& source, std::string* error, const OpenProgress& progress) {
-  const auto toOpen = ReadToOpen(source, error);
-  if (!toOpen) return std::nullopt;
-  return CheckToOpen(*toOpen, error, progress);
+console::Expected<OpenedMoment> OpenMoment(const std::string& source, const OpenProgress& progress) {
+  const auto toOpen = ReadToOpen(source);
+  if (!toOpen) return toOpen.reason();
+  return CheckToOpen(*toOpen, progress);
 }
 
-std::optional<OpenedMoment> OpenPicture(std::span<const uint8_t> png, std::string* error,
-                                        const OpenProgress& progress) {
-  const auto toOpen = ReadPictureToOpen(png, error);
-  if (!toOpen) return std::nullopt;
-  return CheckToOpen(*toOpen, error, progress);
+console::Expected<OpenedMoment> OpenPicture(std::span<const uint8_t> png, const OpenProgress& progress) {
+  const auto toOpen = ReadPictureToOpen(png);
+  if (!toOpen) return toOpen.reason();
+  return CheckToOpen(*toOpen, progress);
 }
 
 std::optional<SharedLink> LinkToNow() {

@@ -38,22 +38,19 @@ struct MomentToOpen {
 };
 
 // A picture file's name, or a link (the whole address, its fragment or the
-// link alone). Nothing, with `error` set, when it is refused.
-std::optional<MomentToOpen> ReadToOpen(const std::string& source, std::string* error);
+// link alone), or why it is refused.
+console::Expected<MomentToOpen> ReadToOpen(const std::string& source);
 // The same for a picture's bytes.
-std::optional<MomentToOpen> ReadPictureToOpen(std::span<const uint8_t> png, std::string* error);
+console::Expected<MomentToOpen> ReadPictureToOpen(std::span<const uint8_t> png);
 
 // Runs to the moment to check it. A short run that parts from the recording
 // is followed by a re-run of every step only when that is quick (see
 // rerun_bound.h); a picture without a moment re-runs its keys.
-std::optional<OpenedMoment> CheckToOpen(const MomentToOpen& toOpen, std::string* error,
-                                        const OpenProgress& progress = {});
+console::Expected<OpenedMoment> CheckToOpen(const MomentToOpen& toOpen, const OpenProgress& progress = {});
 
 // Reading and checking at once.
-std::optional<OpenedMoment> OpenMoment(const std::string& source, std::string* error,
-                                       const OpenProgress& progress = {});
-std::optional<OpenedMoment> OpenPicture(std::span<const uint8_t> png, std::string* error,
-                                        const OpenProgress& progress = {});
+console::Expected<OpenedMoment> OpenMoment(const std::string& source, const OpenProgress& progress = {});
+console::Expected<OpenedMoment> OpenPicture(std::span<const uint8_t> png, const OpenProgress& progress = {});
 
 // A link to the moment the running program is at now, and whether it is
 // exact; nothing when the run took too many keys to keep them.

@@ -15,31 +15,34 @@ bool IsLink(std::string_view source) {
   return source.starts_with("k") && digits > 1 && digits < source.size() && source[digits] == '.';
 }
 
-std::optional<Moment> ReadPictureMomentOf(std::span<const uint8_t> png, std::string* error) {
+console::Expected<PictureRead> ReadPicture(std::span<const uint8_t> png) {
   // Its chunks and its keys are checked first.
-  const auto chunks = console::ReadTextChunks(png, error);
-  if (!chunks || !console::RecipeOf(*chunks, error)) return std::nullopt;
+  auto chunks = console::ReadTextChunks(png);
+  if (!chunks) return chunks.reason();
+  auto script = console::RecipeOf(*chunks);
+  if (!script) return script.reason();
   const console::TextChunk* keys = nullptr;
   const console::TextChunk* moment = nullptr;
   for (const console::TextChunk& chunk : *chunks) {
     if (chunk.keyword == console::kKeysKeyword) keys = &chunk;
     if (chunk.keyword == kMomentKeyword) {
-      if (moment != nullptr) {
-        if (error != nullptr) *error = "the picture carries two moments";
-        return std::nullopt;
-      }
+      if (moment != nullptr) return console::Refusal(console::ReasonCode::kTwoMoments);
       moment = &chunk;
     }
   }
-  if (moment == nullptr) {
-    if (error != nullptr) error->clear();
-    return std::nullopt;
+  PictureRead read{std::move(*script), std::nullopt, {}};
+  if (moment != nullptr) {
+    auto decoded = ReadMomentText(moment->text, keys->text, &read.script);
+    if (!decoded) return decoded.reason();
+    read.moment = std::move(*decoded);
   }
-  return ReadMomentText(moment->text, keys->text, error);
+  read.chunks = std::move(*chunks);
+  return read;
 }
 
-std::unique_ptr<console::HeadlessConsole> RunToMoment(const Moment& moment, Return how, int64_t finalPoints,
-                                                      std::string* error, std::function<void(int64_t step)> progress) {
+console::Expected<std::unique_ptr<console::HeadlessConsole>> RunToMoment(const Moment& moment, Return how,
+                                                                         int64_t finalPoints,
+                                                                         std::function<void(int64_t step)> progress) {
   for (const Return way : {how, Return::kRerun}) {
     try {
       console::Prelude prelude = PreludeTo(moment, way);
@@ -50,15 +53,10 @@ std::unique_ptr<console::HeadlessConsole> RunToMoment(const Moment& moment, Retu
       // A stretch run short parted from the recording (an overflow that
       // came at another step): every step is run again.
     } catch (const MomentRefused& refused) {
-      if (error != nullptr) *error = refused.reason;
-      return nullptr;
+      return refused.reason;
     }
     if (way == Return::kRerun) break;
-    if (!RerunIsQuick(moment.endStep)) {
-      if (error != nullptr) *error = RerunTooLong(moment.endStep);
-      return nullptr;
-    }
+    if (!RerunIsQuick(moment.endStep)) return RerunTooLong(moment.endStep);
   }
-  if (error != nullptr) *error = "the moment does not match its keys: re-running them leads elsewhere";
-  return nullptr;
+  return console::Refusal(console::ReasonCode::kRerunsElsewhere);
 }

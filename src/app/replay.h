@@ -10,25 +10,31 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/moment.h"
 #include "backends/headless/headless_console.h"
+#include "picture/png_text.h"
 
 // `source` is a link (the whole address, its fragment or the link alone)
 // rather than a file name.
 bool IsLink(std::string_view source);
 
-// The moment of a picture's bytes: nothing and no error when it carries
-// keys but no moment (a picture of an earlier version); nothing with
-// `error` set when the file, its keys or its moment are refused.
-std::optional<Moment> ReadPictureMomentOf(std::span<const uint8_t> png, std::string* error);
+// A picture's keys and its moment, each read once; no moment when it
+// carries keys only (a picture of an earlier version).
+struct PictureRead {
+  std::vector<console::ScriptItem> script;
+  std::optional<Moment> moment;
+  std::vector<console::TextChunk> chunks;
+};
+// Why not, when the file, its keys or its moment are refused.
+console::Expected<PictureRead> ReadPicture(std::span<const uint8_t> png);
 
 // Runs a fresh program to `moment` (see Return), then `finalPoints` more
 // points. A run that does not arrive at the moment is tried again by
 // re-running every step when that is quick (see rerun_bound.h); nothing,
-// with `error` set, when that fails too or would take long.
+// and why, when that fails too or would take long.
 // `progress`, if given, is called with the steps taken now and then on
 // the way (see Prelude::progress).
-std::unique_ptr<console::HeadlessConsole> RunToMoment(const Moment& moment, Return how, int64_t finalPoints,
-                                                      std::string* error,
-                                                      std::function<void(int64_t step)> progress = {});
+console::Expected<std::unique_ptr<console::HeadlessConsole>> RunToMoment(
+    const Moment& moment, Return how, int64_t finalPoints, std::function<void(int64_t step)> progress = {});

@@ -23,8 +23,7 @@ std::string Duration(double seconds) {
 
 }  // namespace
 
-std::string RerunTooLong(int64_t steps) {
-  return "the moment is not where its keys lead when run short, and re-running all " + std::to_string(steps) +
-         " steps to check it would take " + Duration(static_cast<double>(steps) / kRerunStepsPerSecond) +
-         "; ifsdraw-headless --replay with --rerun-keys does that when asked";
+console::Reason RerunTooLong(int64_t steps) {
+  return console::Refusal(console::ReasonCode::kRerunTooLong,
+                          {std::to_string(steps), Duration(static_cast<double>(steps) / kRerunStepsPerSecond)});
 }

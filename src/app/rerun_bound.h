@@ -30,4 +30,4 @@ inline bool RerunIsQuick(int64_t steps) { return steps <= kMostRerunSteps; }
 
 // The refusal of a moment whose short run parted from its recording and
 // whose full re-run would be long: how long, and how to ask for it.
-std::string RerunTooLong(int64_t steps);
+console::Reason RerunTooLong(int64_t steps);

@@ -53,37 +53,25 @@ std::optional<uint64_t> ParseCheck(std::string_view digits) {
   return value;
 }
 
-constexpr std::string_view kNewerRevision = "made by a newer ifsdraw (revision ";
-
 // <revision N>, the first item if any, and <check HEX16>. A recording ends
 // with its check; a script that goes on from a recording's keys keeps it,
 // to be checked on the way.
-bool ParseMark(std::string_view name, bool first, std::vector<ScriptItem>& items, std::string* error) {
-  const auto fail = [&](const std::string& message) {
-    if (error) *error = message;
-    return false;
-  };
+std::optional<Reason> ParseMark(std::string_view name, bool first, std::vector<ScriptItem>& items) {
   if (name.substr(0, 9) == "revision ") {
     const auto revision = ParseCount(name.substr(9));
-    if (!revision || *revision < kFirstRevision) return fail("bad revision in <" + std::string(name) + ">");
-    if (!first) return fail("<revision N> comes first in a script");
-    if (*revision > kBehaviourRevision) return fail(NewerRevisionRefusal(*revision));
+    if (!revision || *revision < kFirstRevision) return Refusal(ReasonCode::kBadRevision, {std::string(name)});
+    if (!first) return Refusal(ReasonCode::kRevisionNotFirst);
+    if (*revision > kBehaviourRevision) return Refusal(ReasonCode::kNewerRevision, {std::to_string(*revision)});
     items.push_back({.revision = static_cast<int>(*revision)});
-    return true;
+    return std::nullopt;
   }
   const auto check = ParseCheck(name.substr(6));
-  if (!check) return fail("bad check in <" + std::string(name) + ">: it takes 16 hexadecimal digits");
+  if (!check) return Refusal(ReasonCode::kBadCheck, {std::string(name)});
   items.push_back({.check = *check});
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace
-
-std::string NewerRevisionRefusal(int64_t revision) {
-  return std::string(kNewerRevision) + std::to_string(revision) + ")";
-}
-
-bool IsNewerRevisionRefusal(std::string_view error) { return error.starts_with(kNewerRevision); }
 
 int RevisionOf(const std::vector<ScriptItem>& script) {
   return !script.empty() && script.front().revision != 0 ? script.front().revision : kFirstRevision;
@@ -97,14 +85,13 @@ std::string CheckToken(uint64_t check) {
   return "<check " + std::string(digits) + ">";
 }
 
-std::optional<std::vector<ScriptItem>> ParseKeyScript(std::string_view script, std::string* error) {
+Expected<std::vector<ScriptItem>> ParseKeyScript(std::string_view script) {
   std::vector<ScriptItem> items;
   for (size_t i = 0; i < script.size();) {
     const auto byte = static_cast<unsigned char>(script[i]);
     if (byte != '<') {
       if (byte < 32 || byte > 126) {
-        if (error) *error = "only printable ASCII characters can be typed";
-        return std::nullopt;
+        return Refusal(ReasonCode::kOnlyPrintable);
       }
       items.push_back({byte, 0, 0});
       ++i;
@@ -132,8 +119,7 @@ std::optional<std::vector<ScriptItem>> ParseKeyScript(std::string_view script, s
     if (!known && name.substr(0, 7) == "points ") {
       const auto count = ParseCount(name.substr(7));
       if (!count) {
-        if (error) *error = "bad point count in <" + std::string(name) + ">";
-        return std::nullopt;
+        return Refusal(ReasonCode::kBadPointCount, {std::string(name)});
       }
       items.push_back({0, *count, 0});
       known = true;
@@ -141,19 +127,17 @@ std::optional<std::vector<ScriptItem>> ParseKeyScript(std::string_view script, s
     if (!known && name.substr(0, 6) == "steps ") {
       const auto count = ParseCount(name.substr(6));
       if (!count) {
-        if (error) *error = "bad step count in <" + std::string(name) + ">";
-        return std::nullopt;
+        return Refusal(ReasonCode::kBadStepCount, {std::string(name)});
       }
       items.push_back({0, 0, *count});
       known = true;
     }
     if (!known && (name.substr(0, 9) == "revision " || name.substr(0, 6) == "check ")) {
-      if (!ParseMark(name, items.empty(), items, error)) return std::nullopt;
+      if (auto refused = ParseMark(name, items.empty(), items)) return *refused;
       known = true;
     }
     if (!known) {
-      if (error) *error = "unknown key <" + std::string(name) + ">";
-      return std::nullopt;
+      return Refusal(ReasonCode::kUnknownKey, {std::string(name)});
     }
     i = close + 1;
   }

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/expected.h"
+
 namespace console {
 
 struct ScriptItem {
@@ -25,14 +27,9 @@ struct ScriptItem {
   std::optional<uint64_t> check = std::nullopt;  // with key 0: <check HEX16>
 };
 
-// The items of `script`, or nothing with `error` set when it does not parse.
-// A script of a revision above kBehaviourRevision is refused with
-// NewerRevisionRefusal's message.
-std::optional<std::vector<ScriptItem>> ParseKeyScript(std::string_view script, std::string* error);
-
-// The refusal of a script made by a program of a later revision.
-std::string NewerRevisionRefusal(int64_t revision);
-bool IsNewerRevisionRefusal(std::string_view error);
+// The items of `script`, or why it does not parse. A script of a revision
+// above kBehaviourRevision is refused with ReasonCode::kNewerRevision.
+Expected<std::vector<ScriptItem>> ParseKeyScript(std::string_view script);
 
 // The revision a script follows: its <revision N>, else kFirstRevision.
 int RevisionOf(const std::vector<ScriptItem>& script);

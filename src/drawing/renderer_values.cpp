@@ -45,7 +45,7 @@ bool CopiedFrom(const Globals& g, int map, size_t from, size_t to) {
 
 }  // namespace
 
-std::string RendererValuesProblem(const Globals& g, int64_t checksIntoDrawing) {
+std::optional<console::Reason> RendererValuesProblem(const Globals& g, int64_t checksIntoDrawing) {
   const auto [firstPass, step] = PositionOf(checksIntoDrawing);
   const int count = MapCount(g);
   // From step 8 to step 7 of the next pass R is a map of the set; at step
@@ -53,10 +53,10 @@ std::string RendererValuesProblem(const Globals& g, int64_t checksIntoDrawing) {
   // chosen, whatever an earlier drawing left.
   const bool chosen = step >= 9 || (!firstPass && step <= 7);
   if (!chosen) {
-    if (firstPass) return {};
+    if (firstPass) return std::nullopt;
   } else if (!(g.R >= 1 && g.R <= static_cast<float>(count))) {
-    return "the moment's map number " + std::to_string(static_cast<int>(g.R)) + " is not one of the " +
-           std::to_string(count) + " maps of its transform set";
+    return console::Refusal(console::ReasonCode::kMapNumberNotInSet,
+                            {std::to_string(static_cast<int>(g.R)), std::to_string(count)});
   }
   const int r = static_cast<int>(g.R);
   // Steps 9 to 14 copy the chosen map's coefficients and step 15 its
@@ -65,20 +65,20 @@ std::string RendererValuesProblem(const Globals& g, int64_t checksIntoDrawing) {
   const size_t copied = step >= 9 ? static_cast<size_t>(std::min(step, 15) - 9) : (chosen ? 6 : 0);
   const bool coloured = chosen && (step == 16 || step <= 7);
   if (chosen && !CopiedFrom(g, r, 0, copied))
-    return "the moment's current map is not map " + std::to_string(r) + " of its transform set";
+    return console::Refusal(console::ReasonCode::kCurrentMapNotMap, {std::to_string(r)});
   if (coloured && !Same(g.CO, ColourOf(r)))
-    return "the moment's colour does not match its map number " + std::to_string(r);
+    return console::Refusal(console::ReasonCode::kColourNotMap, {std::to_string(r)});
   if (!firstPass && !coloured) {
     bool previous = false;
     for (int map = 1; map <= count && !previous; ++map)
       previous = CopiedFrom(g, map, copied, 6) && Same(g.CO, ColourOf(map));
-    if (!previous) return "the moment's current map is none of its transform set";
+    if (!previous) return console::Refusal(console::ReasonCode::kCurrentMapNone);
   }
   // Steps 5 and 6 make the image point the current one, which stays so
   // until step 1 of the next pass has made the next image point.
   if (!firstPass && (step >= 6 || step == 1) && !Same(g.X, g.XD))
-    return "the moment's point does not match its image point";
+    return console::Refusal(console::ReasonCode::kPointNotImage);
   if (!firstPass && (step >= 7 || step == 1) && !Same(g.Y, g.YD))
-    return "the moment's point does not match its image point";
-  return {};
+    return console::Refusal(console::ReasonCode::kPointNotImage);
+  return std::nullopt;
 }

@@ -5,11 +5,12 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <optional>
 
+#include "console/expected.h"
 #include "program/globals.h"
 
 // What is wrong with the renderer's variables in `g` at the event check
 // `checksIntoDrawing` checks after the drawing state began (0 for its
-// first), with the transform set of `g`; empty when nothing is.
-std::string RendererValuesProblem(const Globals& g, int64_t checksIntoDrawing);
+// first), with the transform set of `g`; nothing when nothing is.
+std::optional<console::Reason> RendererValuesProblem(const Globals& g, int64_t checksIntoDrawing);

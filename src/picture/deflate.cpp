@@ -50,12 +50,9 @@ size_t StreamEndBits(const stbi__zbuf& stream, const uint8_t* start) {
   return static_cast<size_t>(stream.zbuffer - start) * 8 - static_cast<size_t>(stream.num_bits);
 }
 
-std::optional<std::vector<uint8_t>> Decode(std::span<const uint8_t> in, size_t maxOut, bool zlib, std::string* error) {
-  const auto fail = [&](const char* message) -> std::optional<std::vector<uint8_t>> {
-    if (error != nullptr) *error = message;
-    return std::nullopt;
-  };
-  if (in.size() > INT32_MAX - kReadAhead || maxOut >= INT32_MAX) return fail("the compressed data is too large");
+Expected<std::vector<uint8_t>> Decode(std::span<const uint8_t> in, size_t maxOut, bool zlib) {
+  const auto fail = [](ReasonCode code) { return Refusal(code); };
+  if (in.size() > INT32_MAX - kReadAhead || maxOut >= INT32_MAX) return fail(ReasonCode::kDeflateTooLarge);
   // One byte more than allowed tells data that would inflate past the cap.
   std::vector<uint8_t> out(maxOut + 1);
   // stb's decoder reads a few bytes ahead of the code it decodes and fails
@@ -69,9 +66,9 @@ std::optional<std::vector<uint8_t>> Decode(std::span<const uint8_t> in, size_t m
   // stb fails the same way when the output does not fit as when the data
   // is damaged.
   if (!stbi__do_zlib(&stream, target, static_cast<int>(out.size()), 0, zlib ? 1 : 0))
-    return fail("the compressed data is damaged, or inflates to too much");
+    return fail(ReasonCode::kDeflateDamagedOrLarge);
   const auto length = static_cast<size_t>(stream.zout - stream.zout_start);
-  if (length > maxOut) return fail("the compressed data inflates to too much");
+  if (length > maxOut) return fail(ReasonCode::kDeflateInflatesTooMuch);
   out.resize(length);
   // The stream must end where the data does (before zlib's checksum), with
   // its last byte's spare bits clear: anything after it is junk that some
@@ -79,14 +76,13 @@ std::optional<std::vector<uint8_t>> Decode(std::span<const uint8_t> in, size_t m
   const size_t endBits = StreamEndBits(stream, padded.data());
   const size_t endByte = (endBits + 7) / 8;
   const size_t trailer = zlib ? kZlibTrailer : 0;
-  if (endByte + trailer > in.size()) return fail("the compressed data is cut short");
-  if (endByte + trailer < in.size()) return fail("the compressed data has bytes past its end");
-  if (endBits % 8 != 0 && (in[endByte - 1] >> (endBits % 8)) != 0)
-    return fail("the compressed data has bits past its end");
+  if (endByte + trailer > in.size()) return fail(ReasonCode::kDeflateCutShort);
+  if (endByte + trailer < in.size()) return fail(ReasonCode::kDeflateBytesPastEnd);
+  if (endBits % 8 != 0 && (in[endByte - 1] >> (endBits % 8)) != 0) return fail(ReasonCode::kDeflateBitsPastEnd);
   // stb does not check zlib's checksum: a stream cut short can still
   // decode, so the checksum is what tells it.
   if (zlib && (in.size() < kZlibHeader + kZlibTrailer || Adler32(out) != BigEndianAt(in.last(kZlibTrailer))))
-    return fail("the compressed data is damaged (its checksum does not match)");
+    return fail(ReasonCode::kDeflateChecksum);
   return out;
 }
 
@@ -100,12 +96,10 @@ std::vector<uint8_t> DeflateRaw(std::span<const uint8_t> in) {
   return {zlib.get() + kZlibHeader, zlib.get() + length - kZlibTrailer};
 }
 
-std::optional<std::vector<uint8_t>> InflateRaw(std::span<const uint8_t> in, size_t maxOut, std::string* error) {
-  return Decode(in, maxOut, false, error);
+Expected<std::vector<uint8_t>> InflateRaw(std::span<const uint8_t> in, size_t maxOut) {
+  return Decode(in, maxOut, false);
 }
 
-std::optional<std::vector<uint8_t>> Inflate(std::span<const uint8_t> in, size_t maxOut, std::string* error) {
-  return Decode(in, maxOut, true, error);
-}
+Expected<std::vector<uint8_t>> Inflate(std::span<const uint8_t> in, size_t maxOut) { return Decode(in, maxOut, true); }
 
 }  // namespace console

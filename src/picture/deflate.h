@@ -10,16 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "console/expected.h"
+
 namespace console {
 
 // `in` compressed as raw deflate (no header, no checksum).
 std::vector<uint8_t> DeflateRaw(std::span<const uint8_t> in);
 
-// The raw deflate data `in` inflated, or nothing with `error` set when it
-// is damaged or would inflate to more than `maxOut` bytes.
-std::optional<std::vector<uint8_t>> InflateRaw(std::span<const uint8_t> in, size_t maxOut, std::string* error);
+// The raw deflate data `in` inflated, or why not when it is damaged or would inflate to more than `maxOut` bytes.
+Expected<std::vector<uint8_t>> InflateRaw(std::span<const uint8_t> in, size_t maxOut);
 
 // The same for zlib's format (a header and an Adler-32 checksum).
-std::optional<std::vector<uint8_t>> Inflate(std::span<const uint8_t> in, size_t maxOut, std::string* error);
+Expected<std::vector<uint8_t>> Inflate(std::span<const uint8_t> in, size_t maxOut);
 
 }  // namespace console

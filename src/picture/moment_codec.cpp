@@ -79,10 +79,7 @@ class Reader {
   size_t at_ = 0;
 };
 
-std::nullopt_t Fail(std::string* error, const std::string& message) {
-  if (error != nullptr) *error = message;
-  return std::nullopt;
-}
+Reason Fail(ReasonCode code, std::vector<std::string> args = {}) { return Refusal(code, std::move(args)); }
 
 bool IsWhole(float value, float low, float high) { return value >= low && value <= high && value == std::floor(value); }
 
@@ -116,10 +113,10 @@ std::vector<uint8_t> MomentBytes(const Moment& moment, bool withPlane) {
 }
 
 // The moment in `in` (its keys given apart), every value checked.
-std::optional<Moment> ReadMomentBytes(Reader& in, std::string keys, std::string* error) {
-  if (!in.Has(kMomentBytes)) return Fail(error, "the moment is cut short");
+Expected<Moment> ReadMomentBytes(Reader& in, std::string keys, const std::vector<ScriptItem>* parsed) {
+  if (!in.Has(kMomentBytes)) return Fail(ReasonCode::kMomentCutShort);
   Moment moment;
-  if (in.Byte() != kVersion) return Fail(error, "the moment is of a version this program does not know");
+  if (in.Byte() != kVersion) return Fail(ReasonCode::kMomentUnknownVersion);
   moment.endStep = static_cast<int64_t>(in.Word(8));
   moment.points = static_cast<int64_t>(in.Word(8));
   moment.stateStep = static_cast<int64_t>(in.Word(8));
@@ -128,9 +125,9 @@ std::optional<Moment> ReadMomentBytes(Reader& in, std::string keys, std::string*
   moment.state = in.Byte();
   for (float& value : moment.drawing) value = FloatOf(static_cast<uint32_t>(in.Word(4)));
   const uint8_t hasPlane = in.Byte();
-  if (hasPlane > 1) return Fail(error, "the moment is damaged");
+  if (hasPlane > 1) return Fail(ReasonCode::kMomentDamaged);
   if (hasPlane == 1) {
-    if (!in.Has(kPlaneBytes + 4)) return Fail(error, "the moment is cut short");
+    if (!in.Has(kPlaneBytes + 4)) return Fail(ReasonCode::kMomentCutShort);
     const auto packed = in.Bytes(kPlaneBytes);
     moment.plane.resize(packed.size() * 2);
     for (size_t i = 0; i < packed.size(); ++i) {
@@ -139,37 +136,41 @@ std::optional<Moment> ReadMomentBytes(Reader& in, std::string keys, std::string*
     }
   }
   in.Word(4);  // the check, tested before (ReadCheckedMoment)
-  std::string problem;
-  const auto script = ParseRecipeScript(keys, &problem);
-  if (!script) return Fail(error, IsNewerRevisionRefusal(problem) ? problem : "the moment's keys: " + problem);
-  const auto prelude = PreludeOfScript(*script);
-  if (!prelude || prelude->endStep != moment.endStep) return Fail(error, "the moment does not match its keys");
+  std::optional<Prelude> prelude;
+  if (parsed != nullptr) {
+    prelude = PreludeOfScript(*parsed);
+  } else {
+    const auto script = ParseRecipeScript(keys);
+    if (!script) return WithinKeys(ReasonCode::kMomentKeys, script.reason());
+    prelude = PreludeOfScript(*script);
+  }
+  if (!prelude || prelude->endStep != moment.endStep) return Fail(ReasonCode::kMomentNotItsKeys);
   if (moment.points < 0 || moment.points > moment.endStep / kChecksPerPointAtLeast + 1)
-    return Fail(error, "the moment holds a count of points its steps cannot have plotted");
-  if (moment.stateStep < 0 || moment.stateStep > moment.endStep)
-    return Fail(error, "the moment holds a state that begins past the moment");
+    return Fail(ReasonCode::kMomentPointCount);
+  if (moment.stateStep < 0 || moment.stateStep > moment.endStep) return Fail(ReasonCode::kMomentStateStep);
   for (size_t i = 0; i < 10; ++i)
-    if (!std::isfinite(moment.drawing[i])) return Fail(error, "the moment holds a number out of range");
+    if (!std::isfinite(moment.drawing[i])) return Fail(ReasonCode::kMomentNumberRange);
   const float r = moment.drawing[10], co = moment.drawing[11];
   // What the renderer holds as whole numbers: R a digit or a map, CO the
   // colour of a map or none yet. Whether they suit the transform set is
   // for the arrival to tell (app/moment.h).
-  if (!IsWhole(r, 0, 9)) return Fail(error, "the moment holds a map number out of range");
-  if (!(co == 0 || (IsWhole(co, 4, 12) && static_cast<int>(co) % 2 == 0)))
-    return Fail(error, "the moment holds a map colour out of range");
+  if (!IsWhole(r, 0, 9)) return Fail(ReasonCode::kMomentMapRange);
+  if (!(co == 0 || (IsWhole(co, 4, 12) && static_cast<int>(co) % 2 == 0))) return Fail(ReasonCode::kMomentColourRange);
+  moment.parsed = std::make_shared<const ParsedKeys>(ParsedKeys{keys, std::move(*prelude)});
   moment.keys = std::move(keys);
   return moment;
 }
 
 // Checks the bytes' own check, then reads them.
-std::optional<Moment> ReadCheckedMoment(std::span<const uint8_t> bytes, std::string keys, std::string* error) {
-  if (bytes.size() < 4) return Fail(error, "the moment is cut short");
+Expected<Moment> ReadCheckedMoment(std::span<const uint8_t> bytes, std::string keys,
+                                   const std::vector<ScriptItem>* parsed = nullptr) {
+  if (bytes.size() < 4) return Fail(ReasonCode::kMomentCutShort);
   const auto body = bytes.first(bytes.size() - 4);
   Reader tail(bytes.last(4));
-  if (Check(body) != static_cast<uint32_t>(tail.Word(4))) return Fail(error, "the moment is damaged (its check fails)");
+  if (Check(body) != static_cast<uint32_t>(tail.Word(4))) return Fail(ReasonCode::kMomentCheckFails);
   Reader in(bytes);
-  auto moment = ReadMomentBytes(in, std::move(keys), error);
-  if (moment && !in.AtEnd()) return Fail(error, "the moment has bytes past its end");
+  auto moment = ReadMomentBytes(in, std::move(keys), parsed);
+  if (moment && !in.AtEnd()) return Fail(ReasonCode::kMomentBytesPastEnd);
   return moment;
 }
 
@@ -177,13 +178,12 @@ std::string EncodeMomentText(const Moment& moment) {
   return std::string(kMomentPrefix) + EncodeBase64Url(DeflateRaw(MomentBytes(moment, true)));
 }
 
-std::optional<Moment> DecodeMomentText(std::string_view text, std::string keys, std::string* error) {
+Expected<Moment> DecodeMomentText(std::string_view text, std::string keys, const std::vector<ScriptItem>* parsed) {
   const auto packed = DecodeBase64Url(text.substr(kMomentPrefix.size()));
-  if (!packed) return Fail(error, "the moment is damaged (not base64url)");
-  std::string problem;
-  const auto bytes = InflateRaw(*packed, kMomentBytes + kPlaneBytes, &problem);
-  if (!bytes) return Fail(error, "the moment is damaged: " + problem);
-  return ReadCheckedMoment(*bytes, std::move(keys), error);
+  if (!packed) return Fail(ReasonCode::kMomentNotBase64);
+  const auto bytes = InflateRaw(*packed, kMomentBytes + kPlaneBytes);
+  if (!bytes) return Refusal(ReasonCode::kMomentDamagedBy, bytes.reason());
+  return ReadCheckedMoment(*bytes, std::move(keys), parsed);
 }
 
 std::string EncodeLink(const Moment& moment) {
@@ -195,23 +195,22 @@ std::string EncodeLink(const Moment& moment) {
   return std::string(kLinkPrefix) + EncodeBase64Url(DeflateRaw(out.bytes()));
 }
 
-std::optional<Moment> DecodeLink(std::string_view link, std::string* error) {
+Expected<Moment> DecodeLink(std::string_view link) {
   const auto packed = DecodeBase64Url(link.substr(kLinkPrefix.size()));
-  if (!packed || packed->empty()) return Fail(error, "the link is damaged or cut short");
-  std::string problem;
-  const auto bytes = InflateRaw(*packed, 1 + 4 + kMaxKeysText + kMomentBytes, &problem);
-  if (!bytes) return Fail(error, "the link is damaged or cut short");
+  if (!packed || packed->empty()) return Fail(ReasonCode::kLinkDamagedOrShort);
+  const auto bytes = InflateRaw(*packed, 1 + 4 + kMaxKeysText + kMomentBytes);
+  if (!bytes) return Fail(ReasonCode::kLinkDamagedOrShort);
   Reader in(*bytes);
-  if (!in.Has(5) || in.Byte() != kVersion) return Fail(error, "the link is damaged or cut short");
+  if (!in.Has(5) || in.Byte() != kVersion) return Fail(ReasonCode::kLinkDamagedOrShort);
   const uint64_t keysSize = in.Word(4);
-  if (keysSize > kMaxKeysText || !in.Has(keysSize)) return Fail(error, "the link is damaged or cut short");
+  if (keysSize > kMaxKeysText || !in.Has(keysSize)) return Fail(ReasonCode::kLinkDamagedOrShort);
   const auto keyBytes = in.Bytes(keysSize);
   std::string keys(keyBytes.begin(), keyBytes.end());
   const auto rest = std::span(*bytes).subspan(in.at());
   if (rest.size() < 4 || Check(rest.first(rest.size() - 4)) != Reader(rest.last(4)).Word(4))
-    return Fail(error, "the link is damaged or cut short");
-  auto moment = ReadCheckedMoment(rest, std::move(keys), error);
-  if (moment && !moment->plane.empty()) return Fail(error, "the link is damaged");
+    return Fail(ReasonCode::kLinkDamagedOrShort);
+  auto moment = ReadCheckedMoment(rest, std::move(keys));
+  if (moment && !moment->plane.empty()) return Fail(ReasonCode::kLinkDamaged);
   return moment;
 }
 
@@ -232,25 +231,29 @@ int VersionOf(std::string_view prefixed, char letter) {
 
 std::string MomentText(const Moment& moment) { return v1::EncodeMomentText(moment); }
 
-std::optional<Moment> DecodeMomentText(std::string_view text, std::string keys, std::string* error) {
+Expected<Moment> DecodeMomentText(std::string_view text, std::string keys, const std::vector<ScriptItem>* script) {
   switch (VersionOf(text, 'm')) {
-    case 1: return v1::DecodeMomentText(text, std::move(keys), error);
-    default: return Fail(error, "the moment is of a kind this program does not know");
+    case 1: return v1::DecodeMomentText(text, std::move(keys), script);
+    default: return Fail(ReasonCode::kMomentUnknownKind);
   }
 }
 
 std::string LinkOf(const Moment& moment) { return v1::EncodeLink(moment); }
 
-std::optional<Moment> DecodeLink(std::string_view link, std::string* error) {
-  if (link.size() > kMaxLinkText) return Fail(error, "the link is too long");
+std::optional<Prelude> PreludeOfKeys(const Moment& moment) {
+  if (moment.parsed && moment.parsed->keys == moment.keys) return moment.parsed->prelude;
+  const auto script = ParseKeyScript(moment.keys);
+  return script ? PreludeOfScript(*script) : std::nullopt;
+}
+
+Expected<Moment> DecodeLink(std::string_view link) {
+  if (link.size() > kMaxLinkText) return Fail(ReasonCode::kLinkTooLong);
   if (const size_t hash = link.find('#'); hash != std::string_view::npos) link.remove_prefix(hash + 1);
   const size_t dot = link.find('.');
-  if (dot == std::string_view::npos || dot == 0 || link[0] != 'k')
-    return Fail(error, "not a link to a moment of ifsdraw");
+  if (dot == std::string_view::npos || dot == 0 || link[0] != 'k') return Fail(ReasonCode::kNotLink);
   switch (VersionOf(link, 'k')) {
-    case 1: return v1::DecodeLink(link, error);
-    default:
-      return Fail(error, "the link is of a kind this program does not know (" + std::string(link.substr(0, dot)) + ")");
+    case 1: return v1::DecodeLink(link);
+    default: return Fail(ReasonCode::kLinkUnknownKind, {std::string(link.substr(0, dot))});
   }
 }
 

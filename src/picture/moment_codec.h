@@ -9,14 +9,26 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/expected.h"
+#include "console/key_script.h"
+#include "console/prelude.h"
+
 namespace console {
 
 inline constexpr std::string_view kMomentKeyword = "ifsdraw-moment";
+
+// A moment's keys as parsed when it was read or taken, so that going back
+// to it does not parse them again.
+struct ParsedKeys {
+  std::string keys;  // the text they were parsed from
+  Prelude prelude;
+};
 
 struct Moment {
   std::string keys;          // the key script that leads there (a recipe)
@@ -30,7 +42,12 @@ struct Moment {
   std::array<float, 12> drawing{};
   // The graphics layer, one palette index a pixel; empty in a link.
   std::vector<uint8_t> plane;
+  std::shared_ptr<const ParsedKeys> parsed;  // of `keys`, while they are unchanged
 };
+
+// The moment's prelude from its keys, parsed once; nothing when they are
+// not a recording's.
+std::optional<Prelude> PreludeOfKeys(const Moment& moment);
 
 // FNV-1a, 64 bits: the moment's check, and the digest the program makes.
 struct Fnv64 {
@@ -51,13 +68,15 @@ struct Fnv64 {
 };
 
 // A picture's moment text, and the moment read back from it with the keys
-// the picture carries; nothing, with `error` set, when anything is wrong.
+// the picture carries, or why not when anything is wrong.
 std::string MomentText(const Moment& moment);
-std::optional<Moment> DecodeMomentText(std::string_view text, std::string keys, std::string* error);
+// `script` is the keys already parsed, when the caller has them.
+Expected<Moment> DecodeMomentText(std::string_view text, std::string keys,
+                                  const std::vector<ScriptItem>* script = nullptr);
 
 // A link, and the moment read back from the whole address, its fragment
 // ("#k1....") or the link alone.
 std::string LinkOf(const Moment& moment);
-std::optional<Moment> DecodeLink(std::string_view link, std::string* error);
+Expected<Moment> DecodeLink(std::string_view link);
 
 }  // namespace console

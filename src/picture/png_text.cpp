@@ -54,11 +54,6 @@ std::vector<uint8_t> EncodeChunk(const TextChunk& chunk) {
   return out;
 }
 
-bool Fail(std::string* error, const std::string& message) {
-  if (error != nullptr) *error = message;
-  return false;
-}
-
 // What the file's compressed texts may still take: inflating one costs a
 // buffer of all the bytes left, so their number is capped too.
 struct InflateBudget {
@@ -68,46 +63,42 @@ struct InflateBudget {
 
 // An iTXt chunk's data, read into `chunk`; a compressed text is inflated
 // within `budget`.
-bool ParseItxt(std::span<const uint8_t> data, std::optional<TextChunk>& chunk, InflateBudget& budget,
-               std::string* error) {
+std::optional<Reason> ParseItxt(std::span<const uint8_t> data, std::optional<TextChunk>& chunk, InflateBudget& budget) {
   const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
   const size_t keywordEnd = bytes.find('\0');
   if (keywordEnd == std::string_view::npos || keywordEnd == 0 || keywordEnd > 79 || keywordEnd + 3 > bytes.size())
-    return Fail(error, "a text chunk is malformed");
+    return Refusal(ReasonCode::kTextChunkMalformed);
   const bool compressed = bytes[keywordEnd + 1] != 0;
   const size_t languageEnd = bytes.find('\0', keywordEnd + 3);
-  if (languageEnd == std::string_view::npos) return Fail(error, "a text chunk is malformed");
+  if (languageEnd == std::string_view::npos) return Refusal(ReasonCode::kTextChunkMalformed);
   const size_t translatedEnd = bytes.find('\0', languageEnd + 1);
-  if (translatedEnd == std::string_view::npos) return Fail(error, "a text chunk is malformed");
+  if (translatedEnd == std::string_view::npos) return Refusal(ReasonCode::kTextChunkMalformed);
   TextChunk text{std::string(bytes.substr(0, keywordEnd)), std::string(bytes.substr(translatedEnd + 1))};
   if (compressed) {
     // Legal iTXt that some PNG optimisers write: zlib data, inflated up to a
     // cap on all the file's texts, so that small chunks cannot expand
     // without end.
-    if (bytes[keywordEnd + 2] != 0)
-      return Fail(error, "the text \"" + text.keyword + "\" is compressed by an unknown method");
-    if (--budget.texts < 0) return Fail(error, "the file has too many compressed texts");
-    std::string problem;
-    const auto inflated = Inflate(data.subspan(translatedEnd + 1), budget.bytes, &problem);
-    if (!inflated) return Fail(error, "the text \"" + text.keyword + "\" does not inflate: " + problem);
+    if (bytes[keywordEnd + 2] != 0) return Refusal(ReasonCode::kTextUnknownMethod, {text.keyword});
+    if (--budget.texts < 0) return Refusal(ReasonCode::kTooManyCompressedTexts);
+    const auto inflated = Inflate(data.subspan(translatedEnd + 1), budget.bytes);
+    if (!inflated) return Refusal(ReasonCode::kTextDoesNotInflate, inflated.reason(), {text.keyword});
     budget.bytes -= inflated->size();
     text.text.assign(inflated->begin(), inflated->end());
   }
-  if (!IsUtf8(text.text)) return Fail(error, "the text \"" + text.keyword + "\" is not UTF-8");
+  if (!IsUtf8(text.text)) return Refusal(ReasonCode::kTextNotUtf8, {text.keyword});
   chunk = std::move(text);
-  return true;
+  return std::nullopt;
 }
 
 // The header's 13 bytes: a width and height the program could have
 // written, so that nothing sized from them can be asked to be huge.
-bool HeaderFits(std::span<const uint8_t> data, std::string* error) {
-  if (data.size() != 13) return Fail(error, "the PNG header is malformed");
+std::optional<Reason> HeaderMisfits(std::span<const uint8_t> data) {
+  if (data.size() != 13) return Refusal(ReasonCode::kPngHeaderMalformed);
   const uint32_t width = ReadBigEndian(&data[0]), height = ReadBigEndian(&data[4]);
-  if (width == 0 || height == 0) return Fail(error, "the picture is empty");
+  if (width == 0 || height == 0) return Refusal(ReasonCode::kPictureEmpty);
   if (width > kMaxSide || height > kMaxSide)
-    return Fail(error, "the picture is " + std::to_string(width) + "x" + std::to_string(height) +
-                           ", larger than any that ifsdraw writes");
-  return true;
+    return Refusal(ReasonCode::kPictureTooLarge, {std::to_string(width), std::to_string(height)});
+  return std::nullopt;
 }
 
 }  // namespace
@@ -124,10 +115,9 @@ std::vector<uint8_t> AddTextChunks(std::span<const uint8_t> png, const std::vect
   return out;
 }
 
-std::optional<std::vector<TextChunk>> ReadTextChunks(std::span<const uint8_t> png, std::string* error) {
+Expected<std::vector<TextChunk>> ReadTextChunks(std::span<const uint8_t> png) {
   if (png.size() < kSignature.size() || !std::equal(kSignature.begin(), kSignature.end(), png.begin())) {
-    Fail(error, "not a PNG file");
-    return std::nullopt;
+    return Refusal(ReasonCode::kNotPng);
   }
   std::vector<TextChunk> chunks;
   bool imageData = false;  // an IDAT chunk has come
@@ -136,46 +126,38 @@ std::optional<std::vector<TextChunk>> ReadTextChunks(std::span<const uint8_t> pn
   for (;;) {
     const size_t left = png.size() - at;
     if (left < 12) {
-      Fail(error, "the file is cut short");
-      return std::nullopt;
+      return Refusal(ReasonCode::kFileCutShort);
     }
     const uint32_t length = ReadBigEndian(&png[at]);
     if (length > kMaxChunkLength) {
-      Fail(error, "a chunk claims " + std::to_string(length) + " bytes, more than PNG allows");
-      return std::nullopt;
+      return Refusal(ReasonCode::kChunkTooLong, {std::to_string(length)});
     }
     if (length > left - 12) {
-      Fail(error, "the file is cut short inside a chunk of " + std::to_string(length) + " bytes");
-      return std::nullopt;
+      return Refusal(ReasonCode::kFileCutShortInChunk, {std::to_string(length)});
     }
     const std::span<const uint8_t> typeAndData = png.subspan(at + 4, 4 + length);
     if (Crc(typeAndData) != ReadBigEndian(&png[at + 8 + length])) {
-      Fail(error, "a chunk is damaged (its checksum does not match)");
-      return std::nullopt;
+      return Refusal(ReasonCode::kChunkDamaged);
     }
     const std::string_view type(reinterpret_cast<const char*>(typeAndData.data()), 4);
     const std::span<const uint8_t> data = typeAndData.subspan(4);
     const bool first = at == kSignature.size();
     if (first != (type == "IHDR")) {
-      Fail(error, first ? "the file does not begin with a PNG header" : "the file has a second PNG header");
-      return std::nullopt;
+      return Refusal(first ? ReasonCode::kNoPngHeaderFirst : ReasonCode::kSecondPngHeader);
     }
-    if (first && !HeaderFits(data, error)) return std::nullopt;
+    if (first)
+      if (auto misfit = HeaderMisfits(data)) return *misfit;
     if (type == "iTXt") {
       std::optional<TextChunk> chunk;
-      if (!ParseItxt(data, chunk, inflateBudget, error)) return std::nullopt;
+      if (auto malformed = ParseItxt(data, chunk, inflateBudget)) return *malformed;
       if (chunk) chunks.push_back(std::move(*chunk));
     }
     imageData |= type == "IDAT";
     at += 12 + length;
     if (type == "IEND") {
-      if (!imageData)
-        Fail(error, "the file holds no image data");
-      else if (at != png.size())
-        Fail(error, "the file goes on after the end of the PNG");
-      else
-        return chunks;
-      return std::nullopt;
+      if (!imageData) return Refusal(ReasonCode::kNoImageData);
+      if (at != png.size()) return Refusal(ReasonCode::kPastPngEnd);
+      return chunks;
     }
   }
 }

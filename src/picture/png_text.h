@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/expected.h"
+
 namespace console {
 
 struct TextChunk {
@@ -25,10 +27,10 @@ std::vector<uint8_t> AddTextChunks(std::span<const uint8_t> png, const std::vect
 inline constexpr size_t kMaxInflatedText = 16 << 20;
 
 // The iTXt chunks of `png`, in file order, compressed ones inflated.
-// Nothing, with `error` set, when the file is not a whole, undamaged PNG (a
+// Why not, when the file is not a whole, undamaged PNG (a
 // header first, of a size the program could have written, image data, and
 // the end chunk last with nothing after it) or a text is damaged or not
 // valid UTF-8.
-std::optional<std::vector<TextChunk>> ReadTextChunks(std::span<const uint8_t> png, std::string* error);
+Expected<std::vector<TextChunk>> ReadTextChunks(std::span<const uint8_t> png);
 
 }  // namespace console

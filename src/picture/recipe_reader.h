@@ -25,21 +25,26 @@ inline constexpr size_t kMaxRecipeKeys = 100000;
 inline constexpr int64_t kMaxRecipePoints = 100'000'000'000'000;
 inline constexpr int64_t kMaxRecipeSteps = 16 * kMaxRecipePoints;
 
-// The bytes of the file at `path`, or nothing with `error` set when it
-// cannot be read, is a folder or is too large to be a picture of ifsdraw.
-std::optional<std::vector<uint8_t>> ReadPictureFile(const std::string& path, std::string* error);
+// The bytes of the file at `path`, or why not when it cannot be read, is a folder or is too large to be a picture of
+// ifsdraw.
+Expected<std::vector<uint8_t>> ReadPictureFile(const std::string& path);
 
-// The script of the picture at `path`, or nothing with `error` set.
-std::optional<std::vector<ScriptItem>> ReadRecipeFile(const std::string& path, std::string* error);
+// The script of the picture at `path`, or why not.
+Expected<std::vector<ScriptItem>> ReadRecipeFile(const std::string& path);
 
-// The script of `png`, or nothing with `error` set.
-std::optional<std::vector<ScriptItem>> ReadRecipe(std::span<const uint8_t> png, std::string* error);
+// The script of `png`, or why not.
+Expected<std::vector<ScriptItem>> ReadRecipe(std::span<const uint8_t> png);
 
-// The script that the text chunks of a picture carry, or nothing with
-// `error` set.
-std::optional<std::vector<ScriptItem>> RecipeOf(const std::vector<TextChunk>& chunks, std::string* error);
+// The script that the text chunks of a picture carry, or why not.
+Expected<std::vector<ScriptItem>> RecipeOf(const std::vector<TextChunk>& chunks);
 
 // The items of a recipe's script text, within the limits above.
-std::optional<std::vector<ScriptItem>> ParseRecipeScript(std::string_view script, std::string* error);
+Expected<std::vector<ScriptItem>> ParseRecipeScript(std::string_view script);
+
+// Why a script's keys were refused, within `code`'s words, except that a
+// script of a later revision is refused for that alone.
+inline Reason WithinKeys(ReasonCode code, const Reason& why) {
+  return why.code == ReasonCode::kNewerRevision ? why : Refusal(code, why);
+}
 
 }  // namespace console

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::vector<console::ScriptItem> Items(const std::string& keys) { return *console::ParseKeyScript(keys, nullptr); }
+std::vector<console::ScriptItem> Items(const std::string& keys) { return *console::ParseKeyScript(keys); }
 
 struct Fed {
   std::vector<std::string> steps;  // given one per refill, in order

@@ -13,6 +13,7 @@
 #include "app/state_dump.h"
 #include "console/key_script.h"
 #include "support/program_fixture.h"
+#include "support/reason_text.h"
 
 namespace {
 
@@ -46,9 +47,8 @@ struct Outcome {
 
 template <class Console>
 Outcome RunOn(const std::string& keys, int64_t finalPoints, int* boundaries = nullptr) {
-  std::string error;
-  auto script = console::ParseKeyScript(keys, &error);
-  EXPECT_TRUE(script) << error;
+  auto script = console::ParseKeyScript(keys);
+  EXPECT_TRUE(script) << Why(script);
   const ProgramRun run(std::make_unique<Console>(std::move(*script), finalPoints));
   if (boundaries != nullptr) *boundaries = static_cast<const BoundaryAskingConsole&>(run.console()).boundaries;
   return {console::TextDump(run.screen()), console::ColourDump(run.screen()), StateDump(run.G()), run.screen(),

@@ -26,6 +26,7 @@
 #include "program/globals.h"
 #include "support/file_helpers.h"
 #include "support/program_fixture.h"
+#include "support/reason_text.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ Seen SeenOf(std::unique_ptr<console::HeadlessConsole> headless) {
           run.console().PointsPlotted()};
 }
 
-std::vector<console::ScriptItem> Script(const std::string& keys) { return *console::ParseKeyScript(keys, nullptr); }
+std::vector<console::ScriptItem> Script(const std::string& keys) { return *console::ParseKeyScript(keys); }
 
 Seen RunKeys(const std::string& keys) { return SeenOf(std::make_unique<console::HeadlessConsole>(Script(keys), 0)); }
 
@@ -97,9 +98,9 @@ TEST(Moment, ReRunningEveryStepChecksTheMoment) {
   EXPECT_TRUE(Restored(moment, Return::kRerun, "<steps 99>") == RunKeys(moment.keys + "<steps 99>"));
   Moment changed = moment;
   changed.randomState ^= 1;
-  std::string error;
-  EXPECT_FALSE(RunToMoment(changed, Return::kRerun, 0, &error));
-  EXPECT_NE(error.find("does not match"), std::string::npos);
+  const auto run = RunToMoment(changed, Return::kRerun, 0);
+  EXPECT_FALSE(run);
+  EXPECT_NE(Why(run).find("does not match"), std::string::npos);
 }
 
 TEST(Moment, AShortRunThatPartsFromTheRecordingIsRunAgainInFull) {
@@ -109,22 +110,20 @@ TEST(Moment, AShortRunThatPartsFromTheRecordingIsRunAgainInFull) {
   const std::string keys = OwnEntry({"1.00001 0 0 0 1.00001 0"}, "1,1") + "<steps 200000000><F2><steps 10>1";
   const Moment moment = MomentAfter(keys);
   EXPECT_THROW(Restored(moment, Return::kRestore), console::PreludeMismatch);
-  std::string error;
-  const auto run = RunToMoment(moment, Return::kRestore, 0, &error);
-  ASSERT_TRUE(run) << error;
-  EXPECT_EQ(run->StepsTaken(), moment.endStep);
+  const auto run = RunToMoment(moment, Return::kRestore, 0);
+  ASSERT_TRUE(run) << Why(run);
+  EXPECT_EQ((*run)->StepsTaken(), moment.endStep);
   // The window and the page open such a picture the same way.
   const ProgramRun recorded(keys, 0);
-  const auto opened = OpenPicture(console::EncodePng(recorded.screen(), PictureChunks(recorded.console())), &error);
-  ASSERT_TRUE(opened) << error;
+  const auto opened = OpenPicture(console::EncodePng(recorded.screen(), PictureChunks(recorded.console())));
+  ASSERT_TRUE(opened) << Why(opened);
   EXPECT_FALSE(opened->prelude.runShort);
 }
 
 TEST(Moment, ALinkGoesOnFromItsMomentOnAFreshPlane) {
   const Moment taken = MomentAfter(kGasket + kLongHold);
-  std::string error;
-  const auto link = ReadLink(LinkOf(taken), &error);
-  ASSERT_TRUE(link) << error;
+  const auto link = ReadLink(LinkOf(taken));
+  ASSERT_TRUE(link) << Why(link);
   EXPECT_TRUE(link->plane.empty());
   const Seen recorded = RunKeys(taken.keys + "<steps 1600>");
   const Seen fresh = Restored(*link, Return::kFresh, "<steps 1600>");
@@ -152,9 +151,8 @@ TEST(Moment, APictureOfAHundredBillionStepsOpensAtOnce) {
   const int64_t hold = std::stoll(moment.keys.substr(lastHold + 7));
   moment.keys = moment.keys.substr(0, lastHold) + "<steps " + std::to_string(hold + more) + ">";
   moment.endStep += more;
-  std::string error;
-  const auto read = ReadMomentText(MomentText(moment), moment.keys, &error);
-  ASSERT_TRUE(read) << error;
+  const auto read = ReadMomentText(MomentText(moment), moment.keys);
+  ASSERT_TRUE(read) << Why(read);
   const Seen opened = Restored(*read, Return::kRestore);
   EXPECT_EQ(opened.steps, moment.endStep);
   EXPECT_EQ(opened.plane, moment.plane);
@@ -176,14 +174,14 @@ Moment ForgedLongMoment(int64_t steps) {
 
 TEST(Moment, AForgedMomentOfALongDrawingIsRefusedAtOnceWithoutReRunningIt) {
   const Moment forged = ForgedLongMoment(100'000'000'000'000);
-  std::string error;
   // The headless replay, and the window's and the page's opening.
-  EXPECT_FALSE(RunToMoment(forged, Return::kRestore, 0, &error));
+  const auto run = RunToMoment(forged, Return::kRestore, 0);
+  EXPECT_FALSE(run);
   for (const char* told : {"re-running all", "hours", "--rerun-keys"})
-    EXPECT_NE(error.find(told), std::string::npos) << error;
-  error.clear();
-  EXPECT_FALSE(CheckToOpen(MomentToOpen{forged, Return::kRestore, std::nullopt}, &error));
-  EXPECT_NE(error.find("--rerun-keys"), std::string::npos) << error;
+    EXPECT_NE(Why(run).find(told), std::string::npos) << Why(run);
+  const auto opened = CheckToOpen(MomentToOpen{forged, Return::kRestore, std::nullopt});
+  EXPECT_FALSE(opened);
+  EXPECT_NE(Why(opened).find("--rerun-keys"), std::string::npos) << Why(opened);
   // A link of it, on the command line: status 2 and the reason.
   const std::string out = ::testing::TempDir() + "forged-" + std::to_string(getpid());
   const std::string command =
@@ -199,9 +197,8 @@ TEST(Moment, AMomentThatNeededAFullReRunIsGoneBackToByRestoringWhereItArrived) {
   // An exact link re-runs every step to be checked; the window and the
   // page then go there by the quick way, to the very same screen.
   const Moment taken = MomentAfter(kGasket + "<steps 300000><F2><steps 4321>");
-  std::string error;
-  const auto opened = OpenMoment(LinkOf(taken), &error);
-  ASSERT_TRUE(opened) << error;
+  const auto opened = OpenMoment(LinkOf(taken));
+  ASSERT_TRUE(opened) << Why(opened);
   EXPECT_TRUE(opened->exact);
   EXPECT_TRUE(opened->prelude.runShort);
   Seen there = SeenOf(std::make_unique<console::HeadlessConsole>(std::vector<console::ScriptItem>{}, 0,
@@ -218,7 +215,7 @@ TEST(Moment, ASnapshotTakesAFewTensOfKilobytesAtMost) {
 // Bytes of a moment's text, taken apart and put together again, so that a
 // test can change one value and keep the check right.
 std::vector<uint8_t> MomentBytes(const std::string& text) {
-  return *console::InflateRaw(*console::DecodeBase64Url(text.substr(3)), 1 << 20, nullptr);
+  return *console::InflateRaw(*console::DecodeBase64Url(text.substr(3)), 1 << 20);
 }
 std::string MomentTextOf(std::vector<uint8_t> bytes, bool fixCheck) {
   if (fixCheck) {
@@ -281,20 +278,20 @@ TEST(Moment, ABadSnapshotIsRefusedWithAClearMessage) {
   };
   for (const auto& [bad, why] : cases) {
     SCOPED_TRACE(why + ": " + bad.substr(0, 40));
-    std::string error;
-    EXPECT_FALSE(ReadMomentText(bad, moment.keys, &error));
-    EXPECT_NE(error.find(why), std::string::npos) << error;
+    const auto read = ReadMomentText(bad, moment.keys);
+    EXPECT_FALSE(read);
+    EXPECT_NE(Why(read).find(why), std::string::npos) << Why(read);
   }
   // Keys that lead elsewhere are found out by the run itself: here the
   // drawing starts from (1, 1) instead.
   std::string keys = moment.keys;
   for (size_t at = keys.find("0<steps 1>,<steps 1>0"); at != std::string::npos; at = std::string::npos)
     keys[at] = '1', keys[at + 20] = '1';
-  std::string error;
-  const auto other = ReadMomentText(text, keys, &error);
-  ASSERT_TRUE(other) << error;
-  EXPECT_FALSE(RunToMoment(*other, Return::kRestore, 0, &error));
-  EXPECT_NE(error.find("does not match"), std::string::npos);
+  const auto other = ReadMomentText(text, keys);
+  ASSERT_TRUE(other) << Why(other);
+  const auto run = RunToMoment(*other, Return::kRestore, 0);
+  EXPECT_FALSE(run);
+  EXPECT_NE(Why(run).find("does not match"), std::string::npos);
 }
 
 TEST(Moment, ABadLinkIsRefusedWithAClearMessage) {
@@ -319,9 +316,9 @@ TEST(Moment, ABadLinkIsRefusedWithAClearMessage) {
   };
   for (const auto& [bad, why] : cases) {
     SCOPED_TRACE(why + ": " + bad.substr(0, 40));
-    std::string error;
-    EXPECT_FALSE(ReadLink(bad, &error));
-    EXPECT_NE(error.find(why), std::string::npos) << error;
+    const auto read = ReadLink(bad);
+    EXPECT_FALSE(read);
+    EXPECT_NE(Why(read).find(why), std::string::npos) << Why(read);
   }
 }
 
@@ -333,9 +330,8 @@ TEST(Moment, GoldenLinksOpenPixelForPixel) {
   while (std::getline(file, link)) {
     SCOPED_TRACE(link);
     ++links;
-    std::string error;
-    const auto moment = ReadLink(link, &error);
-    ASSERT_TRUE(moment) << error;
+    const auto moment = ReadLink(link);
+    ASSERT_TRUE(moment) << Why(moment);
     ASSERT_TRUE(LinkIsExact(*moment));
     EXPECT_TRUE(Restored(*moment, LinkReturn(*moment)) == RunKeys(moment->keys));
   }
@@ -346,7 +342,7 @@ TEST(Moment, ALinkIsReadFromTheWholeAddressOrItsFragment) {
   const std::string link = LinkOf(MomentAfter(kGasket + "<steps 5000>"));
   for (const std::string& form : {link, "#" + link, "https://example.org/ifsdraw/index.html#" + link}) {
     EXPECT_TRUE(IsLink(form)) << form;
-    EXPECT_TRUE(ReadLink(form, nullptr)) << form;
+    EXPECT_TRUE(ReadLink(form)) << form;
   }
   EXPECT_FALSE(IsLink("picture.png"));
   EXPECT_FALSE(IsLink("k.png"));

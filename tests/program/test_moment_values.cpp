@@ -24,13 +24,14 @@
 #include "program/globals.h"
 #include "support/file_helpers.h"
 #include "support/program_fixture.h"
+#include "support/reason_text.h"
 
 namespace {
 
 const std::string kGasket = DemoKeys(16);  // three maps
 const int64_t kLongHold = console::kExactStretch + 12345;
 
-std::vector<console::ScriptItem> Script(const std::string& keys) { return *console::ParseKeyScript(keys, nullptr); }
+std::vector<console::ScriptItem> Script(const std::string& keys) { return *console::ParseKeyScript(keys); }
 
 // The keys of the gasket drawn until its drawing's check `checks` (0 for
 // its first), after `hold` steps more when it is given (a hold that runs
@@ -71,9 +72,8 @@ TEST(MomentValues, ADrawingOpensAtEveryCheckOfItsPasses) {
     SCOPED_TRACE(keys);
     const Moment taken = MomentAfter(keys);
     ASSERT_EQ(taken.state, static_cast<uint8_t>(State::kDrawing));
-    std::string error;
-    const auto read = ReadMomentText(MomentText(taken), taken.keys, &error);
-    ASSERT_TRUE(read) << error;
+    const auto read = ReadMomentText(MomentText(taken), taken.keys);
+    ASSERT_TRUE(read) << Why(read);
     const auto restored = SeenOf(std::make_unique<console::HeadlessConsole>(
         Script("<steps 40>"), 0, console::HeadlessConsole::Refill{}, PreludeTo(*read, Return::kRestore)));
     EXPECT_TRUE(restored == SeenOf(std::make_unique<console::HeadlessConsole>(Script(taken.keys + "<steps 40>"), 0)));
@@ -145,34 +145,40 @@ TEST(MomentValues, AForgedMomentIsRefusedThroughEveryDoor) {
 
     // The headless replay of a picture and of a link.
     std::string error;
-    const auto read = ReadMomentText(text, moment.keys, &error);
+    const auto read = ReadMomentText(text, moment.keys);
     if (read) {
-      EXPECT_FALSE(RunToMoment(*read, Return::kRestore, 1000, &error));
+      const auto run = RunToMoment(*read, Return::kRestore, 1000);
+      EXPECT_FALSE(run);
+      error = Why(run);
+    } else {
+      error = Why(read);
     }
     EXPECT_NE(error.find(forgery.why), std::string::npos) << error;
-    error.clear();
-    const auto fromLink = ReadLink(link, &error);
+    const auto fromLink = ReadLink(link);
     if (fromLink) {
-      EXPECT_FALSE(RunToMoment(*fromLink, LinkReturn(*fromLink), 1000, &error));
+      const auto run = RunToMoment(*fromLink, LinkReturn(*fromLink), 1000);
+      EXPECT_FALSE(run);
+      error = Why(run);
+    } else {
+      error = Why(fromLink);
     }
     EXPECT_NE(error.find(forgery.why), std::string::npos) << error;
 
     // The window's and the page's way: a picture's bytes, a file, a link.
     const std::vector<uint8_t> png = PictureWith(keys, moment);
-    error.clear();
-    EXPECT_FALSE(OpenPicture(png, &error));
-    EXPECT_NE(error.find(forgery.why), std::string::npos) << error;
+    const auto opened = OpenPicture(png);
+    EXPECT_FALSE(opened);
+    EXPECT_NE(Why(opened).find(forgery.why), std::string::npos) << Why(opened);
     const std::string file = dir + "picture.png";
     {
       std::ofstream out(file, std::ios::binary);
       out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
-    error.clear();
-    EXPECT_FALSE(OpenMoment(file, &error));
-    EXPECT_NE(error.find(forgery.why), std::string::npos) << error;
-    error.clear();
-    EXPECT_FALSE(OpenMoment(link, &error));
-    EXPECT_NE(error.find(forgery.why), std::string::npos) << error;
+    for (const std::string& source : {file, link}) {
+      const auto fromSource = OpenMoment(source);
+      EXPECT_FALSE(fromSource);
+      EXPECT_NE(Why(fromSource).find(forgery.why), std::string::npos) << Why(fromSource);
+    }
 
     // The command line: exit status 2 and the reason.
     for (const std::string& source : {file, link}) {
@@ -193,28 +199,30 @@ TEST(MomentValues, ADeflateStreamMustEndWhereItsDataEnds) {
   uint32_t a = 1, b = 0;
   for (uint8_t byte : data) a = (a + byte) % 65521, b = (b + a) % 65521;
   for (int shift : {24, 16, 8, 0}) zlib.push_back(static_cast<uint8_t>(((b << 16) | a) >> shift));
-  const auto inflate = [](const std::vector<uint8_t>& in, bool isZlib, std::string* error) {
-    return isZlib ? console::Inflate(in, 1000, error) : console::InflateRaw(in, 1000, error);
+  const auto inflate = [](const std::vector<uint8_t>& in, bool isZlib) {
+    return isZlib ? console::Inflate(in, 1000) : console::InflateRaw(in, 1000);
   };
   for (const bool isZlib : {false, true}) {
     SCOPED_TRACE(isZlib ? "zlib" : "raw");
     const std::vector<uint8_t>& whole = isZlib ? zlib : raw;
-    std::string error;
-    ASSERT_EQ(inflate(whole, isZlib, &error), data) << error;
+    const auto inflated = inflate(whole, isZlib);
+    ASSERT_TRUE(inflated) << Why(inflated);
+    ASSERT_EQ(*inflated, data);
     auto longer = whole;
     longer.push_back(0);
-    EXPECT_FALSE(inflate(longer, isZlib, &error));
-    EXPECT_NE(error.find("past its end"), std::string::npos) << error;
+    const auto tooLong = inflate(longer, isZlib);
+    EXPECT_FALSE(tooLong);
+    EXPECT_NE(Why(tooLong).find("past its end"), std::string::npos) << Why(tooLong);
     auto shorter = whole;
     shorter.pop_back();
-    EXPECT_FALSE(inflate(shorter, isZlib, nullptr));
+    EXPECT_FALSE(inflate(shorter, isZlib));
   }
   // The spare bits of the stream's last byte are clear, or junk too.
   for (int bit = 0; bit < 8; ++bit) {
     auto marked = raw;
     marked.back() = static_cast<uint8_t>(marked.back() | (1 << bit));
     if (marked == raw) continue;
-    const auto read = console::InflateRaw(marked, 1000, nullptr);
+    const auto read = console::InflateRaw(marked, 1000);
     EXPECT_FALSE(read && *read == data) << bit;
   }
 }

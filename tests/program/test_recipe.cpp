@@ -24,6 +24,7 @@
 #include "program/globals.h"
 #include "support/file_helpers.h"
 #include "support/program_fixture.h"
+#include "support/reason_text.h"
 
 namespace {
 
@@ -40,11 +41,11 @@ Outcome RunConsole(std::unique_ptr<console::HeadlessConsole> console) {
 }
 
 Outcome RunKeys(const std::string& keys, int64_t points) {
-  return RunConsole(std::make_unique<console::HeadlessConsole>(*console::ParseKeyScript(keys, nullptr), points));
+  return RunConsole(std::make_unique<console::HeadlessConsole>(*console::ParseKeyScript(keys), points));
 }
 
 std::string Text(const std::vector<uint8_t>& png, const std::string& keyword) {
-  const auto chunks = console::ReadTextChunks(png, nullptr);
+  const auto chunks = console::ReadTextChunks(png);
   if (!chunks) return "(unreadable)";
   for (const console::TextChunk& chunk : *chunks)
     if (chunk.keyword == keyword) return chunk.text;
@@ -72,9 +73,8 @@ TEST(Recipe, ReplayReachesTheSameScreenAndState) {
   for (const auto& [keys, points] : cases) {
     SCOPED_TRACE(keys);
     const Outcome original = RunKeys(keys, points);
-    std::string error;
-    auto script = console::ReadRecipe(original.png, &error);
-    ASSERT_TRUE(script) << error;
+    auto script = console::ReadRecipe(original.png);
+    ASSERT_TRUE(script) << Why(script);
     const Outcome replay = RunConsole(std::make_unique<console::HeadlessConsole>(std::move(*script), 0));
     EXPECT_EQ(replay.state, original.state);
     // The pixels and every chunk, the key script included, are the same.
@@ -153,7 +153,7 @@ TEST(Recipe, KeysThatNeedNamesAreWrittenSoTheyReadBack) {
   const Outcome typed = RunKeys("2<Return><lt>x>3<Return>", 0);
   const std::string keys = Text(typed.png, "ifsdraw-keys");
   EXPECT_NE(keys.find("<lt>"), std::string::npos) << keys;
-  auto script = console::ReadRecipe(typed.png, nullptr);
+  auto script = console::ReadRecipe(typed.png);
   ASSERT_TRUE(script);
   EXPECT_EQ(RunConsole(std::make_unique<console::HeadlessConsole>(std::move(*script), 0)).state, typed.state);
 }
@@ -256,8 +256,8 @@ std::vector<uint8_t> HeaderOfSize(uint32_t width, uint32_t height) {
 }
 
 std::string Refusal(const std::vector<uint8_t>& png) {
-  std::string error;
-  return console::ReadRecipe(png, &error) ? "(accepted)" : error;
+  const auto script = console::ReadRecipe(png);
+  return script ? "(accepted)" : Why(script);
 }
 
 TEST(Recipe, DamagedAndHostileFilesAreRefused) {
@@ -363,7 +363,7 @@ TEST(Recipe, TheLimitsAdmitADayOfDrawing) {
 
 TEST(Recipe, TextChunksRoundTrip) {
   const std::vector<console::TextChunk> chunks = {{"Title", "Ｓ．ギャスケット"}, {"Empty", ""}, {"ifsdraw-keys", "1"}};
-  const auto read = console::ReadTextChunks(PictureWith(chunks), nullptr);
+  const auto read = console::ReadTextChunks(PictureWith(chunks));
   ASSERT_TRUE(read);
   ASSERT_EQ(read->size(), chunks.size());
   for (size_t i = 0; i < chunks.size(); ++i) {
@@ -390,8 +390,7 @@ TEST(Recipe, Utf8Validation) {
 
 TEST(Recipe, AHoldThatKeepsTheProgramWaitingForEverEnds) {
   // The main menu polls while a <steps N> hold runs; the poll limit ends it.
-  auto console =
-      std::make_unique<console::HeadlessConsole>(*console::ParseKeyScript("<steps 900000000000000>", nullptr), 0);
+  auto console = std::make_unique<console::HeadlessConsole>(*console::ParseKeyScript("<steps 900000000000000>"), 0);
   console->LimitPolls(1000);
   auto run = RunHeadless(std::move(console));
   EXPECT_TRUE(run->PollLimitReached());

@@ -22,8 +22,11 @@
 #include "picture/screen_dump.h"
 #include "support/file_helpers.h"
 #include "support/program_fixture.h"
+#include "support/reason_text.h"
 
 namespace {
+
+const std::string kArrivedElsewhere = console::English(console::Refusal(console::ReasonCode::kArrivedElsewhere));
 
 const std::string kGasket = DemoKeys(16);
 // The length of "<check HEX16>".
@@ -83,7 +86,7 @@ TEST(Revision, RecordingsNameTheirRevisionAndEndWithTheirCheck) {
     EXPECT_EQ(run.console().Revision(), console::kFirstRevision);
     const std::string recorded = KeysOf(run);
     EXPECT_TRUE(LooksRecorded(recorded)) << recorded;
-    const auto script = console::ParseKeyScript(recorded, nullptr);
+    const auto script = console::ParseKeyScript(recorded);
     ASSERT_TRUE(script);
     EXPECT_EQ(console::RevisionOf(*script), 1);
     const auto prelude = console::PreludeOfScript(*script);
@@ -106,12 +109,12 @@ TEST(Revision, MarksAreParsedInTheirPlacesOnly) {
       {"<revision 2>1", "made by a newer ifsdraw (revision 2)"},
   };
   for (const auto& [script, why] : cases) {
-    std::string error = "(accepted)";
-    console::ParseKeyScript(script, &error);
+    const auto parsed = console::ParseKeyScript(script);
+    const std::string error = parsed ? "(accepted)" : Why(parsed);
     EXPECT_NE(error.find(why), std::string::npos) << script << ": " << error;
   }
   // A recording's check is its last item: keys after it are no recording.
-  const auto goingOn = console::ParseKeyScript("1<check 0123456789abcdef><steps 3>", nullptr);
+  const auto goingOn = console::ParseKeyScript("1<check 0123456789abcdef><steps 3>");
   ASSERT_TRUE(goingOn);
   EXPECT_FALSE(console::PreludeOfScript(*goingOn));
 }
@@ -155,14 +158,14 @@ TEST(Revision, KeysOnlyThatPartFromTheirRecordingAreRefused) {
     WriteBytes(dir + "keys.png", KeyOnlyPicture(run, script));
     // The command line, then the way the window and the page open it.
     const CliResult replay = RunCli("--replay " + dir + "keys.png --png " + dir + "out.png");
-    std::string error;
-    const auto opened = OpenPicture(KeyOnlyPicture(run, script), &error);
+    const auto opened = OpenPicture(KeyOnlyPicture(run, script));
+    const std::string error = Why(opened);
     if (opens) {
       EXPECT_EQ(replay.status, 0) << replay.errors;
       EXPECT_TRUE(opened) << error;
     } else {
       EXPECT_EQ(replay.status, 2);
-      EXPECT_EQ(replay.errors, "ifsdraw-headless: " + dir + "keys.png: " + std::string(kArrivedElsewhere) + "\n");
+      EXPECT_EQ(replay.errors, "ifsdraw-headless: " + dir + "keys.png: " + kArrivedElsewhere + "\n");
       EXPECT_FALSE(opened);
       EXPECT_EQ(error, kArrivedElsewhere);
     }
@@ -174,7 +177,7 @@ TEST(Revision, KeysOnlyThatPartFromTheirRecordingAreRefused) {
   EXPECT_EQ(RunCli("--keys '" + keys + "<steps 10>' --points 0").status, 0);
   const CliResult wrong = RunCli("--keys '" + shifted + "<steps 10>' --points 0");
   EXPECT_EQ(wrong.status, 2);
-  EXPECT_EQ(wrong.errors, "ifsdraw-headless: --keys: " + std::string(kArrivedElsewhere) + "\n");
+  EXPECT_EQ(wrong.errors, "ifsdraw-headless: --keys: " + kArrivedElsewhere + "\n");
 }
 
 TEST(Revision, ReRunningAMomentChecksItsKeys) {
@@ -182,8 +185,9 @@ TEST(Revision, ReRunningAMomentChecksItsKeys) {
   Moment moment = MomentNow(run.console(), true).value();
   const std::string check = moment.keys.substr(moment.keys.size() - 17, 16);
   moment.keys = Replaced(moment.keys, check, check == "0000000000000000" ? "0000000000000001" : "0000000000000000");
-  std::string error;
-  EXPECT_FALSE(RunToMoment(moment, Return::kRerun, 0, &error));
+  const auto rerun = RunToMoment(moment, Return::kRerun, 0);
+  const std::string error = Why(rerun);
+  EXPECT_FALSE(rerun);
   EXPECT_NE(error.find("does not match"), std::string::npos) << error;
 }
 
@@ -213,9 +217,9 @@ TEST(Revision, ANewerRevisionIsRefusedByName) {
     EXPECT_EQ(result.errors, "ifsdraw-headless: " + what + ": " + refusal + "\n");
   }
   for (const std::string& source : {dir + "moment.png", dir + "keys.png", link}) {
-    std::string error;
-    EXPECT_FALSE(OpenMoment(source, &error));
-    EXPECT_EQ(error, refusal) << source;
+    const auto opened = OpenMoment(source);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(Why(opened), refusal) << source;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "picture/screen_dump.h"
 #include "program/states.h"
 #include "support/program_fixture.h"
+#include "support/reason_text.h"
 
 namespace {
 
@@ -20,11 +21,11 @@ using console::Rect;
 
 // The keys of a script; holds have no meaning for the template.
 std::vector<int> Keys(std::string_view script) {
-  std::string error;
-  const auto items = console::ParseKeyScript(script, &error);
-  EXPECT_TRUE(items) << error;
+  const auto items = console::ParseKeyScript(script);
+  EXPECT_TRUE(items) << Why(items);
   std::vector<int> keys;
-  for (const console::ScriptItem& item : items.value_or(std::vector<console::ScriptItem>{}))
+  if (!items) return keys;
+  for (const console::ScriptItem& item : *items)
     if (item.key != 0) keys.push_back(item.key);
   return keys;
 }

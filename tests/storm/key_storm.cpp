@@ -366,10 +366,9 @@ StormResult RunStorm(uint64_t seed, int64_t keys) {
     const std::string step = storm.Next(where);
     if (step.rfind("<points", 0) != 0) ++result.keys;
     result.script += step;
-    return *console::ParseKeyScript(step, nullptr);
+    return *console::ParseKeyScript(step);
   };
-  const ProgramRun run(
-      std::make_unique<console::HeadlessConsole>(*console::ParseKeyScript("<points 1>", nullptr), 0, refill));
+  const ProgramRun run(std::make_unique<console::HeadlessConsole>(*console::ParseKeyScript("<points 1>"), 0, refill));
 
   result.points = run.console().PointsPlotted();
   if (heapAtQuarter >= 0 && heapAtEnd >= 0) result.heapGrowth = heapAtEnd - heapAtQuarter;
@@ -377,8 +376,7 @@ StormResult RunStorm(uint64_t seed, int64_t keys) {
 
   // The storm's recorded keys lead a fresh run to the same screen and state.
   if (const auto recorded = console::Snapshot::KeysToHere(run.console())) {
-    const ProgramRun replay(
-        std::make_unique<console::HeadlessConsole>(*console::ParseKeyScript(*recorded, nullptr), 0));
+    const ProgramRun replay(std::make_unique<console::HeadlessConsole>(*console::ParseKeyScript(*recorded), 0));
     result.replayed = replay.screen().plane == run.screen().plane &&
                       console::TextDump(replay.screen()) == console::TextDump(run.screen()) &&
                       console::ColourDump(replay.screen()) == console::ColourDump(run.screen()) &&

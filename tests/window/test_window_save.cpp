@@ -15,6 +15,7 @@
 #include "picture/png_text.h"
 #include "picture/recipe_reader.h"
 #include "support/file_helpers.h"
+#include "support/reason_text.h"
 #include "window_fixture.h"
 #include "window_session.h"
 
@@ -86,11 +87,10 @@ class WindowSave : public WindowFixture {
   // The keys that picture `n` (from 1) carries.
   std::string KeysIn(size_t n) {
     const std::string file = ReadFile(Pictures(dir_).at(n - 1));
-    std::string error;
-    const auto chunks =
-        console::ReadTextChunks(std::span(reinterpret_cast<const uint8_t*>(file.data()), file.size()), &error);
-    EXPECT_TRUE(chunks) << error;
-    for (const console::TextChunk& chunk : chunks.value_or(std::vector<console::TextChunk>{}))
+    const auto chunks = console::ReadTextChunks(std::span(reinterpret_cast<const uint8_t*>(file.data()), file.size()));
+    EXPECT_TRUE(chunks) << Why(chunks);
+    if (!chunks) return "";
+    for (const console::TextChunk& chunk : *chunks)
       if (chunk.keyword == console::kKeysKeyword) return chunk.text;
     return "";
   }

@@ -98,7 +98,13 @@ EM_JS(void, web_opened, (int kind, int exact), {
 // `size` bytes); the program goes on as it was.
 EM_JS(void, web_open_refused, (int kind, const char* reason, int size), {
   postMessage({type: 'refused', refused: ifsdrawOpeningName(kind),
-               reason: new TextDecoder().decode(HEAPU8.slice(reason, reason + size))});
+               reason: JSON.parse(new TextDecoder().decode(HEAPU8.slice(reason, reason + size)))});
+});
+
+// Tells the page every reason the program may give, once (`table`: JSON,
+// `size` bytes): it words them in its own language.
+EM_JS(void, web_send_reasons, (const char* table, int size), {
+  postMessage({type: 'reasons', reasons: JSON.parse(new TextDecoder().decode(HEAPU8.slice(table, table + size)))});
 });
 
 // Drops a cancel that came before the opening began.
@@ -157,6 +163,8 @@ CanvasConsole::CanvasConsole(PictureText pictureText, MomentDoors doors)
     rgb[i * 3 + 2] = kPalette[i].b;
   }
   web_send_palette(rgb.data(), static_cast<int>(rgb.size()));
+  const std::string reasons = ReasonTableJson();
+  web_send_reasons(reasons.data(), static_cast<int>(reasons.size()));
   lastServiceEnd_ = Now();
 }
 
@@ -200,8 +208,7 @@ void CanvasConsole::OpenNext() {
   if (kind == 0) return;
   std::vector<uint8_t> bytes(static_cast<size_t>(web_opening_size()));
   web_take_opening(bytes.data());
-  std::string error;
-  std::optional<MomentOpening> opening;
+  std::optional<Expected<MomentOpening>> opening;
   // The check may run for seconds: the page hears how far it has come, and
   // may cancel it or give a newer one meanwhile.
   web_take_cancel();
@@ -212,22 +219,22 @@ void CanvasConsole::OpenNext() {
   };
   try {
     if (kind == kOpeningPicture) {
-      if (doors_.openPicture) opening = doors_.openPicture(bytes, &error, progress);
+      if (doors_.openPicture) opening = doors_.openPicture(bytes, progress);
     } else if (doors_.openLink) {
-      opening = doors_.openLink(std::string(bytes.begin(), bytes.end()), &error, progress);
+      opening = doors_.openLink(std::string(bytes.begin(), bytes.end()), progress);
     }
   } catch (const OpenAbandoned&) {
     web_open_abandoned_told(kind);
     return;
   }
-  if (!opening) {
-    if (error.empty()) error = "it carries no moment of the program";
-    web_open_refused(kind, error.data(), static_cast<int>(error.size()));
+  if (!opening || !*opening) {
+    const std::string reason = ReasonJson(opening ? opening->reason() : Refusal(ReasonCode::kNoMoment));
+    web_open_refused(kind, reason.data(), static_cast<int>(reason.size()));
     return;
   }
-  web_opened(kind, opening->exact ? 1 : 0);
+  web_opened(kind, (*opening)->exact ? 1 : 0);
   // Any given after it are opened in turn once the new run has arrived.
-  RequestRestart(std::move(opening->prelude));
+  RequestRestart(std::move((*opening)->prelude));
 }
 
 void CanvasConsole::ShareNow() {

@@ -15,6 +15,7 @@
 #include "backends/service_pace.h"
 #include "console/compose.h"
 #include "console/console.h"
+#include "console/expected.h"
 
 namespace console {
 
@@ -34,19 +35,15 @@ struct MomentLink {
 // Reading pictures and links is the program's own business, above the back
 // ends: the page's main hands the console these to open what the page gives
 // it and to make the link that Share asks for. The openers say why they
-// refuse, in `error`.
+// refuse, as a reason the page words.
 // The openers call `progress` now and then with how far the run that checks
 // the moment has come (0 to 1); it hands control to the page, and throws
 // OpenAbandoned when the page cancels the opening or gives a newer one.
 struct OpenAbandoned {};
 using OpeningProgress = std::function<void(double done)>;
 struct MomentDoors {
-  std::function<std::optional<MomentOpening>(std::span<const uint8_t> png, std::string* error,
-                                             const OpeningProgress& progress)>
-      openPicture;
-  std::function<std::optional<MomentOpening>(const std::string& link, std::string* error,
-                                             const OpeningProgress& progress)>
-      openLink;
+  std::function<Expected<MomentOpening>(std::span<const uint8_t> png, const OpeningProgress& progress)> openPicture;
+  std::function<Expected<MomentOpening>(const std::string& link, const OpeningProgress& progress)> openLink;
   // The link to the moment the program is at now; nothing when the run took too many keys to keep them.
   std::function<std::optional<MomentLink>()> linkToNow;
 };

@@ -119,6 +119,11 @@
   // --- The worker's messages ---
 
   const kHeard = {
+    // The program's reasons for refusing, each code's name and English
+    // wording: texts.js words the codes it is sent.
+    reasons: (message) => {
+      self.ifsdraw.reasons = message.reasons;
+    },
     palette: (message) => screen.setPalette(message.palette),
     frame: (message) => {
       // A frame sent before the program answered an opening may show the

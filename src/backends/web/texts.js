@@ -2,21 +2,44 @@
 // in English otherwise. The program's screen keeps its own texts.
 'use strict';
 (function() {
-  // The program's reasons for refusing a picture or a link, in Japanese.
-  const kReasons = [
-    [/^the link is of a kind this program does not know \((.*)\)$/, 'このプログラムの知らない形式のリンクです（$1）'],
-    [/^the link is damaged or cut short$/, 'リンクが壊れているか、途中で切れています'],
-    [/^the link is damaged$/, 'リンクが壊れています'],
-    [/^the link is too long$/, 'リンクが長すぎます'],
-    [/^not a link to a moment of ifsdraw$/, 'ifsdraw のリンクではありません'],
-    [/^the moment does not match its keys.*$/, '記録された時点がキーの記録と合いません'],
-    [/^the moment is damaged.*$/, '時点の記録が壊れています'],
-    [/^the moment is cut short$/, '時点の記録が途中で切れています'],
-    [/^the picture carries no key script.*$/, 'ifsdraw で保存した画像ではありません（キーの記録がありません）'],
-    [/^not a PNG file$/, 'PNG ファイルではありません'],
-    [/^the file is cut short.*$/, 'ファイルが途中で切れています'],
-    [/^a chunk is damaged.*$/, 'ファイルが壊れています'],
-  ];
+  // The program's reasons for refusing a picture or a link, by the name of
+  // their code, in Japanese; the others keep the program's English.
+  const kReasons = {
+    LinkUnknownKind: (args) => `このプログラムの知らない形式のリンクです（${args[0]}）`,
+    LinkDamagedOrShort: 'リンクが壊れているか、途中で切れています',
+    LinkDamaged: 'リンクが壊れています',
+    LinkTooLong: 'リンクが長すぎます',
+    NotLink: 'ifsdraw のリンクではありません',
+    MomentNotItsKeys: '記録された時点がキーの記録と合いません',
+    RerunsElsewhere: '記録された時点がキーの記録と合いません',
+    MomentDamaged: '時点の記録が壊れています',
+    MomentCheckFails: '時点の記録が壊れています',
+    MomentNotBase64: '時点の記録が壊れています',
+    MomentDamagedBy: '時点の記録が壊れています',
+    MomentCutShort: '時点の記録が途中で切れています',
+    NoKeyScript: 'ifsdraw で保存した画像ではありません（キーの記録がありません）',
+    NotPng: 'PNG ファイルではありません',
+    FileCutShort: 'ファイルが途中で切れています',
+    FileCutShortInChunk: 'ファイルが途中で切れています',
+    ChunkDamaged: 'ファイルが壊れています',
+  };
+
+  // A reason the program sent ({code, args, cause}) in the program's
+  // English, from the table of wordings it sent when it started.
+  function reasonInEnglish(reason) {
+    const table = (self.ifsdraw && self.ifsdraw.reasons) || [];
+    const wording = table[reason.code];
+    if (!wording) return `(${reason.code})`;
+    return wording.english.replace(/\{(\*|\d+)\}/g, (slot, which) =>
+        which === '*' ? (reason.cause ? reasonInEnglish(reason.cause) : '') : (reason.args[Number(which) - 1] || ''));
+  }
+
+  function reasonInJapanese(reason) {
+    const table = (self.ifsdraw && self.ifsdraw.reasons) || [];
+    const said = table[reason.code] && kReasons[table[reason.code].name];
+    if (said === undefined) return reasonInEnglish(reason);
+    return typeof said === 'function' ? said(reason.args) : said;
+  }
 
   const kTexts = {
     ja: {
@@ -37,11 +60,7 @@
       openedLink: 'リンクを開きました',
       openedFresh: 'リンクを開きました。その時点から新しい画面で続きを描きます',
       refused: (kind, reason) => (kind === 'link' ? 'リンクを開けません: ' : '画像を開けません: ') + reason,
-      // The program's reasons are in English; the common ones are said here.
-      reason: (english) => {
-        for (const [pattern, japanese] of kReasons) if (pattern.test(english)) return english.replace(pattern, japanese);
-        return english;
-      },
+      reason: reasonInJapanese,
       tooLarge: (mib) => `ファイルが大きすぎます（${mib} MiB まで）`,
       notPng: 'PNG ファイルではありません',
       emptyFile: '空のファイルです',
@@ -89,7 +108,7 @@
       openedLink: 'Opened the link',
       openedFresh: 'Opened the link: the drawing goes on from its moment on a fresh screen',
       refused: (kind, reason) => (kind === 'link' ? 'Cannot open the link: ' : 'Cannot open the picture: ') + reason,
-      reason: (english) => english,
+      reason: reasonInEnglish,
       tooLarge: (mib) => `the file is too large (${mib} MiB at most)`,
       notPng: 'this is not a PNG file',
       emptyFile: 'the file is empty',
