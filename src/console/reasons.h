@@ -75,6 +75,7 @@
   X(kMomentDamagedBy, "the moment is damaged: {*}")                                                              \
   X(kLinkDamagedOrShort, "the link is damaged or cut short")                                                     \
   X(kLinkDamaged, "the link is damaged")                                                                         \
+  X(kLinkDamagedKeys, "the link is damaged: {*}")                                                                \
   X(kMomentUnknownKind, "the moment is of a kind this program does not know")                                    \
   X(kLinkTooLong, "the link is too long")                                                                        \
   X(kNotLink, "not a link to a moment of ifsdraw")                                                               \

@@ -211,6 +211,10 @@ Expected<Moment> DecodeLink(std::string_view link) {
     return Fail(ReasonCode::kLinkDamagedOrShort);
   auto moment = ReadCheckedMoment(rest, std::move(keys));
   if (moment && !moment->plane.empty()) return Fail(ReasonCode::kLinkDamaged);
+  // The link's check covers its moment, not its keys: keys that do not
+  // parse are a damaged link, said as such with what went wrong.
+  if (!moment && moment.reason().code == ReasonCode::kMomentKeys)
+    return Refusal(ReasonCode::kLinkDamagedKeys, *moment.reason().cause);
   return moment;
 }
 

@@ -313,6 +313,14 @@ TEST(Moment, ABadLinkIsRefusedWithAClearMessage) {
        }()),
        "damaged"},
       {"k1." + std::string(5 << 20, 'A'), "too long"},
+      // The link's check covers its moment only: keys that no longer parse
+      // are a damaged link too.
+      {[] {
+         Moment moment = MomentAfter(kGasket + "<steps 5000>");
+         moment.keys[1] = 'X';
+         return LinkOf(moment);
+       }(),
+       "the link is damaged: "},
   };
   for (const auto& [bad, why] : cases) {
     SCOPED_TRACE(why + ": " + bad.substr(0, 40));

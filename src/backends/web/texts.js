@@ -8,6 +8,7 @@
     LinkUnknownKind: (args) => `このプログラムの知らない形式のリンクです（${args[0]}）`,
     LinkDamagedOrShort: 'リンクが壊れているか、途中で切れています',
     LinkDamaged: 'リンクが壊れています',
+    LinkDamagedKeys: 'リンクが壊れています',
     LinkTooLong: 'リンクが長すぎます',
     NotLink: 'ifsdraw のリンクではありません',
     MomentNotItsKeys: '記録された時点がキーの記録と合いません',
