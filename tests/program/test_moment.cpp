@@ -177,9 +177,11 @@ Moment ForgedLongMoment(int64_t steps) {
 TEST(Moment, AForgedMomentOfALongDrawingIsRefusedAtOnceWithoutReRunningIt) {
   const Moment forged = ForgedLongMoment(100'000'000'000'000);
   std::string error;
-  // The headless replay, and the window's and the page's opening.
+  // The headless replay, and the window's and the page's opening. At
+  // 10^9 steps a second, the figure the program reckons with, a re-run of
+  // 10^14 steps would take a day.
   EXPECT_FALSE(RunToMoment(forged, Return::kRestore, 0, &error));
-  for (const char* told : {"re-running all", "hours", "--rerun-keys"})
+  for (const char* told : {"re-running all 100000016249283 steps", "would take about 1 day", "--rerun-keys"})
     EXPECT_NE(error.find(told), std::string::npos) << error;
   error.clear();
   EXPECT_FALSE(CheckToOpen(MomentToOpen{forged, Return::kRestore, std::nullopt}, &error));
