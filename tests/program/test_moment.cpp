@@ -181,7 +181,8 @@ TEST(Moment, AForgedMomentOfALongDrawingIsRefusedAtOnceWithoutReRunningIt) {
   // 10^9 steps a second, the figure the program reckons with, a re-run of
   // 10^14 steps would take a day.
   EXPECT_FALSE(RunToMoment(forged, Return::kRestore, 0, &error));
-  for (const char* told : {"re-running all 100000016249283 steps", "would take about 1 day", "--rerun-keys"})
+  for (const std::string& told : {"re-running all " + std::to_string(forged.endStep) + " steps",
+                                  std::string("would take about 1 day"), std::string("--rerun-keys")})
     EXPECT_NE(error.find(told), std::string::npos) << error;
   error.clear();
   EXPECT_FALSE(CheckToOpen(MomentToOpen{forged, Return::kRestore, std::nullopt}, &error));
