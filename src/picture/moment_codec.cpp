@@ -210,6 +210,9 @@ std::optional<Moment> DecodeLink(std::string_view link, std::string* error) {
   const auto rest = std::span(*bytes).subspan(in.at());
   if (rest.size() < 4 || Check(rest.first(rest.size() - 4)) != Reader(rest.last(4)).Word(4))
     return Fail(error, "the link is damaged or cut short");
+  // The check covers the moment only: keys that the program never writes
+  // are a damaged link, unless a newer program wrote them.
+  if (!ParseRecipeScript(keys, &problem) && !IsNewerRevisionRefusal(problem)) return Fail(error, "the link is damaged");
   auto moment = ReadCheckedMoment(rest, std::move(keys), error);
   if (moment && !moment->plane.empty()) return Fail(error, "the link is damaged");
   return moment;

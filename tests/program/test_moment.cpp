@@ -319,6 +319,14 @@ TEST(Moment, ABadLinkIsRefusedWithAClearMessage) {
        }()),
        "damaged"},
       {"k1." + std::string(5 << 20, 'A'), "too long"},
+      // Its keys changed ("<revision 1>" to "<!evision 1>"): the check covers
+      // the moment only.
+      {"k1." + console::EncodeBase64Url(console::DeflateRaw([&] {
+         auto bytes = *console::InflateRaw(*console::DecodeBase64Url(link.substr(3)), 1 << 20, nullptr);
+         bytes[6] = '!';
+         return bytes;
+       }())),
+       "the link is damaged"},
   };
   for (const auto& [bad, why] : cases) {
     SCOPED_TRACE(why + ": " + bad.substr(0, 40));
