@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "console/expected.h"
+
 // Steps a second that re-running a recording takes, on the low side.
 // Measured with `ifsdraw-bench` (its rerun_steps_per_second lines: a
 // recording of 4 * 10^9 steps of entries 1, 16 and 9 re-run step by step,

@@ -174,10 +174,13 @@ Moment ForgedLongMoment(int64_t steps) {
 
 TEST(Moment, AForgedMomentOfALongDrawingIsRefusedAtOnceWithoutReRunningIt) {
   const Moment forged = ForgedLongMoment(100'000'000'000'000);
-  // The headless replay, and the window's and the page's opening.
+  // The headless replay, and the window's and the page's opening. At
+  // 10^9 steps a second, the figure the program reckons with, a re-run of
+  // 10^14 steps would take a day.
   const auto run = RunToMoment(forged, Return::kRestore, 0);
   EXPECT_FALSE(run);
-  for (const char* told : {"re-running all", "hours", "--rerun-keys"})
+  for (const std::string& told : {"re-running all " + std::to_string(forged.endStep) + " steps",
+                                  std::string("would take about 1 day"), std::string("--rerun-keys")})
     EXPECT_NE(Why(run).find(told), std::string::npos) << Why(run);
   const auto opened = CheckToOpen(MomentToOpen{forged, Return::kRestore, std::nullopt});
   EXPECT_FALSE(opened);
