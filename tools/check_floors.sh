@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Checks that no include in src/ runs back up a floor. From the bottom:
-# console, picture, program and poster, drawing, then catalogue and entry, the back ends,
-# and the mains in app on top. A folder may include from its own floor's
-# folder and from the floors below; back ends do not include one another
-# (they share only what lies in src/backends itself).
+# console, picture, the states, poster, the back ends, and the mains in app
+# on top. The states' four folders are built as one library and are one
+# floor; inside it program lies below drawing, and drawing below catalogue
+# and entry. A folder may include from its own folder and from the floors
+# (or, among the states, the folders) below it; back ends do not include
+# one another (they share only what lies in src/backends itself).
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
+# A folder's place: tens for its floor, units for its place among the states.
 rank() {
   case "$1" in
-    console) echo 0 ;; picture) echo 1 ;; program | poster) echo 2 ;; drawing) echo 3 ;;
-    catalogue | entry) echo 4 ;; backends) echo 5 ;; app) echo 6 ;; *) echo -1 ;;
+    console) echo 10 ;; picture) echo 20 ;;
+    program) echo 30 ;; drawing) echo 31 ;; catalogue | entry) echo 32 ;;
+    poster) echo 40 ;; backends) echo 50 ;; app) echo 60 ;; *) echo -1 ;;
   esac
 }
 

@@ -16,12 +16,15 @@
 #include <string_view>
 #include <vector>
 
+#include "program/transform_set.h"
+
 namespace ifs {
 
 // Files larger than this are refused unread.
 constexpr size_t kMaxFileBytes = 64u << 20;
-// The most maps an entry may have: the program's transform sets hold 5.
-constexpr int kMapLimit = 5;
+// The most maps an entry may have: as many as the program's transform sets
+// hold.
+constexpr int kMapLimit = kMaxMaps;
 // A file of more entries offers the first ones and says the rest are left
 // out; its problems are listed up to this many too.
 constexpr size_t kMaxEntries = 4096;

@@ -1,6 +1,7 @@
 // Posters: a transform set drawn at print size by many independent chains
-// of points on every core. The engine knows nothing of the program or its
-// console: it takes the maps, their colours, a view of the plane and the
+// of points on every core. The engine knows nothing of the program's state
+// or its console (of the program it takes only the size of a transform
+// set): it takes the maps, their colours, a view of the plane and the
 // poster's settings, and gives back the picture's pixels.
 //
 // The same input gives the same pixels whatever the number of threads: each
@@ -16,12 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "program/transform_set.h"
+
 namespace poster {
 
 inline constexpr int kMinSide = 64;
 inline constexpr int kMaxSide = 16384;
 inline constexpr int kDefaultWidth = 3840;
-inline constexpr int kMaxMaps = 5;
 // A histogram's counter holds any number of points up to this, even were
 // they all to fall into one cell.
 inline constexpr int64_t kMaxPoints = 4'000'000'000;

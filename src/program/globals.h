@@ -7,13 +7,13 @@
 #include <string>
 
 #include "program/states.h"
+#include "program/transform_set.h"
 
 namespace console {
 class Console;
 }
 
 // Maps are numbered 1 to 5; element 0 of each array is never used.
-constexpr int kMaxMaps = 5;
 using MapArray = std::array<float, kMaxMaps + 1>;
 
 struct Globals {
