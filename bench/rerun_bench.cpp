@@ -21,9 +21,8 @@ RerunTiming TimeRerun(const std::string& keys, int64_t steps) {
   const auto recorded = RunHeadless(keys + "<steps " + std::to_string(steps) + ">", 0);
   const auto moment = MomentNow(*recorded, false);
   if (!moment) std::abort();
-  std::string error;
   const double start = CpuNow();
-  const auto rerun = RunToMoment(*moment, Return::kRerun, 0, &error);
+  const auto rerun = RunToMoment(*moment, Return::kRerun, 0);
   RerunTiming timing{moment->endStep, CpuNow() - start};
   if (!rerun) std::abort();  // a recording that does not re-run to itself times nothing
   return timing;

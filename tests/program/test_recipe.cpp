@@ -164,14 +164,14 @@ TEST(Recipe, FunctionKeysAreNamedByNumber) {
   for (int n = 1; n <= console::kFunctionKeys; ++n) {
     const std::string token = console::KeyToken(console::FunctionKeyCode(n));
     EXPECT_EQ(token, "<F" + std::to_string(n) + ">");
-    const auto script = console::ParseKeyScript(token, nullptr);
+    const auto script = console::ParseKeyScript(token);
     ASSERT_TRUE(script && script->size() == 1) << token;
     EXPECT_EQ(script->front().key, console::FunctionKeyCode(n));
   }
   const std::string beyond = "<F" + std::to_string(console::kFunctionKeys + 1) + ">";
   for (const std::string& name :
        {beyond, std::string("<F0>"), std::string("<F01>"), std::string("<F>"), std::string("<F1x>")})
-    EXPECT_FALSE(console::ParseKeyScript(name, nullptr)) << name;
+    EXPECT_FALSE(console::ParseKeyScript(name)) << name;
 }
 
 // A picture with the given texts in place of the program's own.
