@@ -39,9 +39,9 @@ inline CommandResult Headless(const std::vector<std::string>& arguments) {
 // The keys a picture carries.
 inline std::string KeysIn(const std::string& picture) {
   const std::string file = ReadFile(picture);
-  const auto chunks =
-      console::ReadTextChunks(std::span(reinterpret_cast<const uint8_t*>(file.data()), file.size()), nullptr);
-  for (const console::TextChunk& chunk : chunks.value_or(std::vector<console::TextChunk>{}))
+  const auto chunks = console::ReadTextChunks(std::span(reinterpret_cast<const uint8_t*>(file.data()), file.size()));
+  if (!chunks) return "";
+  for (const console::TextChunk& chunk : *chunks)
     if (chunk.keyword == console::kKeysKeyword) return chunk.text;
   return "";
 }
