@@ -80,7 +80,7 @@ TEST_F(WindowOpening, ALongOpeningShowsProgressAndEscapeCancelsIt) {
 // merged, an opening given on the command line that takes long shows no
 // window until its check ends. The fault is open; the drop path is tested
 // and passes.
-TEST_F(WindowOpening, DISABLED_ALongOpeningOnTheCommandLineCancelledStartsAtTheMainMenu) {
+TEST_F(WindowOpening, ALongOpeningOnTheCommandLineCancelledStartsAtTheMainMenu) {
   const std::string picture = LongPicture();
   Start({picture});
   ASSERT_TRUE(TitleShows(kInProgress + picture)) << window_->Log();
