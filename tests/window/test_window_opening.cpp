@@ -76,10 +76,6 @@ TEST_F(WindowOpening, ALongOpeningShowsProgressAndEscapeCancelsIt) {
   QuitAndExpectCleanExit();
 }
 
-// Disabled: since the shared pacing and the one shape of refusals were
-// merged, an opening given on the command line that takes long shows no
-// window until its check ends. The fault is open; the drop path is tested
-// and passes.
 TEST_F(WindowOpening, ALongOpeningOnTheCommandLineCancelledStartsAtTheMainMenu) {
   const std::string picture = LongPicture();
   Start({picture});
@@ -92,11 +88,7 @@ TEST_F(WindowOpening, ALongOpeningOnTheCommandLineCancelledStartsAtTheMainMenu) 
   QuitAndExpectCleanExit();
 }
 
-// Disabled: since the shared pacing and the one shape of refusals were
-// merged, an opening given on the command line that takes long shows no
-// window until its check ends. The fault is open; the drop path is tested
-// and passes.
-TEST_F(WindowOpening, DISABLED_QuittingDuringAnOpeningEndsTheProgram) {
+TEST_F(WindowOpening, QuittingDuringAnOpeningEndsTheProgram) {
   const std::string picture = LongPicture();
   const struct {
     std::string how;
@@ -131,11 +123,7 @@ TEST_F(WindowOpening, ADropDuringAnOpeningReplacesIt) {
   QuitAndExpectCleanExit();
 }
 
-// Disabled: since the shared pacing and the one shape of refusals were
-// merged, an opening given on the command line that takes long shows no
-// window until its check ends. The fault is open; the drop path is tested
-// and passes.
-TEST_F(WindowOpening, DISABLED_AnExactLinkIsCheckedOnceAndOpensAtItsMoment) {
+TEST_F(WindowOpening, AnExactLinkIsCheckedOnceAndOpensAtItsMoment) {
   // Some hundred million steps of the fixed point: its exact link re-runs
   // every one of them to be checked, and the window then goes there by
   // restoring what that run made, to the screen the headless runner

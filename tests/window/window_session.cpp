@@ -315,7 +315,9 @@ WindowUnderTest::WindowUnderTest(const XServer& server, const std::string& progr
 std::string WindowUnderTest::FindWindow() {
   const Clock::time_point deadline = Clock::now() + milliseconds(60000);
   while (!process_->WaitForExit(milliseconds(0)) && Clock::now() < deadline) {
-    const CommandResult found = RunCommand({"xdotool", "search", "--onlyvisible", "--name", "^ifsdraw$"}, environment_);
+    // The title may already tell of an opening given on the command line.
+    const CommandResult found =
+        RunCommand({"xdotool", "search", "--onlyvisible", "--name", "^ifsdraw($| )"}, environment_);
     const std::string window = found.out.substr(0, found.out.find('\n'));
     if (!window.empty()) return window;
     std::this_thread::sleep_for(milliseconds(100));

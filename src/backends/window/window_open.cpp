@@ -35,9 +35,6 @@ void WindowConsole::OpenDropped() {
   if (startOpen_) {
     const Opening opening = std::move(*startOpen_);
     startOpen_.reset();
-    // The window shows itself before a long check begins at start.
-    Present();
-    Pump(Clock::now());
     Open(opening, true);
   }
   while (dropped_) {
