@@ -11,7 +11,8 @@
 # make serve - build the web page and serve it on http://localhost:8000
 # make bench-web - the page's drawing speed in Chromium against the native one,
 #                  and that of its wasm code alone, under node
-# make format-check - fail when a C++ file differs from what clang-format makes of it
+# make format - format the C++ files (clang-format, and the states' one rule: tools/format.sh)
+# make format-check - fail when a C++ file differs from what make format makes of it
 
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libx11-dev unifont libgtest-dev libstb-dev \
             xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev \
@@ -27,7 +28,7 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
 .PHONY: run test bench bench-clang deps web-deps browser-deps release test-build clean fuzz soak web serve bench-web install deb \
-        format-deps format-check
+        format-deps format format-check
 
 # Installs the packages of $(1) that are missing.
 define install_missing
@@ -47,10 +48,13 @@ deps:
 format-deps:
 	$(call install_missing,$(FORMAT_PACKAGES))
 
-# The runs of an event check and its step stay one to a line: they are
-# marked to be left alone.
+# In the states an event check and its step stay one to a line, which
+# clang-format alone would split: tools/format.sh joins them back.
+format: format-deps
+	tools/format.sh
+
 format-check: format-deps
-	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
+	tools/format.sh --check
 
 web-deps: deps
 	$(call install_missing,$(WEB_PACKAGES))

@@ -28,26 +28,20 @@ int ItemRow(float j) { return static_cast<int>(j - 1) * kGridRowStep + kGridFirs
 const std::string& HighlightedName() { return G.AS[static_cast<size_t>(G.KK)]; }
 
 void Highlight() {
-  // clang-format off
   CheckEvents(); con->Locate(static_cast<int>(G.LX), static_cast<int>(G.LY));
   CheckEvents(); con->SetColor(kHighlight);
   CheckEvents(); con->PrintItems({HighlightedName()}, true);
-  // clang-format on
 }
 
 void UnHighlight() {
-  // clang-format off
   CheckEvents(); con->SetColor(kNormal);
   CheckEvents(); con->Locate(static_cast<int>(G.LX), static_cast<int>(G.LY));
   CheckEvents(); con->PrintItems({HighlightedName()}, true);
-  // clang-format on
 }
 
 void WaitForKey() {
   do {
-    // clang-format off
     CheckEvents(); G.IS = con->PollKey(console::Awaited::kGridMove);
-    // clang-format on
     CheckEvents();
   } while (G.IS.empty());
 }
@@ -55,45 +49,29 @@ void WaitForKey() {
 }  // namespace
 
 State RunDemoSelection() {
-  // clang-format off
   CheckEvents(); con->ClearScreen(console::kClearText);
   CheckEvents(); con->SetTextWindow(0, 23);
   CheckEvents(); G.I = 1;
-  // clang-format on
   do {
-    // clang-format off
     CheckEvents(); G.AS[static_cast<size_t>(G.I)] = kCatalogue[static_cast<size_t>(G.I) - 1].name;
     CheckEvents(); G.I = G.I + 1;
-    // clang-format on
   } while (G.I <= kCatalogueSize);
-  // clang-format off
   CheckEvents(); con->Locate(25, 2);
-  // clang-format on
   // No colour is set: prompt and grid show in the colour current on entry.
-  // clang-format off
   CheckEvents(); con->PrintItems({"矢印で選んでリタ－ンキ－"}, false);
   CheckEvents(); G.J = 1;
-  // clang-format on
   do {
-    // clang-format off
     CheckEvents(); G.I = 1;
-    // clang-format on
     do {
-      // clang-format off
       CheckEvents(); con->Locate(ItemColumn(G.I), ItemRow(G.J));
       CheckEvents(); con->PrintItems({G.AS[static_cast<size_t>((G.J - 1) * kGridColumns + G.I)]}, true);
       CheckEvents(); G.I = G.I + 1;
-      // clang-format on
     } while (G.I <= kGridColumns);
-    // clang-format off
     CheckEvents(); G.J = G.J + 1;
-    // clang-format on
   } while (G.J <= kGridRows);
-  // clang-format off
   CheckEvents(); G.LX = kGridFirstColumn;
   CheckEvents(); G.LY = kGridFirstRow;
   CheckEvents(); G.KK = 1;
-  // clang-format on
 
   for (;;) {
     Highlight();
@@ -102,44 +80,34 @@ State RunDemoSelection() {
       CheckEvents();
       if (G.IS == kUp && G.LY > kGridFirstRow) {
         UnHighlight();
-        // clang-format off
         CheckEvents(); G.KK = G.KK - kGridColumns;
         CheckEvents(); G.LY = G.LY - kGridRowStep;
-        // clang-format on
         break;
       }
       CheckEvents();
       if (G.IS == kDown && G.LY < kGridLastRow) {
         UnHighlight();
-        // clang-format off
         CheckEvents(); G.KK = G.KK + kGridColumns;
         CheckEvents(); G.LY = G.LY + kGridRowStep;
-        // clang-format on
         break;
       }
       CheckEvents();
       if (G.IS == kRight && G.LX < kGridLastColumn) {
         UnHighlight();
-        // clang-format off
         CheckEvents(); G.KK = G.KK + 1;
         CheckEvents(); G.LX = G.LX + kGridColumnStep;
-        // clang-format on
         break;
       }
       CheckEvents();
       if (G.IS == kLeft && G.LX > kGridFirstColumn) {
         UnHighlight();
-        // clang-format off
         CheckEvents(); G.KK = G.KK - 1;
         CheckEvents(); G.LX = G.LX - kGridColumnStep;
-        // clang-format on
         break;
       }
       CheckEvents();
       if (G.IS == kReturn) {
-        // clang-format off
         CheckEvents(); G.DE = 1;
-        // clang-format on
         return State::kCatalogueLoading;
       }
       // Any other key, or a move off the grid, is dropped.

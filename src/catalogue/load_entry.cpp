@@ -5,20 +5,15 @@
 
 State LoadCatalogueEntry() {
   // Every load reads its record from the first number.
-  // clang-format off
   CheckEvents(); const auto& record = kCatalogue[static_cast<size_t>(G.KK) - 1].record;
-  // clang-format on
   G.startPointTyped = false;  // a new transform set wants a new start point
   size_t next = 0;
   const auto take = [&] { return record[next++]; };
-  // clang-format off
   CheckEvents(); G.K = take();
   CheckEvents(); const float limit = G.K;
   CheckEvents(); G.I = 1;
-  // clang-format on
   do {
     const auto i = static_cast<size_t>(G.I);
-    // clang-format off
     CheckEvents(); G.A[i] = take();
     CheckEvents(); G.B[i] = take();
     CheckEvents(); G.P[i] = take();
@@ -26,11 +21,8 @@ State LoadCatalogueEntry() {
     CheckEvents(); G.D[i] = take();
     CheckEvents(); G.Q[i] = take();
     CheckEvents(); G.I = G.I + 1;
-    // clang-format on
   } while (G.I <= limit);
-  // clang-format off
   CheckEvents(); con->SetColor(1);  // the entry's name is printed next
   CheckEvents(); con->SetTextWindow(0, 23);
-  // clang-format on
   return State::kDrawingSetUp;
 }

@@ -7,7 +7,6 @@
 #include "program/states.h"
 
 State DrawingSetUp() {
-  // clang-format off
   CheckEvents(); con->BindFunctionKey(1, CommandF1);
   CheckEvents(); con->BindFunctionKey(2, CommandF2);
   CheckEvents(); con->BindFunctionKey(3, CommandF3);
@@ -17,23 +16,17 @@ State DrawingSetUp() {
   CheckEvents(); G.RX = 100;
   CheckEvents(); G.RY = 100;
   CheckEvents(); G.H = 0;
-  // clang-format on
   CheckEvents();
   if (G.DE == 1) {
-    // clang-format off
     CheckEvents(); con->Locate(40, 0);
     CheckEvents(); con->PrintItems({G.AS[static_cast<size_t>(G.KK)]}, true);
-    // clang-format on
   }
   return State::kDrawingSetUpOutlines;
 }
 
 // The set-up from the outlines on, where the F1 command comes back in.
 State DrawingSetUpOutlines() {
-  // clang-format off
   CheckEvents(); DrawTransformOutlines();
-  // clang-format on
-  CheckEvents();
-  if (G.DE == 1) return State::kCoefficientTable;
+  CheckEvents(); if (G.DE == 1) return State::kCoefficientTable;
   return State::kCoefficientEntry;
 }

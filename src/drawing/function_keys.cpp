@@ -9,7 +9,6 @@
 #include "program/states.h"
 
 State KeyHelp() {
-  // clang-format off
   CheckEvents(); con->Locate(0, 22);
   CheckEvents(); con->PrintItems({"［ｆ．２］２倍拡大"}, false);
   CheckEvents(); con->Locate(0, 23);
@@ -17,36 +16,29 @@ State KeyHelp() {
   CheckEvents(); con->SetFunctionKeyTrap(1, true);
   CheckEvents(); con->SetFunctionKeyTrap(2, true);
   CheckEvents(); con->SetFunctionKeyTrap(3, true);
-  // clang-format on
   return State::kDrawing;
 }
 
 void CommandF1() {
-  // clang-format off
   CheckEvents(); con->ClearScreen(console::kClearGraphics);
   CheckEvents(); G.H = 0;
   CheckEvents(); G.DE = 0;
-  // clang-format on
   throw GoTo{State::kDrawingSetUpOutlines};
 }
 
 void CommandF2() {
-  // clang-format off
   CheckEvents(); con->ClearScreen(console::kClearGraphics);
   CheckEvents(); G.RX = Mul(G.RX, 2);
   CheckEvents(); G.RY = Mul(G.RY, 2);
   CheckEvents(); DrawFrame();
   CheckEvents(); DrawTransformOutlines();
-  // clang-format on
   throw GoTo{State::kKeyHelp};
 }
 
 void CommandF3() {
-  // clang-format off
   CheckEvents(); con->ClearScreen(console::kClearAll);
   CheckEvents(); G.RX = 100;
   CheckEvents(); G.RY = 100;
   CheckEvents(); G.DE = 0;
-  // clang-format on
   throw GoTo{State::kMainMenu};
 }

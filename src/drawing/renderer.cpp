@@ -98,9 +98,7 @@ class Renderer : public console::FastLoop<Renderer> {
   [[gnu::always_inline]] void Pass() {
     MapCurrentPoint<kChecks>();
     ChooseNextMap<kChecks>();
-    // clang-format off
     CheckEvents<kChecks>();  // step 16: back to the first step
-    // clang-format on
     EndCountedRound(kChecksPerPass);
   }
 
@@ -133,11 +131,9 @@ class Renderer : public console::FastLoop<Renderer> {
         },
         [&]() __attribute__((always_inline)) { xd = XD_, yd = YD_; });
     PlotImage<kChecks>(xd, yd);
-    // clang-format off
     CheckEvents<kChecks>(); if constexpr (kChecks == Checks::kServe) G.trapArmed = true;
     CheckEvents<kChecks>(); X_ = XD_;
     CheckEvents<kChecks>(); Y_ = YD_;
-    // clang-format on
   }
 
   // Steps 7 to 15: choose the next map and the colour of its point. The map
@@ -174,7 +170,6 @@ class Renderer : public console::FastLoop<Renderer> {
         RaiseArithmeticError<kChecks>();  // K is 0: division by zero
       }
       R_ = next->number;
-      // clang-format off
       CheckEvents(); map_.A = G.A[R_];
       CheckEvents(); map_.B = G.B[R_];
       CheckEvents(); map_.C = G.C[R_];
@@ -182,7 +177,6 @@ class Renderer : public console::FastLoop<Renderer> {
       CheckEvents(); map_.P = G.P[R_];
       CheckEvents(); map_.Q = G.Q[R_];
       CheckEvents(); CO_ = kColourOfMap[R_];
-      // clang-format on
     }
   }
 
@@ -296,11 +290,8 @@ class Renderer : public console::FastLoop<Renderer> {
   MapTable table{};
   Renderer renderer(*con, table);
   if (firstPass) {
-    renderer.CheckEvents();
-    renderer.ChooseNextMap<Checks::kServe>();
-    // clang-format off
+    renderer.CheckEvents(); renderer.ChooseNextMap<Checks::kServe>();
     renderer.CheckEvents();  // step 16: back to the first step
-    // clang-format on
     renderer.EndRound();
   }
   while (!renderer.BoundaryWanted()) {

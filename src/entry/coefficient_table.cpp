@@ -18,36 +18,26 @@ void PrintValue(int width, float value) {
 }
 
 void ShowValue(int column, int row, int width, float value) {
-  // clang-format off
   CheckEvents(); con->Locate(column, row);
   CheckEvents(); PrintValue(width, value);
-  // clang-format on
 }
 
 }  // namespace
 
 State CoefficientTable() {
-  // clang-format off
   CheckEvents(); G.I = 1;
-  // clang-format on
   do {
     const auto i = static_cast<size_t>(G.I);
-    // clang-format off
     CheckEvents(); con->Locate(FirstColumn(), UpperRow(G.I));
     CheckEvents(); con->SetColor(7 - static_cast<int>(G.I));
     CheckEvents(); PrintValue(kFirstColumnWidth, G.A[i]);
-    // clang-format on
     ShowValue(SecondColumn(), UpperRow(G.I), kOtherColumnWidth, G.B[i]);
     ShowValue(ThirdColumn(), UpperRow(G.I), kOtherColumnWidth, G.P[i]);
     ShowValue(FirstColumn(), LowerRow(G.I), kFirstColumnWidth, G.C[i]);
     ShowValue(SecondColumn(), LowerRow(G.I), kOtherColumnWidth, G.D[i]);
     ShowValue(ThirdColumn(), LowerRow(G.I), kOtherColumnWidth, G.Q[i]);
-    // clang-format off
     CheckEvents(); G.I = G.I + 1;
-    // clang-format on
   } while (G.I <= G.K);
-  // clang-format off
   CheckEvents(); DrawFrame();
-  // clang-format on
   return State::kStartPoint;
 }

@@ -17,13 +17,11 @@ bool IsMapCount(std::span<const float> values) {
 }  // namespace
 
 State CountPrompt() {
-  // clang-format off
   CheckEvents(); con->SetTextWindow(0, 23);
   CheckEvents(); con->ClearScreen(console::kClearAll);
   CheckEvents(); con->Locate(0, 0);
   CheckEvents(); con->SetColor(4);
   CheckEvents(); con->InputValues("変換の個数はいくつですか（１～５）", {&G.K}, IsMapCount);
   CheckEvents(); con->SetColor(7);
-  // clang-format on
   return State::kDrawingSetUp;
 }

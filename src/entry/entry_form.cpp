@@ -13,30 +13,24 @@ namespace {
 // an earlier value left there; it is typed within the field. The count of
 // values typed tells a saved picture how much of the form is filled in.
 void AskValue(int column, int row, int width, float& target) {
-  // clang-format off
   CheckEvents(); con->Locate(column, row);
   CheckEvents(); con->PrintItems({std::string(static_cast<size_t>(width), ' ')}, false);
   CheckEvents(); con->Locate(column, row);
   CheckEvents(); con->InputValues("", {&target}, nullptr, width);
-  // clang-format on
   ++G.fieldsTyped;
 }
 
 }  // namespace
 
 State CoefficientEntry() {
-  // clang-format off
   CheckEvents(); con->Locate(0, 0);
   CheckEvents(); con->SetColor(4);
   CheckEvents(); con->PrintItems({"行列の成分を入力して下さい　　　　　　"}, false);
   CheckEvents(); con->SetColor(7);
-  // clang-format on
   G.startPointTyped = false;  // a new transform set wants a new start point
   do {
     G.fieldsTyped = 0;
-    // clang-format off
     CheckEvents(); G.I = 1;
-    // clang-format on
     do {
       const auto i = static_cast<size_t>(G.I);
       AskValue(FirstColumn(), UpperRow(G.I), kFirstColumnWidth, G.A[i]);
@@ -45,14 +39,10 @@ State CoefficientEntry() {
       AskValue(FirstColumn(), LowerRow(G.I), kFirstColumnWidth, G.C[i]);
       AskValue(SecondColumn(), LowerRow(G.I), kOtherColumnWidth, G.D[i]);
       AskValue(ThirdColumn(), LowerRow(G.I), kOtherColumnWidth, G.Q[i]);
-      // clang-format off
       CheckEvents(); G.I = G.I + 1;
-      // clang-format on
     } while (G.I <= G.K);
     CheckEvents();
   } while (G.Q[static_cast<size_t>(G.K)] >= 100);
-  // clang-format off
   CheckEvents(); DrawFrame();
-  // clang-format on
   return State::kCoefficientTable;
 }

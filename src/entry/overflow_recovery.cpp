@@ -16,31 +16,21 @@ double Determinant(size_t i) {
 }  // namespace
 
 State OverflowRecovery() {
-  // clang-format off
   CheckEvents(); con->Locate(30, 10);
   CheckEvents(); con->PrintItems({"オ－バ－フロ－しました。入力しなおして下さい"}, true);
   CheckEvents(); G.I = 1;
-  // clang-format on
   do {
-    // clang-format off
     CheckEvents(); con->Locate(30, static_cast<int>(G.I) + 11);
     CheckEvents(); con->PrintItems({"det ", "Ａ", G.I, "=", Determinant(static_cast<size_t>(G.I))}, true);
     CheckEvents(); G.I = G.I + 1;
-    // clang-format on
   } while (G.I <= G.K);
-  // clang-format off
   CheckEvents(); con->Locate(30, 0);
   CheckEvents(); con->PrintItems({"     HIT ANY KEY                           "}, false);
-  // clang-format on
   do {
-    // clang-format off
     CheckEvents(); G.IS = con->PollKey();
-    // clang-format on
     CheckEvents();
   } while (G.IS.empty());
-  // clang-format off
   CheckEvents(); con->ClearScreen(console::kClearAll);
   CheckEvents(); G.DE = 0;
-  // clang-format on
   return State::kMainMenu;
 }

@@ -3,13 +3,11 @@
 #include "program/states.h"
 
 State StartPoint() {
-  // clang-format off
   CheckEvents(); con->Locate(0, 0);
   CheckEvents(); con->SetColor(4);
   CheckEvents(); con->PrintItems({"初期値を入力して下さい"}, false);
   CheckEvents(); con->SetColor(7);
   CheckEvents(); con->InputValues("  (X,Y)=", {&G.X, &G.Y});
-  // clang-format on
   G.startPointTyped = true;  // kept for the description in saved pictures
   G.startX = G.X;
   G.startY = G.Y;

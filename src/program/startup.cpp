@@ -3,11 +3,9 @@
 #include "program/states.h"
 
 State StartUp() {
-  // clang-format off
   CheckEvents(); con->ClearScreen(console::kClearText);
   CheckEvents(); G.AS = {};  // the name table, slots up to 30
   CheckEvents(); con->SetTextWindow(0, 23);
   CheckEvents(); con->Randomize(1000);  // every run repeats one sequence
-  // clang-format on
   return State::kMainMenu;
 }
