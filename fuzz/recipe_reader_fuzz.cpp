@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> file =
       (data[0] & 1) != 0 ? WrapAsText(data + 1, size - 1) : std::vector<uint8_t>(data + 1, data + size);
 
-  const auto script = console::ReadRecipe(file);
+  const auto script = picture::ReadRecipe(file);
   if (script) {
     size_t keys = 0;
     int64_t points = 0, steps = 0;
@@ -63,13 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       points += item.holdPoints;
       steps += item.holdSteps;
     }
-    if (keys > console::kMaxRecipeKeys || points > console::kMaxRecipePoints || steps > console::kMaxRecipeSteps)
+    if (keys > picture::kMaxRecipeKeys || points > picture::kMaxRecipePoints || steps > picture::kMaxRecipeSteps)
       Fail("a script beyond the limits was accepted");
   }
 
-  const auto chunks = console::ReadTextChunks(file);
+  const auto chunks = picture::ReadTextChunks(file);
   if (chunks) {
-    const auto again = console::ReadTextChunks(console::AddTextChunks(kTinyPng, *chunks));
+    const auto again = picture::ReadTextChunks(picture::AddTextChunks(kTinyPng, *chunks));
     if (!again || again->size() != chunks->size()) Fail("text chunks did not read back");
     for (size_t i = 0; i < chunks->size(); ++i)
       if ((*again)[i].keyword != (*chunks)[i].keyword || (*again)[i].text != (*chunks)[i].text)

@@ -36,8 +36,8 @@ int64_t StepsOnTheWay(const console::Prelude& prelude) {
 bool Run(console::Prelude prelude, const char* then) {
   try {
     auto script = console::ParseKeyScript(then);
-    RunHeadless(std::make_unique<console::HeadlessConsole>(std::move(*script), 0, console::HeadlessConsole::Refill{},
-                                                           std::move(prelude)));
+    RunHeadless(std::make_unique<backends::HeadlessConsole>(std::move(*script), 0, backends::HeadlessConsole::Refill{},
+                                                            std::move(prelude)));
   } catch (const console::PreludeMismatch&) {
     return false;
   } catch (const MomentRefused&) {

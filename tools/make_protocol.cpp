@@ -62,9 +62,9 @@ int main(int argc, char** argv) {
               {"f1", console::kKeyF1},
               {"functionKeys", console::kFunctionKeys}});
   PrintTable(out, "requests", "backends/web/page_protocol.h: the page's requests among the keys",
-             {{"save", console::kSaveRequest}, {"open", console::kOpenRequest}, {"share", console::kShareRequest}});
+             {{"save", backends::kSaveRequest}, {"open", backends::kOpenRequest}, {"share", backends::kShareRequest}});
   PrintTable(out, "openings", "backends/web/page_protocol.h: what an opening holds",
-             {{"picture", console::kOpeningPicture}, {"link", console::kOpeningLink}});
+             {{"picture", backends::kOpeningPicture}, {"link", backends::kOpeningLink}});
   PrintTable(out, "awaited", "console/console.h: what the waiting program takes (Awaited)",
              {{"nothing", Value(console::Awaited::kNothing)},
               {"anyKey", Value(console::Awaited::kAnyKey)},

@@ -6,13 +6,13 @@
 #include "app/moment.h"
 #include "program/states.h"
 
-std::unique_ptr<console::HeadlessConsole> RunHeadless(std::string_view keys, int64_t finalPoints) {
+std::unique_ptr<backends::HeadlessConsole> RunHeadless(std::string_view keys, int64_t finalPoints) {
   auto script = console::ParseKeyScript(keys);
   if (!script) throw ScriptRefused(script.reason());
-  return RunHeadless(std::make_unique<console::HeadlessConsole>(std::move(*script), finalPoints));
+  return RunHeadless(std::make_unique<backends::HeadlessConsole>(std::move(*script), finalPoints));
 }
 
-std::unique_ptr<console::HeadlessConsole> RunHeadless(std::unique_ptr<console::HeadlessConsole> headless) {
+std::unique_ptr<backends::HeadlessConsole> RunHeadless(std::unique_ptr<backends::HeadlessConsole> headless) {
   headless->SetEndCheck(EndCheckNow);
   RunProgramOn(*headless);
   return headless;

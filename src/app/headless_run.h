@@ -18,7 +18,7 @@ struct ScriptRefused : std::invalid_argument {
 };
 
 // Throws ScriptRefused when the key script does not parse.
-std::unique_ptr<console::HeadlessConsole> RunHeadless(std::string_view keys, int64_t finalPoints);
+std::unique_ptr<backends::HeadlessConsole> RunHeadless(std::string_view keys, int64_t finalPoints);
 
 // The same on a console the caller made, e.g. one with a refill.
-std::unique_ptr<console::HeadlessConsole> RunHeadless(std::unique_ptr<console::HeadlessConsole> headless);
+std::unique_ptr<backends::HeadlessConsole> RunHeadless(std::unique_ptr<backends::HeadlessConsole> headless);

@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::unique_ptr<console::HeadlessConsole> run;
+  std::unique_ptr<backends::HeadlessConsole> run;
   ProgressBar bar("replay", ProgressBar::Wanted(posterRequest.quiet), std::chrono::seconds(1));
   if (!replayFile.empty() && !keys.empty()) return Usage("--keys and --replay cannot be used together");
   const int64_t finalPoints = pointsGiven ? points : 0;
@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
     if (!arrived) return Refused("the link", console::English(arrived.reason()));
     run = std::move(*arrived);
   } else if (!replayFile.empty()) {
-    const auto bytes = console::ReadPictureFile(replayFile);
+    const auto bytes = picture::ReadPictureFile(replayFile);
     if (!bytes) return Refused(replayFile, console::English(bytes.reason()));
     auto read = ReadPicture(*bytes);
     if (!read) return Refused(replayFile, console::English(read.reason()));
@@ -199,7 +199,7 @@ int main(int argc, char** argv) {
     } else {
       // A picture of an earlier version: its keys are run again.
       const int64_t steps = StepsAbout(read->script);
-      auto replay = std::make_unique<console::HeadlessConsole>(std::move(read->script), finalPoints);
+      auto replay = std::make_unique<backends::HeadlessConsole>(std::move(read->script), finalPoints);
       replay->LimitPolls(kMaxReplayPolls);
       replay->SetProgress(ShowProgress(bar, steps));
       run = RunHeadless(std::move(replay));
@@ -221,10 +221,10 @@ int main(int argc, char** argv) {
   bar.Show(1);
   const console::Screen& screen = run->screen();
   bool ok = true;
-  if (!textFile.empty()) ok &= WriteFile(textFile, console::TextDump(screen));
-  if (!coloursFile.empty()) ok &= WriteFile(coloursFile, console::ColourDump(screen));
+  if (!textFile.empty()) ok &= WriteFile(textFile, picture::TextDump(screen));
+  if (!coloursFile.empty()) ok &= WriteFile(coloursFile, picture::ColourDump(screen));
   if (!stateFile.empty()) ok &= WriteFile(stateFile, StateDump());
-  if (!pngFile.empty() && !console::WritePng(screen, pngFile, PictureChunks(*run))) {
+  if (!pngFile.empty() && !picture::WritePng(screen, pngFile, PictureChunks(*run))) {
     std::cerr << "ifsdraw-headless: " << pngFile << ": could not be written\n";
     ok = false;
   }

@@ -9,27 +9,27 @@
 
 namespace {
 
-console::Expected<console::MomentOpening> Opening(console::Expected<OpenedMoment> opened) {
+console::Expected<backends::MomentOpening> Opening(console::Expected<OpenedMoment> opened) {
   if (!opened) return opened.reason();
-  return console::MomentOpening{std::move(opened->prelude), opened->exact};
+  return backends::MomentOpening{std::move(opened->prelude), opened->exact};
 }
 
 // Pictures and links the page gives, and the links Share asks for.
-console::MomentDoors Doors() {
+backends::MomentDoors Doors() {
   return {
       .openPicture = [](std::span<const uint8_t> png,
-                        const console::OpeningProgress& progress) { return Opening(OpenPicture(png, progress)); },
+                        const backends::OpeningProgress& progress) { return Opening(OpenPicture(png, progress)); },
       .openLink = [](const std::string& text,
-                     const console::OpeningProgress& progress) -> console::Expected<console::MomentOpening> {
+                     const backends::OpeningProgress& progress) -> console::Expected<backends::MomentOpening> {
         const std::string link(TrimLink(text));
         // Anything else would be taken for a file's name.
         if (!IsLink(link)) return console::Refusal(console::ReasonCode::kNotProgramLink);
         return Opening(OpenMoment(link, progress));
       },
-      .linkToNow = []() -> std::optional<console::MomentLink> {
+      .linkToNow = []() -> std::optional<backends::MomentLink> {
         auto shared = LinkToNow();
         if (!shared) return std::nullopt;
-        return console::MomentLink{std::move(shared->link), shared->exact};
+        return backends::MomentLink{std::move(shared->link), shared->exact};
       },
   };
 }
@@ -37,6 +37,6 @@ console::MomentDoors Doors() {
 }  // namespace
 
 int main() {
-  static console::CanvasConsole canvas(PictureChunks, Doors());
+  static backends::CanvasConsole canvas(PictureChunks, Doors());
   RunProgramOn(canvas);
 }

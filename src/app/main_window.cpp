@@ -105,7 +105,7 @@ void TellIfNotExact(const OpenedMoment& opened) {
 
 // The window's task for what was read: the run that checks it, with the
 // window's progress hook (which may abandon it by OpenAbandoned).
-console::OpenTask Checking(std::string source, MomentToOpen toOpen) {
+backends::OpenTask Checking(std::string source, MomentToOpen toOpen) {
   return [source = std::move(source), toOpen = std::move(toOpen)](
              std::string* error, const std::function<void(double)>& progress) -> std::optional<console::Prelude> {
     std::string reason;
@@ -128,7 +128,7 @@ console::OpenTask Checking(std::string source, MomentToOpen toOpen) {
   };
 }
 
-void PrintStats(const console::WindowStats& stats, int64_t rate) {
+void PrintStats(const backends::WindowStats& stats, int64_t rate) {
   const double seconds = stats.busySeconds > 0 ? stats.busySeconds : 1;
   if (rate > 0) std::printf("points per second asked for (--rate): %lld\n", static_cast<long long>(rate));
   std::printf("drawing time: %.1f s\n", stats.busySeconds);
@@ -140,7 +140,7 @@ void PrintStats(const console::WindowStats& stats, int64_t rate) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  console::WindowOptions options;
+  backends::WindowOptions options;
   bool stats = false;
   PosterRequest posterRequest;
   std::optional<std::string> source;  // a picture or a link to start from
@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
     PosterJob poster(options.saveDir, *posterSettings);
     options.ctrlP = [&poster](const console::Console& run) { poster.Toggle(run); };
     options.titleStatus = [&poster] { return poster.Status(); };
-    options.openDropped = [](const std::string& dropped) -> console::OpenTask {
+    options.openDropped = [](const std::string& dropped) -> backends::OpenTask {
       std::string refusal;
       auto read = Read(dropped, &refusal);
       if (!read) {
@@ -218,14 +218,14 @@ int main(int argc, char** argv) {
           return std::nullopt;
         };
       }
-      const console::OpenTask check = Checking(dropped, std::move(*read));
+      const backends::OpenTask check = Checking(dropped, std::move(*read));
       return [check](std::string* error, const std::function<void(double)>& progress) {
         auto prelude = check(error, progress);
         if (!prelude) std::cerr << "ifsdraw: " << *error << "\n";
         return prelude;
       };
     };
-    console::WindowConsole window(options, PictureChunks);
+    backends::WindowConsole window(options, PictureChunks);
     if (toOpen) window.OpenAtStart(*source, Checking(*source, std::move(*toOpen)));
     RunProgramOn(window);
     if (window.StartRefused()) {
@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     if (stats) PrintStats(window.Stats(), options.rate);
-  } catch (const console::NoDisplay& error) {
+  } catch (const backends::NoDisplay& error) {
     std::cerr << "ifsdraw: no display to open a window on (" << error.what()
               << "); ifsdraw-headless runs the program without one\n";
     return 1;

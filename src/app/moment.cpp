@@ -11,7 +11,7 @@ namespace {
 // The screen's text and everything the keys alone decide: what a run that
 // skips steps must make again exactly.
 uint64_t DigestNow(const console::Console& console) {
-  console::Fnv64 hash;
+  picture::Fnv64 hash;
   const console::Screen& screen = console.screen();
   for (const console::Cell& cell : screen.text) {
     hash.Add(cell.ch);
@@ -72,7 +72,7 @@ std::optional<console::Reason> ProblemAtArrival(const console::Console& console,
 }  // namespace
 
 uint64_t EndCheckNow(const console::Console& console) {
-  console::Fnv64 hash;
+  picture::Fnv64 hash;
   hash.Add(DigestNow(console));
   hash.Add(console.PointsPlotted());
   hash.Add(console::Snapshot::RandomState(console));
@@ -89,7 +89,7 @@ std::optional<Moment> MomentNow(const console::Console& console, bool withPlane)
   if (!prelude) return std::nullopt;
   Moment moment;
   moment.endStep = prelude->endStep;
-  moment.parsed = std::make_shared<const console::ParsedKeys>(console::ParsedKeys{*keys, std::move(*prelude)});
+  moment.parsed = std::make_shared<const picture::ParsedKeys>(picture::ParsedKeys{*keys, std::move(*prelude)});
   moment.keys = std::move(*keys);
   moment.points = console.PointsPlotted();
   moment.randomState = console::Snapshot::RandomState(console);
@@ -103,13 +103,13 @@ std::optional<Moment> MomentNow(const console::Console& console, bool withPlane)
 
 console::Expected<Moment> ReadMomentText(std::string_view text, std::string keys,
                                          const std::vector<console::ScriptItem>* script) {
-  return Checked(console::DecodeMomentText(text, std::move(keys), script));
+  return Checked(picture::DecodeMomentText(text, std::move(keys), script));
 }
 
-console::Expected<Moment> ReadLink(std::string_view link) { return Checked(console::DecodeLink(link)); }
+console::Expected<Moment> ReadLink(std::string_view link) { return Checked(picture::DecodeLink(link)); }
 
 console::Prelude PreludeTo(const Moment& moment, Return how) {
-  console::Prelude prelude = console::PreludeOfKeys(moment).value();
+  console::Prelude prelude = picture::PreludeOfKeys(moment).value();
   prelude.runShort = how != Return::kRerun;
   prelude.arrive = [moment, how, check = prelude.check](console::Console& console) {
     if (static_cast<uint8_t>(G.state) != moment.state || G.stateStep != moment.stateStep ||

@@ -21,10 +21,10 @@
 #include "console/console.h"
 #include "picture/moment_codec.h"
 
-using console::kMomentKeyword;
-using console::LinkOf;
-using console::Moment;
-using console::MomentText;
+using picture::kMomentKeyword;
+using picture::LinkOf;
+using picture::Moment;
+using picture::MomentText;
 
 // The moment the program on `console` is at now, with its keys, or nothing
 // when the run took too many keys to keep them. The keys end with the

@@ -24,7 +24,7 @@ struct Probed {
 // The console of a check run. Its progress is reported outside the
 // program's fast loops, at their boundary: the hook may hand control to a
 // host (the page's) or throw, which a fast loop's own code is not built for.
-class ProbeConsole : public console::HeadlessConsole {
+class ProbeConsole : public backends::HeadlessConsole {
  public:
   ProbeConsole(console::Prelude prelude, const OpenProgress& progress)
       : HeadlessConsole({}, 0, {}, WithProgress(std::move(prelude), progress, this)), progress_(progress) {}
@@ -131,7 +131,7 @@ console::Expected<MomentToOpen> ReadToOpen(const std::string& source) {
     const Return how = LinkReturn(*moment);
     return MomentToOpen{std::move(*moment), how, std::nullopt};
   }
-  const auto bytes = console::ReadPictureFile(source);
+  const auto bytes = picture::ReadPictureFile(source);
   if (!bytes) return bytes.reason();
   return ReadPictureToOpen(*bytes);
 }

@@ -93,9 +93,9 @@ void PosterJob::Toggle(const console::Console& run) {
   }
   // What the picture says of its moment is read now, on the program's
   // thread; the rest needs only the copy in `input`.
-  std::vector<console::TextChunk> chunks = PictureChunks(run);
+  std::vector<picture::TextChunk> chunks = PictureChunks(run);
   const std::shared_ptr<Shared> shared = shared_;
-  const std::string folder = console::SaveFolderNow(saveDir_);
+  const std::string folder = picture::SaveFolderNow(saveDir_);
   shared->cancel = false;
   shared->done = 0;
   started_ = Clock::now();

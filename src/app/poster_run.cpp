@@ -24,14 +24,14 @@ std::optional<poster::Input> PosterOfMoment(const poster::Settings& settings, st
   return input;
 }
 
-std::vector<console::TextChunk> PosterChunks(std::vector<console::TextChunk> chunks, const poster::Settings& settings,
+std::vector<picture::TextChunk> PosterChunks(std::vector<picture::TextChunk> chunks, const poster::Settings& settings,
                                              const poster::Plan& plan) {
   chunks.push_back({std::string(poster::kSettingsKeyword), poster::SettingsText(settings, plan)});
   return chunks;
 }
 
-std::optional<std::string> PosterSettingsOf(const std::vector<console::TextChunk>& chunks) {
-  for (const console::TextChunk& chunk : chunks)
+std::optional<std::string> PosterSettingsOf(const std::vector<picture::TextChunk>& chunks) {
+  for (const picture::TextChunk& chunk : chunks)
     if (chunk.keyword == poster::kSettingsKeyword) return chunk.text;
   return std::nullopt;
 }

@@ -16,8 +16,8 @@ std::optional<poster::Input> PosterOfMoment(const poster::Settings& settings, st
 
 // The text chunks of a poster: `pictureChunks`, the recipe of the moment
 // as a saved screen carries it, and the poster's own settings.
-std::vector<console::TextChunk> PosterChunks(std::vector<console::TextChunk> pictureChunks,
+std::vector<picture::TextChunk> PosterChunks(std::vector<picture::TextChunk> pictureChunks,
                                              const poster::Settings& settings, const poster::Plan& plan);
 
 // The poster settings a picture carries, if any.
-std::optional<std::string> PosterSettingsOf(const std::vector<console::TextChunk>& chunks);
+std::optional<std::string> PosterSettingsOf(const std::vector<picture::TextChunk>& chunks);

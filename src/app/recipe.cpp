@@ -67,8 +67,8 @@ bool ShowsTransformSet(State state) {
   }
 }
 
-std::vector<console::TextChunk> PictureChunks(const console::Console& runConsole) {
-  std::vector<console::TextChunk> chunks;
+std::vector<picture::TextChunk> PictureChunks(const console::Console& runConsole) {
+  std::vector<picture::TextChunk> chunks;
   chunks.push_back({"Software", std::string("ifsdraw ") + kVersion});
   const int entry = static_cast<int>(G.KK);
   if (ShowsTransformSet(G.state)) {
@@ -77,7 +77,7 @@ std::vector<console::TextChunk> PictureChunks(const console::Console& runConsole
     chunks.push_back({"Description", Description()});
   }
   if (auto moment = MomentNow(runConsole, true)) {
-    chunks.push_back({std::string(console::kKeysKeyword), moment->keys});
+    chunks.push_back({std::string(picture::kKeysKeyword), moment->keys});
     chunks.push_back({std::string(kMomentKeyword), MomentText(*moment)});
   }
   return chunks;

@@ -17,4 +17,4 @@ bool ShowsTransformSet(State state);
 // The text chunks for a picture of what `screen` of the run on `runConsole`
 // shows now: Software, Title (a catalogue entry's name), Description (the
 // transform set, scale and start point) and the key script.
-std::vector<console::TextChunk> PictureChunks(const console::Console& runConsole);
+std::vector<picture::TextChunk> PictureChunks(const console::Console& runConsole);

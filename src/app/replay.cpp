@@ -17,14 +17,14 @@ bool IsLink(std::string_view source) {
 
 console::Expected<PictureRead> ReadPicture(std::span<const uint8_t> png) {
   // Its chunks and its keys are checked first.
-  auto chunks = console::ReadTextChunks(png);
+  auto chunks = picture::ReadTextChunks(png);
   if (!chunks) return chunks.reason();
-  auto script = console::RecipeOf(*chunks);
+  auto script = picture::RecipeOf(*chunks);
   if (!script) return script.reason();
-  const console::TextChunk* keys = nullptr;
-  const console::TextChunk* moment = nullptr;
-  for (const console::TextChunk& chunk : *chunks) {
-    if (chunk.keyword == console::kKeysKeyword) keys = &chunk;
+  const picture::TextChunk* keys = nullptr;
+  const picture::TextChunk* moment = nullptr;
+  for (const picture::TextChunk& chunk : *chunks) {
+    if (chunk.keyword == picture::kKeysKeyword) keys = &chunk;
     if (chunk.keyword == kMomentKeyword) {
       if (moment != nullptr) return console::Refusal(console::ReasonCode::kTwoMoments);
       moment = &chunk;
@@ -40,15 +40,15 @@ console::Expected<PictureRead> ReadPicture(std::span<const uint8_t> png) {
   return read;
 }
 
-console::Expected<std::unique_ptr<console::HeadlessConsole>> RunToMoment(const Moment& moment, Return how,
-                                                                         int64_t finalPoints,
-                                                                         std::function<void(int64_t step)> progress) {
+console::Expected<std::unique_ptr<backends::HeadlessConsole>> RunToMoment(const Moment& moment, Return how,
+                                                                          int64_t finalPoints,
+                                                                          std::function<void(int64_t step)> progress) {
   for (const Return way : {how, Return::kRerun}) {
     try {
       console::Prelude prelude = PreludeTo(moment, way);
       prelude.progress = progress;
-      return RunHeadless(std::make_unique<console::HeadlessConsole>(
-          std::vector<console::ScriptItem>{}, finalPoints, console::HeadlessConsole::Refill{}, std::move(prelude)));
+      return RunHeadless(std::make_unique<backends::HeadlessConsole>(
+          std::vector<console::ScriptItem>{}, finalPoints, backends::HeadlessConsole::Refill{}, std::move(prelude)));
     } catch (const console::PreludeMismatch&) {
       // A stretch run short parted from the recording (an overflow that
       // came at another step): every step is run again.

@@ -25,7 +25,7 @@ bool IsLink(std::string_view source);
 struct PictureRead {
   std::vector<console::ScriptItem> script;
   std::optional<Moment> moment;
-  std::vector<console::TextChunk> chunks;
+  std::vector<picture::TextChunk> chunks;
 };
 // Why not, when the file, its keys or its moment are refused.
 console::Expected<PictureRead> ReadPicture(std::span<const uint8_t> png);
@@ -36,5 +36,5 @@ console::Expected<PictureRead> ReadPicture(std::span<const uint8_t> png);
 // and why, when that fails too or would take long.
 // `progress`, if given, is called with the steps taken now and then on
 // the way (see Prelude::progress).
-console::Expected<std::unique_ptr<console::HeadlessConsole>> RunToMoment(
+console::Expected<std::unique_ptr<backends::HeadlessConsole>> RunToMoment(
     const Moment& moment, Return how, int64_t finalPoints, std::function<void(int64_t step)> progress = {});

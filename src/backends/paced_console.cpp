@@ -1,6 +1,6 @@
 #include "backends/paced_console.h"
 
-namespace console {
+namespace backends {
 
 PacedConsole::PacedConsole(int64_t rate) {
   if (rate > 0) {
@@ -23,4 +23,4 @@ void PacedConsole::PreludeDone() {
   if (pointPace_) SetPlotBudget(pointPace_->Slice());
 }
 
-}  // namespace console
+}  // namespace backends

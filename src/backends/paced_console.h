@@ -12,14 +12,14 @@
 #include "backends/point_pace.h"
 #include "console/console.h"
 
-namespace console {
+namespace backends {
 
 // A point of the steady clock in seconds, the unit of the paces.
 inline double Seconds(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration<double>(t.time_since_epoch()).count();
 }
 
-class PacedConsole : public Console {
+class PacedConsole : public console::Console {
  protected:
   // At most `rate` points a second; 0: no limit.
   explicit PacedConsole(int64_t rate);
@@ -48,4 +48,4 @@ class PacedConsole : public Console {
   std::optional<PointPace> pointPace_;
 };
 
-}  // namespace console
+}  // namespace backends

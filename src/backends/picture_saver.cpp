@@ -4,12 +4,12 @@
 
 #include "picture/screen_dump.h"
 
-namespace console {
+namespace backends {
 
-EncodedPicture EncodePicture(const Console& console, const PictureText& text) {
+EncodedPicture EncodePicture(const console::Console& console, const PictureText& text) {
   EncodedPicture picture;
   try {
-    picture.png = EncodePng(console.screen(), text ? text(console) : std::vector<TextChunk>{});
+    picture.png = picture::EncodePng(console.screen(), text ? text(console) : std::vector<picture::TextChunk>{});
     if (picture.png.empty()) picture.error = "the picture could not be encoded";
   } catch (const std::exception& error) {
     picture.png.clear();
@@ -18,4 +18,4 @@ EncodedPicture EncodePicture(const Console& console, const PictureText& text) {
   return picture;
 }
 
-}  // namespace console
+}  // namespace backends

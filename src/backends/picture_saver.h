@@ -12,10 +12,10 @@
 #include "console/console.h"
 #include "picture/png_text.h"
 
-namespace console {
+namespace backends {
 
 // The text chunks of a picture saved from the run on a console.
-using PictureText = std::function<std::vector<TextChunk>(const Console&)>;
+using PictureText = std::function<std::vector<picture::TextChunk>(const console::Console&)>;
 
 struct EncodedPicture {
   std::vector<uint8_t> png;  // empty when it could not be made
@@ -24,6 +24,6 @@ struct EncodedPicture {
 
 // The screen of `console` as it is now, with the chunks of `text` (none
 // when it is empty). Never throws: a failure is told in `error`.
-EncodedPicture EncodePicture(const Console& console, const PictureText& text);
+EncodedPicture EncodePicture(const console::Console& console, const PictureText& text);
 
-}  // namespace console
+}  // namespace backends

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace console {
+namespace backends {
 
 class PointPace {
  public:
@@ -33,4 +33,4 @@ class PointPace {
   bool started_ = false;
 };
 
-}  // namespace console
+}  // namespace backends

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace console {
+namespace backends {
 
 class ServicePace {
  public:
@@ -53,4 +53,4 @@ class ServicePace {
   int checks_ = kFirstChecks;
 };
 
-}  // namespace console
+}  // namespace backends

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace console {
+namespace picture {
 namespace {
 
 constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
@@ -56,4 +56,4 @@ std::optional<std::vector<uint8_t>> DecodeBase64Url(std::string_view text) {
   return out;
 }
 
-}  // namespace console
+}  // namespace picture

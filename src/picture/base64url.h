@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace console {
+namespace picture {
 
 std::string EncodeBase64Url(std::span<const uint8_t> bytes);
 
@@ -17,4 +17,4 @@ std::string EncodeBase64Url(std::span<const uint8_t> bytes);
 // alphabet or is cut at an impossible length.
 std::optional<std::vector<uint8_t>> DecodeBase64Url(std::string_view text);
 
-}  // namespace console
+}  // namespace picture

@@ -17,7 +17,7 @@ extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int data_len, 
 #define STBI_NO_SIMD
 #include <stb/stb_image.h>
 
-namespace console {
+namespace picture {
 namespace {
 
 // zlib's format around raw deflate: a two-byte header, and an Adler-32
@@ -50,9 +50,9 @@ size_t StreamEndBits(const stbi__zbuf& stream, const uint8_t* start) {
   return static_cast<size_t>(stream.zbuffer - start) * 8 - static_cast<size_t>(stream.num_bits);
 }
 
-Expected<std::vector<uint8_t>> Decode(std::span<const uint8_t> in, size_t maxOut, bool zlib) {
-  const auto fail = [](ReasonCode code) { return Refusal(code); };
-  if (in.size() > INT32_MAX - kReadAhead || maxOut >= INT32_MAX) return fail(ReasonCode::kDeflateTooLarge);
+console::Expected<std::vector<uint8_t>> Decode(std::span<const uint8_t> in, size_t maxOut, bool zlib) {
+  const auto fail = [](console::ReasonCode code) { return console::Refusal(code); };
+  if (in.size() > INT32_MAX - kReadAhead || maxOut >= INT32_MAX) return fail(console::ReasonCode::kDeflateTooLarge);
   // One byte more than allowed tells data that would inflate past the cap.
   std::vector<uint8_t> out(maxOut + 1);
   // stb's decoder reads a few bytes ahead of the code it decodes and fails
@@ -66,9 +66,9 @@ Expected<std::vector<uint8_t>> Decode(std::span<const uint8_t> in, size_t maxOut
   // stb fails the same way when the output does not fit as when the data
   // is damaged.
   if (!stbi__do_zlib(&stream, target, static_cast<int>(out.size()), 0, zlib ? 1 : 0))
-    return fail(ReasonCode::kDeflateDamagedOrLarge);
+    return fail(console::ReasonCode::kDeflateDamagedOrLarge);
   const auto length = static_cast<size_t>(stream.zout - stream.zout_start);
-  if (length > maxOut) return fail(ReasonCode::kDeflateInflatesTooMuch);
+  if (length > maxOut) return fail(console::ReasonCode::kDeflateInflatesTooMuch);
   out.resize(length);
   // The stream must end where the data does (before zlib's checksum), with
   // its last byte's spare bits clear: anything after it is junk that some
@@ -76,13 +76,14 @@ Expected<std::vector<uint8_t>> Decode(std::span<const uint8_t> in, size_t maxOut
   const size_t endBits = StreamEndBits(stream, padded.data());
   const size_t endByte = (endBits + 7) / 8;
   const size_t trailer = zlib ? kZlibTrailer : 0;
-  if (endByte + trailer > in.size()) return fail(ReasonCode::kDeflateCutShort);
-  if (endByte + trailer < in.size()) return fail(ReasonCode::kDeflateBytesPastEnd);
-  if (endBits % 8 != 0 && (in[endByte - 1] >> (endBits % 8)) != 0) return fail(ReasonCode::kDeflateBitsPastEnd);
+  if (endByte + trailer > in.size()) return fail(console::ReasonCode::kDeflateCutShort);
+  if (endByte + trailer < in.size()) return fail(console::ReasonCode::kDeflateBytesPastEnd);
+  if (endBits % 8 != 0 && (in[endByte - 1] >> (endBits % 8)) != 0)
+    return fail(console::ReasonCode::kDeflateBitsPastEnd);
   // stb does not check zlib's checksum: a stream cut short can still
   // decode, so the checksum is what tells it.
   if (zlib && (in.size() < kZlibHeader + kZlibTrailer || Adler32(out) != BigEndianAt(in.last(kZlibTrailer))))
-    return fail(ReasonCode::kDeflateChecksum);
+    return fail(console::ReasonCode::kDeflateChecksum);
   return out;
 }
 
@@ -96,10 +97,12 @@ std::vector<uint8_t> DeflateRaw(std::span<const uint8_t> in) {
   return {zlib.get() + kZlibHeader, zlib.get() + length - kZlibTrailer};
 }
 
-Expected<std::vector<uint8_t>> InflateRaw(std::span<const uint8_t> in, size_t maxOut) {
+console::Expected<std::vector<uint8_t>> InflateRaw(std::span<const uint8_t> in, size_t maxOut) {
   return Decode(in, maxOut, false);
 }
 
-Expected<std::vector<uint8_t>> Inflate(std::span<const uint8_t> in, size_t maxOut) { return Decode(in, maxOut, true); }
+console::Expected<std::vector<uint8_t>> Inflate(std::span<const uint8_t> in, size_t maxOut) {
+  return Decode(in, maxOut, true);
+}
 
-}  // namespace console
+}  // namespace picture

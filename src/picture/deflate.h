@@ -12,15 +12,15 @@
 
 #include "console/expected.h"
 
-namespace console {
+namespace picture {
 
 // `in` compressed as raw deflate (no header, no checksum).
 std::vector<uint8_t> DeflateRaw(std::span<const uint8_t> in);
 
 // The raw deflate data `in` inflated, or why not when it is damaged or would inflate to more than `maxOut` bytes.
-Expected<std::vector<uint8_t>> InflateRaw(std::span<const uint8_t> in, size_t maxOut);
+console::Expected<std::vector<uint8_t>> InflateRaw(std::span<const uint8_t> in, size_t maxOut);
 
 // The same for zlib's format (a header and an Adler-32 checksum).
-Expected<std::vector<uint8_t>> Inflate(std::span<const uint8_t> in, size_t maxOut);
+console::Expected<std::vector<uint8_t>> Inflate(std::span<const uint8_t> in, size_t maxOut);
 
-}  // namespace console
+}  // namespace picture

@@ -10,10 +10,10 @@
 #include "picture/deflate.h"
 #include "picture/recipe_reader.h"
 
-namespace console {
+namespace picture {
 namespace {
 
-constexpr size_t kPlaneBytes = kPlaneWidth * kPlaneHeight / 2;  // two pixels a byte
+constexpr size_t kPlaneBytes = console::kPlaneWidth * console::kPlaneHeight / 2;  // two pixels a byte
 
 // A float's bits, so that the snapshot keeps every value exactly (NaN payloads and -0 included).
 uint32_t BitsOf(float value) {
@@ -79,7 +79,9 @@ class Reader {
   size_t at_ = 0;
 };
 
-Reason Fail(ReasonCode code, std::vector<std::string> args = {}) { return Refusal(code, std::move(args)); }
+console::Reason Fail(console::ReasonCode code, std::vector<std::string> args = {}) {
+  return console::Refusal(code, std::move(args));
+}
 
 bool IsWhole(float value, float low, float high) { return value >= low && value <= high && value == std::floor(value); }
 
@@ -113,10 +115,11 @@ std::vector<uint8_t> MomentBytes(const Moment& moment, bool withPlane) {
 }
 
 // The moment in `in` (its keys given apart), every value checked.
-Expected<Moment> ReadMomentBytes(Reader& in, std::string keys, const std::vector<ScriptItem>* parsed) {
-  if (!in.Has(kMomentBytes)) return Fail(ReasonCode::kMomentCutShort);
+console::Expected<Moment> ReadMomentBytes(Reader& in, std::string keys,
+                                          const std::vector<console::ScriptItem>* parsed) {
+  if (!in.Has(kMomentBytes)) return Fail(console::ReasonCode::kMomentCutShort);
   Moment moment;
-  if (in.Byte() != kVersion) return Fail(ReasonCode::kMomentUnknownVersion);
+  if (in.Byte() != kVersion) return Fail(console::ReasonCode::kMomentUnknownVersion);
   moment.endStep = static_cast<int64_t>(in.Word(8));
   moment.points = static_cast<int64_t>(in.Word(8));
   moment.stateStep = static_cast<int64_t>(in.Word(8));
@@ -125,9 +128,9 @@ Expected<Moment> ReadMomentBytes(Reader& in, std::string keys, const std::vector
   moment.state = in.Byte();
   for (float& value : moment.drawing) value = FloatOf(static_cast<uint32_t>(in.Word(4)));
   const uint8_t hasPlane = in.Byte();
-  if (hasPlane > 1) return Fail(ReasonCode::kMomentDamaged);
+  if (hasPlane > 1) return Fail(console::ReasonCode::kMomentDamaged);
   if (hasPlane == 1) {
-    if (!in.Has(kPlaneBytes + 4)) return Fail(ReasonCode::kMomentCutShort);
+    if (!in.Has(kPlaneBytes + 4)) return Fail(console::ReasonCode::kMomentCutShort);
     const auto packed = in.Bytes(kPlaneBytes);
     moment.plane.resize(packed.size() * 2);
     for (size_t i = 0; i < packed.size(); ++i) {
@@ -136,41 +139,42 @@ Expected<Moment> ReadMomentBytes(Reader& in, std::string keys, const std::vector
     }
   }
   in.Word(4);  // the check, tested before (ReadCheckedMoment)
-  std::optional<Prelude> prelude;
+  std::optional<console::Prelude> prelude;
   if (parsed != nullptr) {
-    prelude = PreludeOfScript(*parsed);
+    prelude = console::PreludeOfScript(*parsed);
   } else {
     const auto script = ParseRecipeScript(keys);
-    if (!script) return WithinKeys(ReasonCode::kMomentKeys, script.reason());
-    prelude = PreludeOfScript(*script);
+    if (!script) return WithinKeys(console::ReasonCode::kMomentKeys, script.reason());
+    prelude = console::PreludeOfScript(*script);
   }
-  if (!prelude || prelude->endStep != moment.endStep) return Fail(ReasonCode::kMomentNotItsKeys);
+  if (!prelude || prelude->endStep != moment.endStep) return Fail(console::ReasonCode::kMomentNotItsKeys);
   if (moment.points < 0 || moment.points > moment.endStep / kChecksPerPointAtLeast + 1)
-    return Fail(ReasonCode::kMomentPointCount);
-  if (moment.stateStep < 0 || moment.stateStep > moment.endStep) return Fail(ReasonCode::kMomentStateStep);
+    return Fail(console::ReasonCode::kMomentPointCount);
+  if (moment.stateStep < 0 || moment.stateStep > moment.endStep) return Fail(console::ReasonCode::kMomentStateStep);
   for (size_t i = 0; i < 10; ++i)
-    if (!std::isfinite(moment.drawing[i])) return Fail(ReasonCode::kMomentNumberRange);
+    if (!std::isfinite(moment.drawing[i])) return Fail(console::ReasonCode::kMomentNumberRange);
   const float r = moment.drawing[10], co = moment.drawing[11];
   // What the renderer holds as whole numbers: R a digit or a map, CO the
   // colour of a map or none yet. Whether they suit the transform set is
   // for the arrival to tell (app/moment.h).
-  if (!IsWhole(r, 0, 9)) return Fail(ReasonCode::kMomentMapRange);
-  if (!(co == 0 || (IsWhole(co, 4, 12) && static_cast<int>(co) % 2 == 0))) return Fail(ReasonCode::kMomentColourRange);
+  if (!IsWhole(r, 0, 9)) return Fail(console::ReasonCode::kMomentMapRange);
+  if (!(co == 0 || (IsWhole(co, 4, 12) && static_cast<int>(co) % 2 == 0)))
+    return Fail(console::ReasonCode::kMomentColourRange);
   moment.parsed = std::make_shared<const ParsedKeys>(ParsedKeys{keys, std::move(*prelude)});
   moment.keys = std::move(keys);
   return moment;
 }
 
 // Checks the bytes' own check, then reads them.
-Expected<Moment> ReadCheckedMoment(std::span<const uint8_t> bytes, std::string keys,
-                                   const std::vector<ScriptItem>* parsed = nullptr) {
-  if (bytes.size() < 4) return Fail(ReasonCode::kMomentCutShort);
+console::Expected<Moment> ReadCheckedMoment(std::span<const uint8_t> bytes, std::string keys,
+                                            const std::vector<console::ScriptItem>* parsed = nullptr) {
+  if (bytes.size() < 4) return Fail(console::ReasonCode::kMomentCutShort);
   const auto body = bytes.first(bytes.size() - 4);
   Reader tail(bytes.last(4));
-  if (Check(body) != static_cast<uint32_t>(tail.Word(4))) return Fail(ReasonCode::kMomentCheckFails);
+  if (Check(body) != static_cast<uint32_t>(tail.Word(4))) return Fail(console::ReasonCode::kMomentCheckFails);
   Reader in(bytes);
   auto moment = ReadMomentBytes(in, std::move(keys), parsed);
-  if (moment && !in.AtEnd()) return Fail(ReasonCode::kMomentBytesPastEnd);
+  if (moment && !in.AtEnd()) return Fail(console::ReasonCode::kMomentBytesPastEnd);
   return moment;
 }
 
@@ -178,11 +182,12 @@ std::string EncodeMomentText(const Moment& moment) {
   return std::string(kMomentPrefix) + EncodeBase64Url(DeflateRaw(MomentBytes(moment, true)));
 }
 
-Expected<Moment> DecodeMomentText(std::string_view text, std::string keys, const std::vector<ScriptItem>* parsed) {
+console::Expected<Moment> DecodeMomentText(std::string_view text, std::string keys,
+                                           const std::vector<console::ScriptItem>* parsed) {
   const auto packed = DecodeBase64Url(text.substr(kMomentPrefix.size()));
-  if (!packed) return Fail(ReasonCode::kMomentNotBase64);
+  if (!packed) return Fail(console::ReasonCode::kMomentNotBase64);
   const auto bytes = InflateRaw(*packed, kMomentBytes + kPlaneBytes);
-  if (!bytes) return Refusal(ReasonCode::kMomentDamagedBy, bytes.reason());
+  if (!bytes) return console::Refusal(console::ReasonCode::kMomentDamagedBy, bytes.reason());
   return ReadCheckedMoment(*bytes, std::move(keys), parsed);
 }
 
@@ -195,26 +200,26 @@ std::string EncodeLink(const Moment& moment) {
   return std::string(kLinkPrefix) + EncodeBase64Url(DeflateRaw(out.bytes()));
 }
 
-Expected<Moment> DecodeLink(std::string_view link) {
+console::Expected<Moment> DecodeLink(std::string_view link) {
   const auto packed = DecodeBase64Url(link.substr(kLinkPrefix.size()));
-  if (!packed || packed->empty()) return Fail(ReasonCode::kLinkDamagedOrShort);
+  if (!packed || packed->empty()) return Fail(console::ReasonCode::kLinkDamagedOrShort);
   const auto bytes = InflateRaw(*packed, 1 + 4 + kMaxKeysText + kMomentBytes);
-  if (!bytes) return Fail(ReasonCode::kLinkDamagedOrShort);
+  if (!bytes) return Fail(console::ReasonCode::kLinkDamagedOrShort);
   Reader in(*bytes);
-  if (!in.Has(5) || in.Byte() != kVersion) return Fail(ReasonCode::kLinkDamagedOrShort);
+  if (!in.Has(5) || in.Byte() != kVersion) return Fail(console::ReasonCode::kLinkDamagedOrShort);
   const uint64_t keysSize = in.Word(4);
-  if (keysSize > kMaxKeysText || !in.Has(keysSize)) return Fail(ReasonCode::kLinkDamagedOrShort);
+  if (keysSize > kMaxKeysText || !in.Has(keysSize)) return Fail(console::ReasonCode::kLinkDamagedOrShort);
   const auto keyBytes = in.Bytes(keysSize);
   std::string keys(keyBytes.begin(), keyBytes.end());
   const auto rest = std::span(*bytes).subspan(in.at());
   if (rest.size() < 4 || Check(rest.first(rest.size() - 4)) != Reader(rest.last(4)).Word(4))
-    return Fail(ReasonCode::kLinkDamagedOrShort);
+    return Fail(console::ReasonCode::kLinkDamagedOrShort);
   auto moment = ReadCheckedMoment(rest, std::move(keys));
-  if (moment && !moment->plane.empty()) return Fail(ReasonCode::kLinkDamaged);
+  if (moment && !moment->plane.empty()) return Fail(console::ReasonCode::kLinkDamaged);
   // The link's check covers its moment, not its keys: keys that do not
   // parse are a damaged link, said as such with what went wrong.
-  if (!moment && moment.reason().code == ReasonCode::kMomentKeys)
-    return Refusal(ReasonCode::kLinkDamagedKeys, *moment.reason().cause);
+  if (!moment && moment.reason().code == console::ReasonCode::kMomentKeys)
+    return console::Refusal(console::ReasonCode::kLinkDamagedKeys, *moment.reason().cause);
   return moment;
 }
 
@@ -235,30 +240,31 @@ int VersionOf(std::string_view prefixed, char letter) {
 
 std::string MomentText(const Moment& moment) { return v1::EncodeMomentText(moment); }
 
-Expected<Moment> DecodeMomentText(std::string_view text, std::string keys, const std::vector<ScriptItem>* script) {
+console::Expected<Moment> DecodeMomentText(std::string_view text, std::string keys,
+                                           const std::vector<console::ScriptItem>* script) {
   switch (VersionOf(text, 'm')) {
     case 1: return v1::DecodeMomentText(text, std::move(keys), script);
-    default: return Fail(ReasonCode::kMomentUnknownKind);
+    default: return Fail(console::ReasonCode::kMomentUnknownKind);
   }
 }
 
 std::string LinkOf(const Moment& moment) { return v1::EncodeLink(moment); }
 
-std::optional<Prelude> PreludeOfKeys(const Moment& moment) {
+std::optional<console::Prelude> PreludeOfKeys(const Moment& moment) {
   if (moment.parsed && moment.parsed->keys == moment.keys) return moment.parsed->prelude;
-  const auto script = ParseKeyScript(moment.keys);
-  return script ? PreludeOfScript(*script) : std::nullopt;
+  const auto script = console::ParseKeyScript(moment.keys);
+  return script ? console::PreludeOfScript(*script) : std::nullopt;
 }
 
-Expected<Moment> DecodeLink(std::string_view link) {
-  if (link.size() > kMaxLinkText) return Fail(ReasonCode::kLinkTooLong);
+console::Expected<Moment> DecodeLink(std::string_view link) {
+  if (link.size() > kMaxLinkText) return Fail(console::ReasonCode::kLinkTooLong);
   if (const size_t hash = link.find('#'); hash != std::string_view::npos) link.remove_prefix(hash + 1);
   const size_t dot = link.find('.');
-  if (dot == std::string_view::npos || dot == 0 || link[0] != 'k') return Fail(ReasonCode::kNotLink);
+  if (dot == std::string_view::npos || dot == 0 || link[0] != 'k') return Fail(console::ReasonCode::kNotLink);
   switch (VersionOf(link, 'k')) {
     case 1: return v1::DecodeLink(link);
-    default: return Fail(ReasonCode::kLinkUnknownKind, {std::string(link.substr(0, dot))});
+    default: return Fail(console::ReasonCode::kLinkUnknownKind, {std::string(link.substr(0, dot))});
   }
 }
 
-}  // namespace console
+}  // namespace picture

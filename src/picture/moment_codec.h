@@ -19,7 +19,7 @@
 #include "console/key_script.h"
 #include "console/prelude.h"
 
-namespace console {
+namespace picture {
 
 inline constexpr std::string_view kMomentKeyword = "ifsdraw-moment";
 
@@ -27,7 +27,7 @@ inline constexpr std::string_view kMomentKeyword = "ifsdraw-moment";
 // to it does not parse them again.
 struct ParsedKeys {
   std::string keys;  // the text they were parsed from
-  Prelude prelude;
+  console::Prelude prelude;
 };
 
 struct Moment {
@@ -47,7 +47,7 @@ struct Moment {
 
 // The moment's prelude from its keys, parsed once; nothing when they are
 // not a recording's.
-std::optional<Prelude> PreludeOfKeys(const Moment& moment);
+std::optional<console::Prelude> PreludeOfKeys(const Moment& moment);
 
 // FNV-1a, 64 bits: the moment's check, and the digest the program makes.
 struct Fnv64 {
@@ -71,12 +71,12 @@ struct Fnv64 {
 // the picture carries, or why not when anything is wrong.
 std::string MomentText(const Moment& moment);
 // `script` is the keys already parsed, when the caller has them.
-Expected<Moment> DecodeMomentText(std::string_view text, std::string keys,
-                                  const std::vector<ScriptItem>* script = nullptr);
+console::Expected<Moment> DecodeMomentText(std::string_view text, std::string keys,
+                                           const std::vector<console::ScriptItem>* script = nullptr);
 
 // A link, and the moment read back from the whole address, its fragment
 // ("#k1....") or the link alone.
 std::string LinkOf(const Moment& moment);
-Expected<Moment> DecodeLink(std::string_view link);
+console::Expected<Moment> DecodeLink(std::string_view link);
 
-}  // namespace console
+}  // namespace picture

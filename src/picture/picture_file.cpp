@@ -7,7 +7,7 @@
 #include <cstring>
 #include <fstream>
 
-namespace console {
+namespace picture {
 namespace {
 
 std::string_view Trim(std::string_view text) {
@@ -150,4 +150,4 @@ SavedPicture SavePictureNow(const std::string& saveDir, std::span<const uint8_t>
   return saved;
 }
 
-}  // namespace console
+}  // namespace picture

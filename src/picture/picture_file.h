@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace console {
+namespace picture {
 
 // XDG_PICTURES_DIR from the contents of a user-dirs.dirs file, with a
 // leading $HOME expanded, quotes removed and backslash escapes undone;
@@ -55,4 +55,4 @@ std::string SaveFolderNow(const std::string& saveDir);
 // `saveDir`, the environment and the user's folders.
 SavedPicture SavePictureNow(const std::string& saveDir, std::span<const uint8_t> bytes);
 
-}  // namespace console
+}  // namespace picture

@@ -6,7 +6,7 @@
 #include "console/utf8.h"
 #include "picture/deflate.h"
 
-namespace console {
+namespace picture {
 namespace {
 
 constexpr std::array<uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -63,41 +63,42 @@ struct InflateBudget {
 
 // An iTXt chunk's data, read into `chunk`; a compressed text is inflated
 // within `budget`.
-std::optional<Reason> ParseItxt(std::span<const uint8_t> data, std::optional<TextChunk>& chunk, InflateBudget& budget) {
+std::optional<console::Reason> ParseItxt(std::span<const uint8_t> data, std::optional<TextChunk>& chunk,
+                                         InflateBudget& budget) {
   const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
   const size_t keywordEnd = bytes.find('\0');
   if (keywordEnd == std::string_view::npos || keywordEnd == 0 || keywordEnd > 79 || keywordEnd + 3 > bytes.size())
-    return Refusal(ReasonCode::kTextChunkMalformed);
+    return console::Refusal(console::ReasonCode::kTextChunkMalformed);
   const bool compressed = bytes[keywordEnd + 1] != 0;
   const size_t languageEnd = bytes.find('\0', keywordEnd + 3);
-  if (languageEnd == std::string_view::npos) return Refusal(ReasonCode::kTextChunkMalformed);
+  if (languageEnd == std::string_view::npos) return console::Refusal(console::ReasonCode::kTextChunkMalformed);
   const size_t translatedEnd = bytes.find('\0', languageEnd + 1);
-  if (translatedEnd == std::string_view::npos) return Refusal(ReasonCode::kTextChunkMalformed);
+  if (translatedEnd == std::string_view::npos) return console::Refusal(console::ReasonCode::kTextChunkMalformed);
   TextChunk text{std::string(bytes.substr(0, keywordEnd)), std::string(bytes.substr(translatedEnd + 1))};
   if (compressed) {
     // Legal iTXt that some PNG optimisers write: zlib data, inflated up to a
     // cap on all the file's texts, so that small chunks cannot expand
     // without end.
-    if (bytes[keywordEnd + 2] != 0) return Refusal(ReasonCode::kTextUnknownMethod, {text.keyword});
-    if (--budget.texts < 0) return Refusal(ReasonCode::kTooManyCompressedTexts);
+    if (bytes[keywordEnd + 2] != 0) return console::Refusal(console::ReasonCode::kTextUnknownMethod, {text.keyword});
+    if (--budget.texts < 0) return console::Refusal(console::ReasonCode::kTooManyCompressedTexts);
     const auto inflated = Inflate(data.subspan(translatedEnd + 1), budget.bytes);
-    if (!inflated) return Refusal(ReasonCode::kTextDoesNotInflate, inflated.reason(), {text.keyword});
+    if (!inflated) return console::Refusal(console::ReasonCode::kTextDoesNotInflate, inflated.reason(), {text.keyword});
     budget.bytes -= inflated->size();
     text.text.assign(inflated->begin(), inflated->end());
   }
-  if (!IsUtf8(text.text)) return Refusal(ReasonCode::kTextNotUtf8, {text.keyword});
+  if (!console::IsUtf8(text.text)) return console::Refusal(console::ReasonCode::kTextNotUtf8, {text.keyword});
   chunk = std::move(text);
   return std::nullopt;
 }
 
 // The header's 13 bytes: a width and height the program could have
 // written, so that nothing sized from them can be asked to be huge.
-std::optional<Reason> HeaderMisfits(std::span<const uint8_t> data) {
-  if (data.size() != 13) return Refusal(ReasonCode::kPngHeaderMalformed);
+std::optional<console::Reason> HeaderMisfits(std::span<const uint8_t> data) {
+  if (data.size() != 13) return console::Refusal(console::ReasonCode::kPngHeaderMalformed);
   const uint32_t width = ReadBigEndian(&data[0]), height = ReadBigEndian(&data[4]);
-  if (width == 0 || height == 0) return Refusal(ReasonCode::kPictureEmpty);
+  if (width == 0 || height == 0) return console::Refusal(console::ReasonCode::kPictureEmpty);
   if (width > kMaxSide || height > kMaxSide)
-    return Refusal(ReasonCode::kPictureTooLarge, {std::to_string(width), std::to_string(height)});
+    return console::Refusal(console::ReasonCode::kPictureTooLarge, {std::to_string(width), std::to_string(height)});
   return std::nullopt;
 }
 
@@ -115,9 +116,9 @@ std::vector<uint8_t> AddTextChunks(std::span<const uint8_t> png, const std::vect
   return out;
 }
 
-Expected<std::vector<TextChunk>> ReadTextChunks(std::span<const uint8_t> png) {
+console::Expected<std::vector<TextChunk>> ReadTextChunks(std::span<const uint8_t> png) {
   if (png.size() < kSignature.size() || !std::equal(kSignature.begin(), kSignature.end(), png.begin())) {
-    return Refusal(ReasonCode::kNotPng);
+    return console::Refusal(console::ReasonCode::kNotPng);
   }
   std::vector<TextChunk> chunks;
   bool imageData = false;  // an IDAT chunk has come
@@ -126,24 +127,24 @@ Expected<std::vector<TextChunk>> ReadTextChunks(std::span<const uint8_t> png) {
   for (;;) {
     const size_t left = png.size() - at;
     if (left < 12) {
-      return Refusal(ReasonCode::kFileCutShort);
+      return console::Refusal(console::ReasonCode::kFileCutShort);
     }
     const uint32_t length = ReadBigEndian(&png[at]);
     if (length > kMaxChunkLength) {
-      return Refusal(ReasonCode::kChunkTooLong, {std::to_string(length)});
+      return console::Refusal(console::ReasonCode::kChunkTooLong, {std::to_string(length)});
     }
     if (length > left - 12) {
-      return Refusal(ReasonCode::kFileCutShortInChunk, {std::to_string(length)});
+      return console::Refusal(console::ReasonCode::kFileCutShortInChunk, {std::to_string(length)});
     }
     const std::span<const uint8_t> typeAndData = png.subspan(at + 4, 4 + length);
     if (Crc(typeAndData) != ReadBigEndian(&png[at + 8 + length])) {
-      return Refusal(ReasonCode::kChunkDamaged);
+      return console::Refusal(console::ReasonCode::kChunkDamaged);
     }
     const std::string_view type(reinterpret_cast<const char*>(typeAndData.data()), 4);
     const std::span<const uint8_t> data = typeAndData.subspan(4);
     const bool first = at == kSignature.size();
     if (first != (type == "IHDR")) {
-      return Refusal(first ? ReasonCode::kNoPngHeaderFirst : ReasonCode::kSecondPngHeader);
+      return console::Refusal(first ? console::ReasonCode::kNoPngHeaderFirst : console::ReasonCode::kSecondPngHeader);
     }
     if (first)
       if (auto misfit = HeaderMisfits(data)) return *misfit;
@@ -155,11 +156,11 @@ Expected<std::vector<TextChunk>> ReadTextChunks(std::span<const uint8_t> png) {
     imageData |= type == "IDAT";
     at += 12 + length;
     if (type == "IEND") {
-      if (!imageData) return Refusal(ReasonCode::kNoImageData);
-      if (at != png.size()) return Refusal(ReasonCode::kPastPngEnd);
+      if (!imageData) return console::Refusal(console::ReasonCode::kNoImageData);
+      if (at != png.size()) return console::Refusal(console::ReasonCode::kPastPngEnd);
       return chunks;
     }
   }
 }
 
-}  // namespace console
+}  // namespace picture

@@ -12,7 +12,7 @@
 
 #include "console/expected.h"
 
-namespace console {
+namespace picture {
 
 struct TextChunk {
   std::string keyword;  // 1 to 79 printable Latin-1 characters, e.g. "Title"
@@ -31,6 +31,6 @@ inline constexpr size_t kMaxInflatedText = 16 << 20;
 // header first, of a size the program could have written, image data, and
 // the end chunk last with nothing after it) or a text is damaged or not
 // valid UTF-8.
-Expected<std::vector<TextChunk>> ReadTextChunks(std::span<const uint8_t> png);
+console::Expected<std::vector<TextChunk>> ReadTextChunks(std::span<const uint8_t> png);
 
-}  // namespace console
+}  // namespace picture

@@ -5,7 +5,7 @@
 
 #include "picture/png_text.h"
 
-namespace console {
+namespace picture {
 namespace {
 
 // The pictures the program writes are well under a megabyte.
@@ -13,64 +13,64 @@ constexpr std::streamsize kMaxFileBytes = 64 << 20;
 
 }  // namespace
 
-Expected<std::vector<uint8_t>> ReadPictureFile(const std::string& path) {
+console::Expected<std::vector<uint8_t>> ReadPictureFile(const std::string& path) {
   std::error_code failure;
-  if (std::filesystem::is_directory(path, failure)) return Refusal(ReasonCode::kFolderNotPicture);
+  if (std::filesystem::is_directory(path, failure)) return console::Refusal(console::ReasonCode::kFolderNotPicture);
   std::ifstream in(path, std::ios::binary);
-  if (!in) return Refusal(ReasonCode::kCannotOpenFile);
+  if (!in) return console::Refusal(console::ReasonCode::kCannotOpenFile);
   std::vector<uint8_t> bytes;
   char block[1 << 16];
   while (in.read(block, sizeof block) || in.gcount() > 0) {
     if (static_cast<std::streamsize>(bytes.size()) + in.gcount() > kMaxFileBytes)
-      return Refusal(ReasonCode::kFileTooLarge);
+      return console::Refusal(console::ReasonCode::kFileTooLarge);
     bytes.insert(bytes.end(), block, block + in.gcount());
   }
-  if (in.bad()) return Refusal(ReasonCode::kCannotReadFile);
+  if (in.bad()) return console::Refusal(console::ReasonCode::kCannotReadFile);
   return bytes;
 }
 
-Expected<std::vector<ScriptItem>> ReadRecipeFile(const std::string& path) {
+console::Expected<std::vector<console::ScriptItem>> ReadRecipeFile(const std::string& path) {
   const auto bytes = ReadPictureFile(path);
   if (!bytes) return bytes.reason();
   return ReadRecipe(*bytes);
 }
 
-Expected<std::vector<ScriptItem>> ReadRecipe(std::span<const uint8_t> png) {
+console::Expected<std::vector<console::ScriptItem>> ReadRecipe(std::span<const uint8_t> png) {
   const auto chunks = ReadTextChunks(png);
   if (!chunks) return chunks.reason();
   return RecipeOf(*chunks);
 }
 
-Expected<std::vector<ScriptItem>> RecipeOf(const std::vector<TextChunk>& chunks) {
+console::Expected<std::vector<console::ScriptItem>> RecipeOf(const std::vector<TextChunk>& chunks) {
   const TextChunk* keys = nullptr;
   for (const TextChunk& chunk : chunks) {
     if (chunk.keyword != kKeysKeyword) continue;
-    if (keys != nullptr) return Refusal(ReasonCode::kTwoKeyScripts);
+    if (keys != nullptr) return console::Refusal(console::ReasonCode::kTwoKeyScripts);
     keys = &chunk;
   }
-  if (keys == nullptr) return Refusal(ReasonCode::kNoKeyScript);
+  if (keys == nullptr) return console::Refusal(console::ReasonCode::kNoKeyScript);
   return ParseRecipeScript(keys->text);
 }
 
-Expected<std::vector<ScriptItem>> ParseRecipeScript(std::string_view script) {
+console::Expected<std::vector<console::ScriptItem>> ParseRecipeScript(std::string_view script) {
   // Each key takes at least one character: a longer text cannot be within
   // the limits, and is refused before it is parsed.
   constexpr size_t kMaxText = kMaxRecipeKeys * 24;
-  if (script.size() > kMaxText) return Refusal(ReasonCode::kKeyScriptTooLong);
-  auto items = ParseKeyScript(script);
-  if (!items) return WithinKeys(ReasonCode::kKeyScriptParse, items.reason());
+  if (script.size() > kMaxText) return console::Refusal(console::ReasonCode::kKeyScriptTooLong);
+  auto items = console::ParseKeyScript(script);
+  if (!items) return WithinKeys(console::ReasonCode::kKeyScriptParse, items.reason());
   size_t keys = 0;
   int64_t points = 0, steps = 0;
-  for (const ScriptItem& item : *items) {
+  for (const console::ScriptItem& item : *items) {
     if (item.key != 0 && ++keys > kMaxRecipeKeys)
-      return Refusal(ReasonCode::kTooManyKeys, {std::to_string(kMaxRecipeKeys)});
+      return console::Refusal(console::ReasonCode::kTooManyKeys, {std::to_string(kMaxRecipeKeys)});
     // Each hold is below 10^15, so the sums cannot overflow before the test.
     points += item.holdPoints;
     steps += item.holdSteps;
-    if (points > kMaxRecipePoints) return Refusal(ReasonCode::kTooManyPoints);
-    if (steps > kMaxRecipeSteps) return Refusal(ReasonCode::kTooManySteps);
+    if (points > kMaxRecipePoints) return console::Refusal(console::ReasonCode::kTooManyPoints);
+    if (steps > kMaxRecipeSteps) return console::Refusal(console::ReasonCode::kTooManySteps);
   }
   return items;
 }
 
-}  // namespace console
+}  // namespace picture

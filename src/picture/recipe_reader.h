@@ -13,7 +13,7 @@
 #include "console/key_script.h"
 #include "picture/png_text.h"
 
-namespace console {
+namespace picture {
 
 inline constexpr std::string_view kKeysKeyword = "ifsdraw-keys";
 
@@ -27,24 +27,24 @@ inline constexpr int64_t kMaxRecipeSteps = 16 * kMaxRecipePoints;
 
 // The bytes of the file at `path`, or why not when it cannot be read, is a folder or is too large to be a picture of
 // ifsdraw.
-Expected<std::vector<uint8_t>> ReadPictureFile(const std::string& path);
+console::Expected<std::vector<uint8_t>> ReadPictureFile(const std::string& path);
 
 // The script of the picture at `path`, or why not.
-Expected<std::vector<ScriptItem>> ReadRecipeFile(const std::string& path);
+console::Expected<std::vector<console::ScriptItem>> ReadRecipeFile(const std::string& path);
 
 // The script of `png`, or why not.
-Expected<std::vector<ScriptItem>> ReadRecipe(std::span<const uint8_t> png);
+console::Expected<std::vector<console::ScriptItem>> ReadRecipe(std::span<const uint8_t> png);
 
 // The script that the text chunks of a picture carry, or why not.
-Expected<std::vector<ScriptItem>> RecipeOf(const std::vector<TextChunk>& chunks);
+console::Expected<std::vector<console::ScriptItem>> RecipeOf(const std::vector<TextChunk>& chunks);
 
 // The items of a recipe's script text, within the limits above.
-Expected<std::vector<ScriptItem>> ParseRecipeScript(std::string_view script);
+console::Expected<std::vector<console::ScriptItem>> ParseRecipeScript(std::string_view script);
 
 // Why a script's keys were refused, within `code`'s words, except that a
 // script of a later revision is refused for that alone.
-inline Reason WithinKeys(ReasonCode code, const Reason& why) {
-  return why.code == ReasonCode::kNewerRevision ? why : Refusal(code, why);
+inline console::Reason WithinKeys(console::ReasonCode code, const console::Reason& why) {
+  return why.code == console::ReasonCode::kNewerRevision ? why : console::Refusal(code, why);
 }
 
-}  // namespace console
+}  // namespace picture

@@ -10,19 +10,19 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
-namespace console {
+namespace picture {
 
-std::string TextDump(const Screen& screen) {
+std::string TextDump(const console::Screen& screen) {
   std::string out;
-  for (int row = 0; row < kRows; ++row) {
+  for (int row = 0; row < console::kRows; ++row) {
     std::string line;
-    for (int column = 0; column < kColumns; ++column) {
-      const Cell& cell = screen.At(column, row);
-      if (cell.half == Half::kRight) continue;
+    for (int column = 0; column < console::kColumns; ++column) {
+      const console::Cell& cell = screen.At(column, row);
+      if (cell.half == console::Half::kRight) continue;
       if (cell.ch == 0) {
         line += ' ';
       } else {
-        line += EncodeUtf8(cell.ch);
+        line += console::EncodeUtf8(cell.ch);
       }
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();
@@ -31,12 +31,12 @@ std::string TextDump(const Screen& screen) {
   return out;
 }
 
-std::string ColourDump(const Screen& screen) {
+std::string ColourDump(const console::Screen& screen) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
-  for (int row = 0; row < kRows; ++row) {
-    for (int column = 0; column < kColumns; ++column) {
-      const Cell& cell = screen.At(column, row);
+  for (int row = 0; row < console::kRows; ++row) {
+    for (int column = 0; column < console::kColumns; ++column) {
+      const console::Cell& cell = screen.At(column, row);
       out += (cell.ch == 0 || cell.ch == U' ') ? '.' : kHex[cell.colour & 15];
     }
     out += "\n";
@@ -44,12 +44,12 @@ std::string ColourDump(const Screen& screen) {
   return out;
 }
 
-std::vector<uint8_t> EncodePng(const Screen& screen, const std::vector<TextChunk>& chunks) {
+std::vector<uint8_t> EncodePng(const console::Screen& screen, const std::vector<TextChunk>& chunks) {
   std::vector<uint8_t> indices;
-  ComposeScreen(screen, false, indices);
+  console::ComposeScreen(screen, false, indices);
   std::vector<uint8_t> rgb(indices.size() * 3);
   for (size_t i = 0; i < indices.size(); ++i) {
-    const Rgb colour = PaletteColour(indices[i]);
+    const console::Rgb colour = console::PaletteColour(indices[i]);
     rgb[i * 3] = colour.r;
     rgb[i * 3 + 1] = colour.g;
     rgb[i * 3 + 2] = colour.b;
@@ -60,12 +60,13 @@ std::vector<uint8_t> EncodePng(const Screen& screen, const std::vector<TextChunk
     const auto* bytes = static_cast<const uint8_t*>(data);
     out->insert(out->end(), bytes, bytes + size);
   };
-  if (stbi_write_png_to_func(append, &png, kScreenWidth, kScreenHeight, 3, rgb.data(), kScreenWidth * 3) == 0)
+  if (stbi_write_png_to_func(append, &png, console::kScreenWidth, console::kScreenHeight, 3, rgb.data(),
+                             console::kScreenWidth * 3) == 0)
     return {};
   return AddTextChunks(png, chunks);
 }
 
-bool WritePng(const Screen& screen, const std::string& path, const std::vector<TextChunk>& chunks) {
+bool WritePng(const console::Screen& screen, const std::string& path, const std::vector<TextChunk>& chunks) {
   const std::vector<uint8_t> png = EncodePng(screen, chunks);
   if (png.empty()) return false;
   std::ofstream out(path, std::ios::binary);
@@ -74,4 +75,4 @@ bool WritePng(const Screen& screen, const std::string& path, const std::vector<T
   return !out.fail();
 }
 
-}  // namespace console
+}  // namespace picture

@@ -9,21 +9,21 @@
 #include "console/screen.h"
 #include "picture/png_text.h"
 
-namespace console {
+namespace picture {
 
 // 24 lines: each row's characters, a full-width character once, blank cells
 // as spaces, trailing spaces removed.
-std::string TextDump(const Screen& screen);
+std::string TextDump(const console::Screen& screen);
 
 // 24 lines of 80 characters: each cell's colour as one hexadecimal digit,
 // '.' where the cell holds nothing or a half-width space.
-std::string ColourDump(const Screen& screen);
+std::string ColourDump(const console::Screen& screen);
 
 // The composed screen (without the input cursor) in the palette's colours,
 // as a PNG file's bytes carrying `chunks`.
-std::vector<uint8_t> EncodePng(const Screen& screen, const std::vector<TextChunk>& chunks);
+std::vector<uint8_t> EncodePng(const console::Screen& screen, const std::vector<TextChunk>& chunks);
 
 // The same, written to `path`.
-bool WritePng(const Screen& screen, const std::string& path, const std::vector<TextChunk>& chunks = {});
+bool WritePng(const console::Screen& screen, const std::string& path, const std::vector<TextChunk>& chunks = {});
 
-}  // namespace console
+}  // namespace picture

@@ -126,7 +126,7 @@ std::optional<Style> ParseStyle(std::string_view text) {
   return std::nullopt;
 }
 
-std::vector<uint8_t> EncodePng(const Picture& picture, const std::vector<console::TextChunk>& chunks) {
+std::vector<uint8_t> EncodePng(const Picture& picture, const std::vector<picture::TextChunk>& chunks) {
   std::vector<uint8_t> png;
   const auto append = [](void* context, void* data, int size) {
     auto* out = static_cast<std::vector<uint8_t>*>(context);
@@ -136,7 +136,7 @@ std::vector<uint8_t> EncodePng(const Picture& picture, const std::vector<console
   if (stbi_write_png_to_func(append, &png, picture.width, picture.height, picture.channels, picture.pixels.data(),
                              picture.width * picture.channels) == 0)
     return {};
-  return console::AddTextChunks(png, chunks);
+  return picture::AddTextChunks(png, chunks);
 }
 
 std::optional<std::string> WriteWhole(const std::string& path, std::span<const uint8_t> bytes, bool replace,

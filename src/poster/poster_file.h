@@ -34,7 +34,7 @@ std::optional<int64_t> ParsePoints(std::string_view text);
 std::optional<Style> ParseStyle(std::string_view text);
 
 // The picture as PNG bytes with `chunks` after its header.
-std::vector<uint8_t> EncodePng(const Picture& picture, const std::vector<console::TextChunk>& chunks);
+std::vector<uint8_t> EncodePng(const Picture& picture, const std::vector<picture::TextChunk>& chunks);
 
 // Writes `bytes` to a temporary file beside `path` (`path.part-PID`) and
 // then renames it to `path`, so that `path` never holds half a file. The

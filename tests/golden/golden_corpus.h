@@ -56,7 +56,7 @@ inline std::vector<Item> ReadCorpus(const std::string& dir) {
 // FNV-1a 64 of a screen's RGB bytes, row by row, in hexadecimal: what
 // corpus.tsv stores.
 inline std::string ScreenHash(const uint8_t* rgb, size_t size) {
-  console::Fnv64 hash;
+  picture::Fnv64 hash;
   hash.Add(rgb, size);
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash.value));

@@ -32,7 +32,7 @@ namespace {
 
 Where Locate(const console::Screen& screen, bool waitingForKey) {
   if (!waitingForKey) return Where::kDrawing;
-  const std::string dump = console::TextDump(screen);
+  const std::string dump = picture::TextDump(screen);
   const std::string top = DumpLine(dump, 0);
   if (top.find("HIT ANY KEY") != std::string::npos) return Where::kOverflow;
   if (screen.cursorVisible) {
@@ -368,7 +368,7 @@ StormResult RunStorm(uint64_t seed, int64_t keys) {
     result.script += step;
     return *console::ParseKeyScript(step);
   };
-  const ProgramRun run(std::make_unique<console::HeadlessConsole>(*console::ParseKeyScript("<points 1>"), 0, refill));
+  const ProgramRun run(std::make_unique<backends::HeadlessConsole>(*console::ParseKeyScript("<points 1>"), 0, refill));
 
   result.points = run.console().PointsPlotted();
   if (heapAtQuarter >= 0 && heapAtEnd >= 0) result.heapGrowth = heapAtEnd - heapAtQuarter;
@@ -376,10 +376,10 @@ StormResult RunStorm(uint64_t seed, int64_t keys) {
 
   // The storm's recorded keys lead a fresh run to the same screen and state.
   if (const auto recorded = console::Snapshot::KeysToHere(run.console())) {
-    const ProgramRun replay(std::make_unique<console::HeadlessConsole>(*console::ParseKeyScript(*recorded), 0));
+    const ProgramRun replay(std::make_unique<backends::HeadlessConsole>(*console::ParseKeyScript(*recorded), 0));
     result.replayed = replay.screen().plane == run.screen().plane &&
-                      console::TextDump(replay.screen()) == console::TextDump(run.screen()) &&
-                      console::ColourDump(replay.screen()) == console::ColourDump(run.screen()) &&
+                      picture::TextDump(replay.screen()) == picture::TextDump(run.screen()) &&
+                      picture::ColourDump(replay.screen()) == picture::ColourDump(run.screen()) &&
                       StateDump(replay.G()) == StateDump(run.G());
   }
   return result;

@@ -27,18 +27,18 @@ class ProgramRun {
   explicit ProgramRun(std::string_view keys, int64_t points = INT64_MAX)
       : console_(RunHeadless(keys, points)), globals_(::G) {}
   // The run on a console the test made, e.g. one with a refill.
-  explicit ProgramRun(std::unique_ptr<console::HeadlessConsole> headless)
+  explicit ProgramRun(std::unique_ptr<backends::HeadlessConsole> headless)
       : console_(RunHeadless(std::move(headless))), globals_(::G) {}
 
   const console::Screen& screen() const { return console_->screen(); }
-  const console::HeadlessConsole& console() const { return *console_; }
+  const backends::HeadlessConsole& console() const { return *console_; }
   // The globals as the run left them.
   const Globals& G() const { return globals_; }
 
   // Row `row` of the text dump.
-  std::string Row(int row) const { return DumpLine(console::TextDump(screen()), row); }
+  std::string Row(int row) const { return DumpLine(picture::TextDump(screen()), row); }
   // Row `row` of the colour dump.
-  std::string Colours(int row) const { return DumpLine(console::ColourDump(screen()), row); }
+  std::string Colours(int row) const { return DumpLine(picture::ColourDump(screen()), row); }
   int Pixel(int x, int y) const { return screen().plane[static_cast<size_t>(y * console::kPlaneWidth + x)]; }
   int CountPixels(int colour) const {
     int count = 0;
@@ -47,6 +47,6 @@ class ProgramRun {
   }
 
  private:
-  std::unique_ptr<console::HeadlessConsole> console_;
+  std::unique_ptr<backends::HeadlessConsole> console_;
   Globals globals_;
 };

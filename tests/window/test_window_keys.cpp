@@ -9,10 +9,10 @@
 
 namespace {
 
-using console::KeyAction;
-using console::KeyMap;
-using console::KeyPress;
-using console::WindowKey;
+using backends::KeyAction;
+using backends::KeyMap;
+using backends::KeyPress;
+using backends::WindowKey;
 
 TEST(WindowKeys, HeldKeysActOnceAndFastTapsCountOneByOne) {
   const struct {

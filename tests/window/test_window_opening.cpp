@@ -42,8 +42,8 @@ class WindowOpening : public WindowOpen {
     EXPECT_EQ(RunCommand({"convert", "-size", "8x8", "xc:black", plain}, {}).status, 0);
     const std::string bytes = ReadFile(plain);
     const std::vector<uint8_t> png =
-        console::AddTextChunks(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
-                               {{std::string(console::kKeysKeyword), longKeys}});
+        picture::AddTextChunks(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                               {{std::string(picture::kKeysKeyword), longKeys}});
     const std::string path = dir_ + "/long.png";
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));

@@ -87,11 +87,11 @@ class WindowSave : public WindowFixture {
   // The keys that picture `n` (from 1) carries.
   std::string KeysIn(size_t n) {
     const std::string file = ReadFile(Pictures(dir_).at(n - 1));
-    const auto chunks = console::ReadTextChunks(std::span(reinterpret_cast<const uint8_t*>(file.data()), file.size()));
+    const auto chunks = picture::ReadTextChunks(std::span(reinterpret_cast<const uint8_t*>(file.data()), file.size()));
     EXPECT_TRUE(chunks) << Why(chunks);
     if (!chunks) return "";
-    for (const console::TextChunk& chunk : *chunks)
-      if (chunk.keyword == console::kKeysKeyword) return chunk.text;
+    for (const picture::TextChunk& chunk : *chunks)
+      if (chunk.keyword == picture::kKeysKeyword) return chunk.text;
     return "";
   }
 

@@ -39,10 +39,10 @@ inline CommandResult Headless(const std::vector<std::string>& arguments) {
 // The keys a picture carries.
 inline std::string KeysIn(const std::string& picture) {
   const std::string file = ReadFile(picture);
-  const auto chunks = console::ReadTextChunks(std::span(reinterpret_cast<const uint8_t*>(file.data()), file.size()));
+  const auto chunks = picture::ReadTextChunks(std::span(reinterpret_cast<const uint8_t*>(file.data()), file.size()));
   if (!chunks) return "";
-  for (const console::TextChunk& chunk : *chunks)
-    if (chunk.keyword == console::kKeysKeyword) return chunk.text;
+  for (const picture::TextChunk& chunk : *chunks)
+    if (chunk.keyword == picture::kKeysKeyword) return chunk.text;
   return "";
 }
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <climits>
 
-namespace console {
+namespace backends {
 
-HeadlessConsole::HeadlessConsole(std::vector<ScriptItem> script, int64_t finalPoints, Refill refill,
-                                 std::optional<Prelude> prelude)
+HeadlessConsole::HeadlessConsole(std::vector<console::ScriptItem> script, int64_t finalPoints, Refill refill,
+                                 std::optional<console::Prelude> prelude)
     : script_(script.begin(), script.end()), finalPoints_(finalPoints), refill_(std::move(refill)) {
-  SetRevision(RevisionOf(script));
+  SetRevision(console::RevisionOf(script));
   if (prelude) {
     // The prelude ends at its moment as a <steps N> hold would.
     lastWasStepsHold_ = true;
@@ -25,7 +25,7 @@ HeadlessConsole::HeadlessConsole(std::vector<ScriptItem> script, int64_t finalPo
 void HeadlessConsole::Advance(bool waitingForKey) {
   for (;;) {
     while (phase_ != Phase::kHoldingPoints && !HoldingSteps() && !script_.empty()) {
-      const ScriptItem head = script_.front();
+      const console::ScriptItem head = script_.front();
       if (head.key == 0 && (head.revision != 0 || head.check)) {
         // Marks, not holds. The revision was taken at the start; the check
         // is compared at an event check, where the recording ended.
@@ -36,7 +36,7 @@ void HeadlessConsole::Advance(bool waitingForKey) {
         script_.pop_front();
         if (head.check && endCheck_ && endCheck_(*this) != *head.check) {
           arrivedElsewhere_ = true;
-          throw RunEnded{};
+          throw console::RunEnded{};
         }
         continue;
       }
@@ -55,10 +55,10 @@ void HeadlessConsole::Advance(bool waitingForKey) {
         continue;
       }
       lastWasStepsHold_ = false;
-      if (IsFunctionKey(head.key)) {
+      if (console::IsFunctionKey(head.key)) {
         if (FunctionKeyQueueFull()) return;
         script_.pop_front();
-        PressFunctionKey(head.key - kKeyF1 + 1);
+        PressFunctionKey(head.key - console::kKeyF1 + 1);
         continue;
       }
       // An ordinary key waits to be asked for. A program that draws instead
@@ -88,7 +88,7 @@ void HeadlessConsole::Advance(bool waitingForKey) {
 
 bool HeadlessConsole::TopUp(bool waitingForKey) {
   if (!refill_) return false;
-  const std::vector<ScriptItem> more = refill_(waitingForKey);
+  const std::vector<console::ScriptItem> more = refill_(waitingForKey);
   script_.insert(script_.end(), more.begin(), more.end());
   return !more.empty();
 }
@@ -102,19 +102,19 @@ void HeadlessConsole::ReleaseHold(bool waitingForKey) {
 int HeadlessConsole::NextKey() {
   // A function key pressed earlier in the script goes first; a hold after
   // it counts the points drawn once it has acted.
-  if (FunctionKeyPending()) return kNoKey;
+  if (FunctionKeyPending()) return console::kNoKey;
   // The program waits for a key: point holds end, step holds go on.
   while (phase_ == Phase::kHoldingPoints && !FunctionKeyPending()) ReleaseHold(true);
   Advance(true);  // a function key that waited for room is pressed now
-  if (FunctionKeyPending()) return kNoKey;
+  if (FunctionKeyPending()) return console::kNoKey;
   if (HoldingSteps()) {
     if (++polls_ > pollLimit_) {
       pollLimitReached_ = true;
-      throw RunEnded{};
+      throw console::RunEnded{};
     }
-    return kNoKey;
+    return console::kNoKey;
   }
-  if (!script_.empty() && script_.front().key != 0 && !IsFunctionKey(script_.front().key)) {
+  if (!script_.empty() && script_.front().key != 0 && !console::IsFunctionKey(script_.front().key)) {
     const int key = script_.front().key;
     script_.pop_front();
     if (phase_ == Phase::kKeyAheadOfDraw) phase_ = Phase::kFollowing;
@@ -122,8 +122,8 @@ int HeadlessConsole::NextKey() {
     Advance();
     return key;
   }
-  if (!script_.empty()) return kNoKey;
-  throw RunEnded{};
+  if (!script_.empty()) return console::kNoKey;
+  throw console::RunEnded{};
 }
 
 int HeadlessConsole::Service() {
@@ -133,7 +133,7 @@ int HeadlessConsole::Service() {
   serving_ = false;
   // A function key pressed last still acts, to its end, before the run ends.
   if (ending_ != Ending::kNotYet) {
-    if (ending_ == Ending::kExactly || (!FunctionKeyPending() && !RunningCommand())) throw RunEnded{};
+    if (ending_ == Ending::kExactly || (!FunctionKeyPending() && !RunningCommand())) throw console::RunEnded{};
     return 0;
   }
   if (progress_) progress_(StepsTaken());
@@ -143,7 +143,7 @@ int HeadlessConsole::Service() {
   // the hold ends, and serving every step of the hold meanwhile made a
   // replay of "<steps N><F2>" twenty times slower than one of "<steps N>".
   const bool holding = HoldingSteps() || phase_ == Phase::kHoldingPoints;
-  const bool keyWaits = !holding && !script_.empty() && IsFunctionKey(script_.front().key);
+  const bool keyWaits = !holding && !script_.empty() && console::IsFunctionKey(script_.front().key);
   int64_t checks = keyWaits ? 1 : progress_ ? kProgressChecks : INT_MAX;
   // The next service comes at the step where a step hold ends.
   if (HoldingSteps()) checks = std::min(checks, stepsHoldEnd_ - StepsTaken() - 1);
@@ -160,13 +160,13 @@ void HeadlessConsole::PlotBudgetSpent() {
     // pending acts first; its drawing ends here in turn.
     if (FunctionKeyPending()) return;
     SetStepFinished(true);
-    throw RunEnded{};
+    throw console::RunEnded{};
   }
   if (!heldPointsDrawn && ending_ == Ending::kNotYet) ending_ = Ending::kAfterPendingKeys;
   if (ending_ != Ending::kNotYet && !FunctionKeyPending()) {
     SetStepFinished(true);
-    throw RunEnded{};
+    throw console::RunEnded{};
   }
 }
 
-}  // namespace console
+}  // namespace backends

@@ -12,16 +12,16 @@
 #include "console/console.h"
 #include "console/key_script.h"
 
-namespace console {
+namespace backends {
 
-class HeadlessConsole : public Console {
+class HeadlessConsole : public console::Console {
  public:
   // Gives more script items when the script has run dry and no hold is
   // running, so that a caller can choose each key after seeing what the
   // previous one did. `waitingForKey` is true when the program waits for a
   // key, false when it is drawing at the end of a hold. No items: the run
   // ends as it would without a refill.
-  using Refill = std::function<std::vector<ScriptItem>(bool waitingForKey)>;
+  using Refill = std::function<std::vector<console::ScriptItem>(bool waitingForKey)>;
 
   // Once the script's last key has been taken the run goes on for
   // `finalPoints` more points; it also ends (RunEnded) as soon as the program
@@ -31,8 +31,8 @@ class HeadlessConsole : public Console {
   // With a `prelude`, the run first goes through it (Console::SetPrelude);
   // the script starts where it arrives, and an empty script with no final
   // points ends the run right there.
-  HeadlessConsole(std::vector<ScriptItem> script, int64_t finalPoints, Refill refill = {},
-                  std::optional<Prelude> prelude = {});
+  HeadlessConsole(std::vector<console::ScriptItem> script, int64_t finalPoints, Refill refill = {},
+                  std::optional<console::Prelude> prelude = {});
 
   // A <steps N> hold keeps a program that waits for a key polling; after
   // `polls` polls in all the run ends, and PollLimitReached() says so.
@@ -44,7 +44,7 @@ class HeadlessConsole : public Console {
   // goes on from a recording checks it on the way); a run that
   // arrived elsewhere ends at once, and ArrivedElsewhere() says so. With no
   // `endCheck` (it is the program's to compute) checks are passed over.
-  void SetEndCheck(std::function<uint64_t(const Console&)> endCheck) { endCheck_ = std::move(endCheck); }
+  void SetEndCheck(std::function<uint64_t(const console::Console&)> endCheck) { endCheck_ = std::move(endCheck); }
   bool ArrivedElsewhere() const { return arrivedElsewhere_; }
 
   // Called with StepsTaken() every kProgressChecks steps or so while the
@@ -81,7 +81,7 @@ class HeadlessConsole : public Console {
   bool TopUp(bool waitingForKey);
   bool HoldingSteps() const { return phase_ == Phase::kHoldingSteps; }
 
-  std::deque<ScriptItem> script_;
+  std::deque<console::ScriptItem> script_;
   int64_t finalPoints_;
   Refill refill_;
   Phase phase_ = Phase::kFollowing;
@@ -92,9 +92,9 @@ class HeadlessConsole : public Console {
   int64_t pollLimit_ = INT64_MAX;
   bool pollLimitReached_ = false;
   std::function<void(int64_t)> progress_;
-  std::function<uint64_t(const Console&)> endCheck_;
+  std::function<uint64_t(const console::Console&)> endCheck_;
   bool arrivedElsewhere_ = false;
   bool serving_ = false;  // in Service: the run stands at an event check
 };
 
-}  // namespace console
+}  // namespace backends

@@ -1,6 +1,6 @@
 #include "backends/template/template_console.h"
 
-namespace console {
+namespace backends {
 namespace {
 
 // Event checks between two Service calls. A back end with a display
@@ -24,7 +24,7 @@ TemplateConsole::TemplateConsole(std::vector<int> keys, int64_t maxPoints) : key
 int TemplateConsole::NextKey() {
   Present();
   if (!KeyWaiting()) TypeFromList();
-  if (!KeyWaiting()) throw RunEnded{};
+  if (!KeyWaiting()) throw console::RunEnded{};
   // A pending function key acts at the next event check, before any key
   // typed after it: TakeTypedKey gives nothing until then.
   return TakeTypedKey();
@@ -34,7 +34,7 @@ int TemplateConsole::NextKey() {
 // here, typing the keys with TypeKey, and presents the screen once per
 // display frame.
 int TemplateConsole::Service() {
-  if (!KeyWaiting() && !keys_.empty() && IsFunctionKey(keys_.front())) TypeFromList();
+  if (!KeyWaiting() && !keys_.empty() && console::IsFunctionKey(keys_.front())) TypeFromList();
   Present();
   return kChecksPerService;
 }
@@ -45,7 +45,7 @@ int TemplateConsole::Service() {
 void TemplateConsole::PlotBudgetSpent() {
   Present();
   SetStepFinished(true);
-  throw RunEnded{};
+  throw console::RunEnded{};
 }
 
 // Called at a fast loop's boundary, only after WantLoopBoundary. A back end
@@ -75,4 +75,4 @@ void TemplateConsole::Present() {
   picture_.MarkShown();
 }
 
-}  // namespace console
+}  // namespace backends

@@ -29,9 +29,9 @@
 #include "console/compose.h"
 #include "console/console.h"
 
-namespace console {
+namespace backends {
 
-class TemplateConsole : public Console {
+class TemplateConsole : public console::Console {
  public:
   // `keys` are key codes (see keys.h) in the order they are typed: a
   // function key is pressed at the next event check, an ordinary key is
@@ -56,8 +56,8 @@ class TemplateConsole : public Console {
   void Present();
 
   std::deque<int> keys_;
-  ComposedPicture picture_;
+  console::ComposedPicture picture_;
   int64_t framesChanged_ = 0;
 };
 
-}  // namespace console
+}  // namespace backends

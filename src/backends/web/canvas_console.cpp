@@ -141,7 +141,7 @@ EM_JS(void, web_send_palette, (const uint8_t* rgb, int count), {
 
 // clang-format on
 
-namespace console {
+namespace backends {
 
 // What the program can take now, for the page's bar and taps: what it
 // waits for (nothing while it runs), whether a function key would act, and
@@ -149,21 +149,21 @@ namespace console {
 // one).
 CanvasConsole::Hint CanvasConsole::WaitHint(bool waiting) const {
   bool armed = false;
-  for (int n = 1; n <= kFunctionKeys; ++n) armed = armed || FunctionKeyArmed(n);
+  for (int n = 1; n <= console::kFunctionKeys; ++n) armed = armed || FunctionKeyArmed(n);
   const auto [column, row] = LastTextAt();
   return {waiting ? static_cast<int>(awaited()) : 0, armed, column, row};
 }
 
 CanvasConsole::CanvasConsole(PictureText pictureText, MomentDoors doors)
     : PacedConsole(static_cast<int64_t>(web_rate())), pictureText_(std::move(pictureText)), doors_(std::move(doors)) {
-  std::array<uint8_t, 3 * kPalette.size()> rgb{};
-  for (size_t i = 0; i < kPalette.size(); ++i) {
-    rgb[i * 3] = kPalette[i].r;
-    rgb[i * 3 + 1] = kPalette[i].g;
-    rgb[i * 3 + 2] = kPalette[i].b;
+  std::array<uint8_t, 3 * console::kPalette.size()> rgb{};
+  for (size_t i = 0; i < console::kPalette.size(); ++i) {
+    rgb[i * 3] = console::kPalette[i].r;
+    rgb[i * 3 + 1] = console::kPalette[i].g;
+    rgb[i * 3 + 2] = console::kPalette[i].b;
   }
   web_send_palette(rgb.data(), static_cast<int>(rgb.size()));
-  const std::string reasons = ReasonTableJson();
+  const std::string reasons = console::ReasonTableJson();
   web_send_reasons(reasons.data(), static_cast<int>(reasons.size()));
   lastServiceEnd_ = Now();
 }
@@ -172,7 +172,7 @@ double CanvasConsole::Now() const { return emscripten_get_now() / 1000; }
 
 // Every key joins the console's queues in the order typed, Ctrl+S too.
 void CanvasConsole::TakeKeys() {
-  for (int key = web_take_key(); key != kNoKey; key = web_take_key()) {
+  for (int key = web_take_key(); key != console::kNoKey; key = web_take_key()) {
     if (key == kSaveRequest)
       PressSaveKey();
     else if (key == kOpenRequest)
@@ -208,7 +208,7 @@ void CanvasConsole::OpenNext() {
   if (kind == 0) return;
   std::vector<uint8_t> bytes(static_cast<size_t>(web_opening_size()));
   web_take_opening(bytes.data());
-  std::optional<Expected<MomentOpening>> opening;
+  std::optional<console::Expected<MomentOpening>> opening;
   // The check may run for seconds: the page hears how far it has come, and
   // may cancel it or give a newer one meanwhile.
   web_take_cancel();
@@ -228,7 +228,8 @@ void CanvasConsole::OpenNext() {
     return;
   }
   if (!opening || !*opening) {
-    const std::string reason = ReasonJson(opening ? opening->reason() : Refusal(ReasonCode::kNoMoment));
+    const std::string reason =
+        console::ReasonJson(opening ? opening->reason() : console::Refusal(console::ReasonCode::kNoMoment));
     web_open_refused(kind, reason.data(), static_cast<int>(reason.size()));
     return;
   }
@@ -251,7 +252,7 @@ void CanvasConsole::Present(bool waiting) {
   // on pixels already set, or a waiting program shows nothing new): the
   // page learns how far the drawing has gone and that the keys were taken.
   const double points = static_cast<double>(PointsPlotted());
-  const Rect changed = picture_.Changed();
+  const console::Rect changed = picture_.Changed();
   const Hint hint = WaitHint(waiting);
   const auto present = [&](const uint8_t* rows, int top, int count) {
     web_present(rows, top, count, points, waiting ? 1 : 0, hint.awaited, hint.functionKeysArmed ? 1 : 0,
@@ -261,8 +262,8 @@ void CanvasConsole::Present(bool waiting) {
     present(nullptr, 0, 0);
     return;
   }
-  present(picture_.pixels().data() + static_cast<size_t>(changed.y) * kScreenWidth, changed.y,
-          changed.h * kScreenWidth);
+  present(picture_.pixels().data() + static_cast<size_t>(changed.y) * console::kScreenWidth, changed.y,
+          changed.h * console::kScreenWidth);
   picture_.MarkShown();
 }
 
@@ -356,4 +357,4 @@ void CanvasConsole::WaitForPace() {
   }
 }
 
-}  // namespace console
+}  // namespace backends

@@ -17,12 +17,12 @@
 #include "console/console.h"
 #include "console/expected.h"
 
-namespace console {
+namespace backends {
 
 // A moment to go to, and whether going there is pixel-exact (a long
 // session's link goes on from its moment on a fresh plane).
 struct MomentOpening {
-  Prelude prelude;
+  console::Prelude prelude;
   bool exact = true;
 };
 
@@ -42,8 +42,9 @@ struct MomentLink {
 struct OpenAbandoned {};
 using OpeningProgress = std::function<void(double done)>;
 struct MomentDoors {
-  std::function<Expected<MomentOpening>(std::span<const uint8_t> png, const OpeningProgress& progress)> openPicture;
-  std::function<Expected<MomentOpening>(const std::string& link, const OpeningProgress& progress)> openLink;
+  std::function<console::Expected<MomentOpening>(std::span<const uint8_t> png, const OpeningProgress& progress)>
+      openPicture;
+  std::function<console::Expected<MomentOpening>(const std::string& link, const OpeningProgress& progress)> openLink;
   // The link to the moment the program is at now; nothing when the run took too many keys to keep them.
   std::function<std::optional<MomentLink>()> linkToNow;
 };
@@ -77,7 +78,7 @@ class CanvasConsole : public PacedConsole {
   Hint WaitHint(bool waiting) const;
   void WaitForPace();
 
-  ComposedPicture picture_;
+  console::ComposedPicture picture_;
   ServicePace servicePace_;
   double lastServiceEnd_ = 0;
   bool waitedSinceService_ = true;
@@ -88,4 +89,4 @@ class CanvasConsole : public PacedConsole {
   bool shareWanted_ = false;  // the page asked for a link to this moment
 };
 
-}  // namespace console
+}  // namespace backends

@@ -3,7 +3,7 @@
 // names (tools/make_protocol.cpp), so that the two cannot drift apart.
 #pragma once
 
-namespace console {
+namespace backends {
 
 // Requests of the page that take their place among the keys (in the
 // worker's queue of keys, canvas_worker.js), so that they act after the
@@ -17,4 +17,4 @@ constexpr int kShareRequest = 0x182;
 constexpr int kOpeningPicture = 1;
 constexpr int kOpeningLink = 2;
 
-}  // namespace console
+}  // namespace backends

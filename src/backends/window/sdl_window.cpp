@@ -8,12 +8,12 @@
 #include "backends/window/x11_workarounds.h"
 #include "console/palette.h"
 
-namespace console {
+namespace backends {
 namespace {
 
-constexpr int kBandRows = kScreenHeight / 4;  // screen rows sent to the display at once
+constexpr int kBandRows = console::kScreenHeight / 4;  // screen rows sent to the display at once
 
-SDL_Rect ToSdl(const Rect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
+SDL_Rect ToSdl(const console::Rect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
 
 // Xlib's view of the window, when it is an X11 window; defined at the end
 // of the file.
@@ -99,20 +99,21 @@ SdlWindow::SdlWindow(int scale, bool fullscreen) {
   scale = std::max(1, scale);
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-    while (scale > 1 && (kScreenWidth * scale > usable.w || kScreenHeight * scale > usable.h)) --scale;
+    while (scale > 1 && (console::kScreenWidth * scale > usable.w || console::kScreenHeight * scale > usable.h))
+      --scale;
   }
   SDL_DisplayMode mode;
   if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 30 && mode.refresh_rate <= 240)
     refreshInterval_ = 1.0 / mode.refresh_rate;
 
-  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
-                             kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             console::kScreenWidth * scale, console::kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) {
     const std::string error = SDL_GetError();
     SDL_Quit();
     throw std::runtime_error("cannot open the window: " + error);
   }
-  SDL_SetWindowMinimumSize(window_, kScreenWidth / 2, kScreenHeight / 2);
+  SDL_SetWindowMinimumSize(window_, console::kScreenWidth / 2, console::kScreenHeight / 2);
   if (fullscreen) ToggleFullscreen();
   SDL_StartTextInput();
   // Files and texts dropped on the window (a picture, a link) come as
@@ -189,30 +190,31 @@ void SdlWindow::ToggleFullscreen() {
 
 // --- Drawing ---
 
-bool SdlWindow::Redraw(const Screen& screen) {
+bool SdlWindow::Redraw(const console::Screen& screen) {
   surface_ = SDL_GetWindowSurface(window_);
   if (surface_ == nullptr) return false;
   std::array<uint32_t, 16> colours{};
   for (size_t i = 0; i < colours.size(); ++i) {
-    const Rgb c = kPalette[i];
+    const console::Rgb c = console::kPalette[i];
     colours[i] = SDL_MapRGB(surface_->format, c.r, c.g, c.b);
   }
   picture_.Layout(surface_->w, surface_->h, surface_->format->BytesPerPixel == 4, colours);
   if (!picture_.Zoomed() && frame_ == nullptr)
-    frame_ = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    frame_ =
+        SDL_CreateRGBSurfaceWithFormat(0, console::kScreenWidth, console::kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
   picture_.Compose(screen);
-  DrawPicture(Rect{0, 0, kScreenWidth, kScreenHeight});
+  DrawPicture(console::Rect{0, 0, console::kScreenWidth, console::kScreenHeight});
   picture_.MarkShown();
   return SDL_UpdateWindowSurface(window_) == 0;
 }
 
-bool SdlWindow::Update(const Screen& screen, const std::function<void()>& betweenBands) {
+bool SdlWindow::Update(const console::Screen& screen, const std::function<void()>& betweenBands) {
   if (surface_ == nullptr) return false;
-  const Rect area = picture_.Compose(screen);
+  const console::Rect area = picture_.Compose(screen);
   if (area.Empty()) return true;
   if (!picture_.Zoomed()) {
-    const SDL_Rect onWindow = ToSdl(DrawPicture(Rect{0, 0, kScreenWidth, kScreenHeight}));
+    const SDL_Rect onWindow = ToSdl(DrawPicture(console::Rect{0, 0, console::kScreenWidth, console::kScreenHeight}));
     picture_.MarkShown();
     return SDL_UpdateWindowSurfaceRects(window_, &onWindow, 1) == 0;
   }
@@ -220,7 +222,7 @@ bool SdlWindow::Update(const Screen& screen, const std::function<void()>& betwee
   // are taken in between.
   for (int top = area.y; top < area.y + area.h; top += kBandRows) {
     if (top > area.y) betweenBands();
-    const Rect band{area.x, top, area.w, std::min(kBandRows, area.y + area.h - top)};
+    const console::Rect band{area.x, top, area.w, std::min(kBandRows, area.y + area.h - top)};
     const SDL_Rect onWindow = ToSdl(DrawPicture(band));
     if (SDL_UpdateWindowSurfaceRects(window_, &onWindow, 1) != 0) return false;
   }
@@ -230,7 +232,7 @@ bool SdlWindow::Update(const Screen& screen, const std::function<void()>& betwee
 
 // Puts `area` of the composed picture on the window's surface; returns
 // where it went in window pixels.
-Rect SdlWindow::DrawPicture(const Rect& area) {
+console::Rect SdlWindow::DrawPicture(const console::Rect& area) {
   if (!picture_.Zoomed()) {
     if (frame_ != nullptr) {
       SDL_LockSurface(frame_);
@@ -242,19 +244,19 @@ Rect SdlWindow::DrawPicture(const Rect& area) {
     return picture_.Fitted();
   }
   if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
-  const Rect drawn = picture_.Draw(area, PixelRows{static_cast<uint8_t*>(surface_->pixels), surface_->pitch});
+  const console::Rect drawn = picture_.Draw(area, PixelRows{static_cast<uint8_t*>(surface_->pixels), surface_->pitch});
   if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
   return drawn;
 }
 
-}  // namespace console
+}  // namespace backends
 
 // SDL_syswm.h brings in Xlib, whose headers define short macro names (None,
 // Bool, Status, ...) and types (Screen, Display): it comes last, so that no
 // code above sees them.
 #include <SDL_syswm.h>
 
-namespace console {
+namespace backends {
 namespace {
 
 X11Window X11WindowOf([[maybe_unused]] SDL_Window* window) {
@@ -269,4 +271,4 @@ X11Window X11WindowOf([[maybe_unused]] SDL_Window* window) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace backends

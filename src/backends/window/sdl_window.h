@@ -15,7 +15,7 @@
 struct SDL_Window;
 struct SDL_Surface;
 
-namespace console {
+namespace backends {
 
 // The window's title while it tells nothing.
 constexpr const char* kWindowTitle = "ifsdraw";
@@ -66,14 +66,14 @@ class SdlWindow {
 
   // Draws the whole screen afresh, borders included. False when the window
   // has no surface to draw on at the moment.
-  bool Redraw(const Screen& screen);
+  bool Redraw(const console::Screen& screen);
   // Sends what changed since the last frame, if anything did; a large
   // change goes in bands, with `betweenBands` called between them. False
   // when the window's surface has gone (resized) and wants a Redraw.
-  bool Update(const Screen& screen, const std::function<void()>& betweenBands);
+  bool Update(const console::Screen& screen, const std::function<void()>& betweenBands);
 
  private:
-  Rect DrawPicture(const Rect& area);
+  console::Rect DrawPicture(const console::Rect& area);
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // the window's, where the picture goes
@@ -81,7 +81,7 @@ class SdlWindow {
   WindowPicture picture_;
   double refreshInterval_ = 1.0 / 60;
   bool coveringDisplay_ = false;  // full screen made by hand, without a window manager
-  Rect windowedArea_{};           // where the window was before that
+  console::Rect windowedArea_{};  // where the window was before that
 };
 
-}  // namespace console
+}  // namespace backends

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-namespace console {
+namespace backends {
 namespace {
 
 constexpr int kWaitTimeoutMs = 10;  // longest sleep of a program waiting for a key
@@ -35,7 +35,7 @@ int WindowConsole::NextKey() {
   waitedSinceService_ = true;
   RestoreTitleWhenDue(Clock::now());
   Pump(Clock::now());
-  if (quit_) throw RunEnded{};
+  if (quit_) throw console::RunEnded{};
   if (!KeyWaiting()) {
     // Nothing to do but show what changed and sleep until something happens.
     const Clock::time_point now = Clock::now();
@@ -45,11 +45,11 @@ int WindowConsole::NextKey() {
     // A large picture goes out with pumps between its bands, which may
     // have brought something already.
     if (!KeyWaiting() && !quit_) WaitThenPump(timeoutMs);
-    if (quit_) throw RunEnded{};
+    if (quit_) throw console::RunEnded{};
   }
   if (startOpen_ || dropped_) OpenDropped();
   const int key = TakeTypedKey();
-  lastCallGaveKey_ = key != kNoKey;
+  lastCallGaveKey_ = key != console::kNoKey;
   return key;
 }
 
@@ -69,7 +69,7 @@ int WindowConsole::Service() {
     if (busy) stats_.BusyFrameShown();
     Pump(Clock::now());  // a key that came while presenting is not kept waiting
   }
-  if (quit_) throw RunEnded{};
+  if (quit_) throw console::RunEnded{};
   if (startOpen_ || dropped_) OpenDropped();
   waitedSinceService_ = false;
   lastServiceEnd_ = Clock::now();
@@ -124,7 +124,7 @@ void WindowConsole::Handle(const WindowEvent& event) {
           break;
         case KeyAction::kType:
           TypeKey(action.key);
-          if (IsFunctionKey(action.key)) screenMayHaveChanged_ = true;
+          if (console::IsFunctionKey(action.key)) screenMayHaveChanged_ = true;
           break;
         case KeyAction::kCancel:
         case KeyAction::kNothing: break;
@@ -174,4 +174,4 @@ void WindowConsole::RestoreTitleWhenDue(Clock::time_point now) {
   shownTitle_ = title;
 }
 
-}  // namespace console
+}  // namespace backends

@@ -32,7 +32,7 @@
 #include "backends/window/window_stats.h"
 #include "console/console.h"
 
-namespace console {
+namespace backends {
 
 // Thrown out of an opening's progress hook (see OpenTask) when the user
 // cancels it (Escape), quits, or drops something else to open instead.
@@ -42,7 +42,8 @@ struct OpenAbandoned {};
 // prelude that goes to its moment, or nothing with the reason it was
 // refused. It calls `progress` now and then with how far it has come (0 to
 // 1), which keeps the window answering and may throw OpenAbandoned.
-using OpenTask = std::function<std::optional<Prelude>(std::string* error, const std::function<void(double)>& progress)>;
+using OpenTask =
+    std::function<std::optional<console::Prelude>(std::string* error, const std::function<void(double)>& progress)>;
 
 struct WindowOptions {
   int scale = 2;  // whole-number zoom of the 640 x 432 screen
@@ -52,7 +53,7 @@ struct WindowOptions {
   // Ctrl+P: what the program makes of it (a poster), called between two of
   // its steps; and the words the title shows meanwhile, asked for at every
   // frame ("" for none).
-  std::function<void(const Console&)> ctrlP;
+  std::function<void(const console::Console&)> ctrlP;
   std::function<std::string()> titleStatus;
   // A file or a text dropped on the window: the task that opens it (see
   // OpenTask). Called between two of the program's steps; the session is
@@ -114,7 +115,7 @@ class WindowConsole : public PacedConsole {
   PictureText pictureText_;
   TitleNotice titleNotice_;
   // Ctrl+P, and the title the program asks for
-  std::function<void(const Console&)> ctrlP_;
+  std::function<void(const console::Console&)> ctrlP_;
   std::function<std::string()> titleStatus_;
   std::string shownTitle_ = kWindowTitle;
   // A drop waits here for the program's next step, where the session may
@@ -146,4 +147,4 @@ class WindowConsole : public PacedConsole {
   Clock::time_point lastServiceEnd_{};
 };
 
-}  // namespace console
+}  // namespace backends

@@ -2,7 +2,7 @@
 
 #include "console/keys.h"
 
-namespace console {
+namespace backends {
 namespace {
 
 // X11 reports a key pressed again within 2 ms of its release as a repeat
@@ -23,12 +23,12 @@ KeyAction KeyMap::Map(const KeyPress& press) {
     case WindowKey::kCtrlS: return press.repeat ? KeyAction{} : KeyAction{KeyAction::kSave};
     case WindowKey::kCtrlP: return press.repeat ? KeyAction{} : KeyAction{KeyAction::kPoster};
     case WindowKey::kF11: return press.repeat ? KeyAction{} : KeyAction{KeyAction::kToggleFullScreen};
-    case WindowKey::kReturn: return Type(kKeyReturn);
-    case WindowKey::kBackspace: return Type(kKeyBackspace);
-    case WindowKey::kRight: return Type(kKeyRight);
-    case WindowKey::kLeft: return Type(kKeyLeft);
-    case WindowKey::kUp: return Type(kKeyUp);
-    case WindowKey::kDown: return Type(kKeyDown);
+    case WindowKey::kReturn: return Type(console::kKeyReturn);
+    case WindowKey::kBackspace: return Type(console::kKeyBackspace);
+    case WindowKey::kRight: return Type(console::kKeyRight);
+    case WindowKey::kLeft: return Type(console::kKeyLeft);
+    case WindowKey::kUp: return Type(console::kKeyUp);
+    case WindowKey::kDown: return Type(console::kKeyDown);
     case WindowKey::kF1:
     case WindowKey::kF2:
     case WindowKey::kF3: {
@@ -38,7 +38,7 @@ KeyAction KeyMap::Map(const KeyPress& press) {
       uint32_t& counted = lastCountedPress_[n - 1];
       if (press.repeat && press.timestamp - counted > kTapAsRepeatMs) return KeyAction{};
       counted = press.timestamp;
-      return Type(FunctionKeyCode(n));
+      return Type(console::FunctionKeyCode(n));
     }
     case WindowKey::kEscape: return KeyAction{KeyAction::kCancel};
     case WindowKey::kOther: break;
@@ -46,4 +46,4 @@ KeyAction KeyMap::Map(const KeyPress& press) {
   return KeyAction{};
 }
 
-}  // namespace console
+}  // namespace backends

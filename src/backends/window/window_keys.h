@@ -10,7 +10,7 @@
 
 #include "console/keys.h"
 
-namespace console {
+namespace backends {
 
 // A key as the window layer reports it.
 enum class WindowKey {
@@ -59,4 +59,4 @@ void TypeText(std::string_view text, Type type) {
     if (c >= 32 && c < 127) type(static_cast<int>(c));
 }
 
-}  // namespace console
+}  // namespace backends

@@ -10,7 +10,7 @@
 
 #include "backends/window/window_console.h"
 
-namespace console {
+namespace backends {
 namespace {
 
 // A title cut to what a title bar can show: a long link, or a text dropped
@@ -51,21 +51,21 @@ void WindowConsole::Open(const Opening& opening, bool atStart) {
   shownTitle_.clear();
   opening_ = OpeningNow{opening.name, Clock::now()};
   std::string error;
-  std::optional<Prelude> prelude;
+  std::optional<console::Prelude> prelude;
   try {
     prelude = opening.task(&error, [this](double done) { OpeningProgress(done); });
   } catch (const OpenAbandoned&) {
     opening_.reset();
-    if (quit_) throw RunEnded{};
+    if (quit_) throw console::RunEnded{};
     if (!dropped_) ShowNotice(std::string(kWindowTitle) + " — 開くのをやめました: " + opening.name);
     return;
   }
   opening_.reset();
-  if (quit_) throw RunEnded{};
+  if (quit_) throw console::RunEnded{};
   if (!prelude) {
     if (atStart) {
       startRefused_ = error;
-      throw RunEnded{};
+      throw console::RunEnded{};
     }
     ShowNotice(std::string(kWindowTitle) + " — 開けませんでした: " + error);
     return;
@@ -124,4 +124,4 @@ void WindowConsole::PreludeDone() {
   PacedConsole::PreludeDone();
 }
 
-}  // namespace console
+}  // namespace backends

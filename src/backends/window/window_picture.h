@@ -12,7 +12,7 @@
 #include "console/compose.h"
 #include "console/screen.h"
 
-namespace console {
+namespace backends {
 
 // Rows of 32-bit pixels, such as a locked window surface.
 struct PixelRows {
@@ -29,10 +29,10 @@ class WindowPicture {
   void Layout(int width, int height, bool holds32BitPixels, const std::array<uint32_t, 16>& colours);
   bool Zoomed() const { return scale_ > 0; }
   // Where the picture lies on the surface.
-  const Rect& Fitted() const { return fitted_; }
+  const console::Rect& Fitted() const { return fitted_; }
 
   // Composes `screen` and returns the area that changed since MarkShown.
-  Rect Compose(const Screen& screen) {
+  console::Rect Compose(const console::Screen& screen) {
     picture_.Compose(screen);
     return picture_.Changed();
   }
@@ -40,15 +40,15 @@ class WindowPicture {
 
   // Zoomed: puts `area` of the composed picture on the surface; returns
   // where it went in window pixels.
-  Rect Draw(const Rect& area, PixelRows surface) const;
+  console::Rect Draw(const console::Rect& area, PixelRows surface) const;
   // Not zoomed: the whole composed picture as 0xAARRGGBB at its own size.
   void DrawUnzoomed(PixelRows frame) const;
 
  private:
-  ComposedPicture picture_;
+  console::ComposedPicture picture_;
   std::array<uint32_t, 16> colours_{};
   int scale_ = 0;
-  Rect fitted_{};
+  console::Rect fitted_{};
 };
 
-}  // namespace console
+}  // namespace backends

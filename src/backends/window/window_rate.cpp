@@ -6,7 +6,7 @@
 
 #include "backends/window/window_console.h"
 
-namespace console {
+namespace backends {
 namespace {
 
 constexpr int kLongestWaitMs = 10;  // events are taken at least this often
@@ -29,7 +29,7 @@ void WindowConsole::WaitForSlice(double due) {
     if (PresentIfDue(now)) stats_.BusyFrameShown();
     if (quit_) {
       stats_.AddBusyTime(now - lastServiceStart_);  // the drawing went on until the window closed
-      throw RunEnded{};
+      throw console::RunEnded{};
     }
     if (dropped_) OpenDropped();
     const double left = due - Seconds(now);
@@ -40,4 +40,4 @@ void WindowConsole::WaitForSlice(double due) {
   lastServiceEnd_ = Clock::now();  // waiting is not work: the check interval leaves it out
 }
 
-}  // namespace console
+}  // namespace backends

@@ -11,11 +11,11 @@
 #include "backends/window/sdl_window.h"
 #include "console/console.h"
 
-namespace console {
+namespace backends {
 
 // Saves the screen of `console` into `folder` (empty: the user's pictures
 // folder) and returns the title that tells what became of it.
-std::string SavePictureFile(const Console& console, const PictureText& text, const std::string& folder);
+std::string SavePictureFile(const console::Console& console, const PictureText& text, const std::string& folder);
 
 // How long the title tells of a save.
 class TitleNotice {
@@ -38,4 +38,4 @@ class TitleNotice {
   std::optional<Clock::time_point> until_;
 };
 
-}  // namespace console
+}  // namespace backends

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cstdint>
 
-namespace console {
+namespace backends {
 
 struct WindowStats {
   double busySeconds = 0;
@@ -50,4 +50,4 @@ class StatsRecorder {
   int64_t busyFrames_ = 0;
 };
 
-}  // namespace console
+}  // namespace backends

@@ -7,7 +7,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 
-namespace console {
+namespace backends {
 namespace {
 
 XErrorHandler previousXErrorHandler = nullptr;
@@ -54,11 +54,11 @@ void SetUtf8Title(Display* display, unsigned long window, const std::string& tit
   XFlush(display);
 }
 
-}  // namespace console
+}  // namespace backends
 #else
-namespace console {
+namespace backends {
 void TolerateLateWakeups() {}
 void SetUtf8Title(Display*, unsigned long, const std::string&) {}
 bool WindowManagerAnnounced(Display*) { return true; }
-}  // namespace console
+}  // namespace backends
 #endif

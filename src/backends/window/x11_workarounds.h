@@ -8,7 +8,7 @@
 // Xlib's connection to the X server, declared as Xlib declares it.
 typedef struct _XDisplay Display;
 
-namespace console {
+namespace backends {
 
 // Lets a clean exit stay clean when SDL's last wakeup event reaches the X
 // server after the window is gone. Call before SDL opens the display.
@@ -22,4 +22,4 @@ void SetUtf8Title(Display* display, unsigned long window, const std::string& tit
 // without one, nobody carries out a request for full screen.
 bool WindowManagerAnnounced(Display* display);
 
-}  // namespace console
+}  // namespace backends

@@ -24,7 +24,7 @@ ProgramRun RunFed(Fed& fed) {
     fed.waiting.push_back(waitingForKey);
     return next < fed.steps.size() ? Items(fed.steps[next++]) : std::vector<console::ScriptItem>{};
   };
-  return ProgramRun(std::make_unique<console::HeadlessConsole>(Items("<points 1>"), 0, refill));
+  return ProgramRun(std::make_unique<backends::HeadlessConsole>(Items("<points 1>"), 0, refill));
 }
 
 TEST(HeadlessRefill, StepsEndingInAHoldRunAsTheWholeScriptWould) {
@@ -44,7 +44,7 @@ TEST(HeadlessRefill, StepsEndingInAHoldRunAsTheWholeScriptWould) {
     std::string whole = "<points 1>";
     for (const auto& step : steps) whole += step;
     const ProgramRun scripted(whole, 0);
-    EXPECT_EQ(console::TextDump(stepped.screen()), console::TextDump(scripted.screen())) << whole;
+    EXPECT_EQ(picture::TextDump(stepped.screen()), picture::TextDump(scripted.screen())) << whole;
     EXPECT_EQ(stepped.screen().plane, scripted.screen().plane) << whole;
     EXPECT_EQ(stepped.console().PointsPlotted(), scripted.console().PointsPlotted()) << whole;
     EXPECT_EQ(stepped.G().RX, scripted.G().RX) << whole;
@@ -127,7 +127,7 @@ namespace {
 // How often the console serves its events over a run: the progress hook
 // is called at every service.
 int64_t ServicesOver(const std::string& keys) {
-  auto headless = std::make_unique<console::HeadlessConsole>(Items(keys), 0);
+  auto headless = std::make_unique<backends::HeadlessConsole>(Items(keys), 0);
   int64_t services = 0;
   headless->SetProgress([&services](int64_t) { ++services; });
   const ProgramRun run(std::move(headless));

@@ -35,19 +35,19 @@ struct Outcome {
   std::string state;
 };
 
-Outcome RunConsole(std::unique_ptr<console::HeadlessConsole> console) {
+Outcome RunConsole(std::unique_ptr<backends::HeadlessConsole> console) {
   const ProgramRun run(std::move(console));
-  return {console::EncodePng(run.screen(), PictureChunks(run.console())), StateDump(run.G())};
+  return {picture::EncodePng(run.screen(), PictureChunks(run.console())), StateDump(run.G())};
 }
 
 Outcome RunKeys(const std::string& keys, int64_t points) {
-  return RunConsole(std::make_unique<console::HeadlessConsole>(*console::ParseKeyScript(keys), points));
+  return RunConsole(std::make_unique<backends::HeadlessConsole>(*console::ParseKeyScript(keys), points));
 }
 
 std::string Text(const std::vector<uint8_t>& png, const std::string& keyword) {
-  const auto chunks = console::ReadTextChunks(png);
+  const auto chunks = picture::ReadTextChunks(png);
   if (!chunks) return "(unreadable)";
-  for (const console::TextChunk& chunk : *chunks)
+  for (const picture::TextChunk& chunk : *chunks)
     if (chunk.keyword == keyword) return chunk.text;
   return "(none)";
 }
@@ -73,9 +73,9 @@ TEST(Recipe, ReplayReachesTheSameScreenAndState) {
   for (const auto& [keys, points] : cases) {
     SCOPED_TRACE(keys);
     const Outcome original = RunKeys(keys, points);
-    auto script = console::ReadRecipe(original.png);
+    auto script = picture::ReadRecipe(original.png);
     ASSERT_TRUE(script) << Why(script);
-    const Outcome replay = RunConsole(std::make_unique<console::HeadlessConsole>(std::move(*script), 0));
+    const Outcome replay = RunConsole(std::make_unique<backends::HeadlessConsole>(std::move(*script), 0));
     EXPECT_EQ(replay.state, original.state);
     // The pixels and every chunk, the key script included, are the same.
     EXPECT_TRUE(replay.png == original.png);
@@ -153,9 +153,9 @@ TEST(Recipe, KeysThatNeedNamesAreWrittenSoTheyReadBack) {
   const Outcome typed = RunKeys("2<Return><lt>x>3<Return>", 0);
   const std::string keys = Text(typed.png, "ifsdraw-keys");
   EXPECT_NE(keys.find("<lt>"), std::string::npos) << keys;
-  auto script = console::ReadRecipe(typed.png);
+  auto script = picture::ReadRecipe(typed.png);
   ASSERT_TRUE(script);
-  EXPECT_EQ(RunConsole(std::make_unique<console::HeadlessConsole>(std::move(*script), 0)).state, typed.state);
+  EXPECT_EQ(RunConsole(std::make_unique<backends::HeadlessConsole>(std::move(*script), 0)).state, typed.state);
 }
 
 // The function keys are named by their number: each name reads back as its
@@ -175,9 +175,9 @@ TEST(Recipe, FunctionKeysAreNamedByNumber) {
 }
 
 // A picture with the given texts in place of the program's own.
-std::vector<uint8_t> PictureWith(const std::vector<console::TextChunk>& chunks) {
+std::vector<uint8_t> PictureWith(const std::vector<picture::TextChunk>& chunks) {
   auto run = RunHeadless("", 0);
-  return console::EncodePng(run->screen(), chunks);
+  return picture::EncodePng(run->screen(), chunks);
 }
 
 // PNG's chunk checksum, so that the tests can build chunks of their own.
@@ -208,7 +208,7 @@ std::vector<uint8_t> Chunk(const std::string& type, const std::vector<uint8_t>& 
 std::vector<uint8_t> Zlib(const std::string& text) {
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
   std::vector<uint8_t> out = {0x78, 0x01};
-  const std::vector<uint8_t> raw = console::DeflateRaw(bytes);
+  const std::vector<uint8_t> raw = picture::DeflateRaw(bytes);
   out.insert(out.end(), raw.begin(), raw.end());
   uint32_t a = 1, b = 0;
   for (uint8_t byte : bytes) {
@@ -256,7 +256,7 @@ std::vector<uint8_t> HeaderOfSize(uint32_t width, uint32_t height) {
 }
 
 std::string Refusal(const std::vector<uint8_t>& png) {
-  const auto script = console::ReadRecipe(png);
+  const auto script = picture::ReadRecipe(png);
   return script ? "(accepted)" : Why(script);
 }
 
@@ -310,7 +310,7 @@ TEST(Recipe, OnlyWholePicturesAreRead) {
   const std::vector<uint8_t> end = Chunk("IEND", {});
   std::vector<uint8_t> afterEnd = parts.With({keys});
   afterEnd.push_back(0);
-  std::vector<uint8_t> bomb = Zlib(std::string(console::kMaxInflatedText + 1, '1'));
+  std::vector<uint8_t> bomb = Zlib(std::string(picture::kMaxInflatedText + 1, '1'));
   std::vector<uint8_t> cutZlib = Zlib("1<Return>0,0<Return>");
   cutZlib.resize(cutZlib.size() - 6);
 
@@ -362,8 +362,8 @@ TEST(Recipe, TheLimitsAdmitADayOfDrawing) {
 }
 
 TEST(Recipe, TextChunksRoundTrip) {
-  const std::vector<console::TextChunk> chunks = {{"Title", "Ｓ．ギャスケット"}, {"Empty", ""}, {"ifsdraw-keys", "1"}};
-  const auto read = console::ReadTextChunks(PictureWith(chunks));
+  const std::vector<picture::TextChunk> chunks = {{"Title", "Ｓ．ギャスケット"}, {"Empty", ""}, {"ifsdraw-keys", "1"}};
+  const auto read = picture::ReadTextChunks(PictureWith(chunks));
   ASSERT_TRUE(read);
   ASSERT_EQ(read->size(), chunks.size());
   for (size_t i = 0; i < chunks.size(); ++i) {
@@ -390,7 +390,7 @@ TEST(Recipe, Utf8Validation) {
 
 TEST(Recipe, AHoldThatKeepsTheProgramWaitingForEverEnds) {
   // The main menu polls while a <steps N> hold runs; the poll limit ends it.
-  auto console = std::make_unique<console::HeadlessConsole>(*console::ParseKeyScript("<steps 900000000000000>"), 0);
+  auto console = std::make_unique<backends::HeadlessConsole>(*console::ParseKeyScript("<steps 900000000000000>"), 0);
   console->LimitPolls(1000);
   auto run = RunHeadless(std::move(console));
   EXPECT_TRUE(run->PollLimitReached());

@@ -31,7 +31,7 @@ std::string Keys(const std::string& keys) { return "--keys '" + keys + "' --poin
 
 // The poster's own text chunk, or "" without one.
 std::string PosterSettings(const std::string& png) {
-  const auto chunks = console::ReadTextChunks(std::span(reinterpret_cast<const uint8_t*>(png.data()), png.size()));
+  const auto chunks = picture::ReadTextChunks(std::span(reinterpret_cast<const uint8_t*>(png.data()), png.size()));
   if (!chunks) return "";
   for (const auto& chunk : *chunks)
     if (chunk.keyword == "ifsdraw-poster") return chunk.text;

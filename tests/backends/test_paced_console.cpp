@@ -11,7 +11,7 @@ namespace {
 
 // A paced back end on a clock that moves only when it waits: each wait
 // ends exactly when its slice is due.
-class ClockedConsole : public console::PacedConsole {
+class ClockedConsole : public backends::PacedConsole {
  public:
   explicit ClockedConsole(int64_t rate) : PacedConsole(rate) {}
 

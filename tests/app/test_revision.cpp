@@ -59,7 +59,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 // A picture of the run's screen carrying `keys` and no moment, as an
 // earlier version wrote them, or as one whose moment was stripped.
 std::vector<uint8_t> KeyOnlyPicture(const ProgramRun& run, const std::string& keys) {
-  return console::EncodePng(run.screen(), {{std::string(console::kKeysKeyword), keys}});
+  return picture::EncodePng(run.screen(), {{std::string(picture::kKeysKeyword), keys}});
 }
 
 struct CliResult {
@@ -133,7 +133,7 @@ TEST(Revision, ScriptsWithoutMarksReplayAsBefore) {
       EXPECT_FALSE(replay.console().ArrivedElsewhere());
       EXPECT_EQ(replay.console().Revision(), 1);
       EXPECT_TRUE(replay.screen().plane == old.screen().plane);
-      EXPECT_EQ(console::TextDump(replay.screen()), console::TextDump(old.screen()));
+      EXPECT_EQ(picture::TextDump(replay.screen()), picture::TextDump(old.screen()));
       EXPECT_EQ(StateDump(replay.G()), StateDump(old.G()));
       EXPECT_EQ(KeysOf(replay), recorded);
     }
@@ -148,7 +148,7 @@ TEST(Revision, KeysOnlyThatPartFromTheirRecordingAreRefused) {
   const std::string shifted = Replaced(keys, "<steps 80006><F2>", "<steps 80013><F2>");
   const std::string bare = WithoutMarks(keys);
   const std::string bareShifted = Replaced(bare, "<steps 80006><F2>", "<steps 80013><F2>");
-  WriteBytes(dir + "whole.png", console::EncodePng(run.screen(), PictureChunks(run.console())));
+  WriteBytes(dir + "whole.png", picture::EncodePng(run.screen(), PictureChunks(run.console())));
   const struct {
     std::string keys;
     bool opens;
@@ -197,13 +197,13 @@ TEST(Revision, ANewerRevisionIsRefusedByName) {
   const std::string newer = Replaced(KeysOf(run), "<revision 1>", "<revision 2>");
   const std::string refusal = "made by a newer ifsdraw (revision 2)";
   // A picture with its moment, one with keys only, and a link.
-  std::vector<console::TextChunk> chunks = PictureChunks(run.console());
-  for (console::TextChunk& chunk : chunks)
-    if (chunk.keyword == console::kKeysKeyword) chunk.text = newer;
+  std::vector<picture::TextChunk> chunks = PictureChunks(run.console());
+  for (picture::TextChunk& chunk : chunks)
+    if (chunk.keyword == picture::kKeysKeyword) chunk.text = newer;
   Moment moment = MomentNow(run.console(), false).value();
   moment.keys = newer;
   const std::string link = LinkOf(moment);
-  WriteBytes(dir + "moment.png", console::EncodePng(run.screen(), chunks));
+  WriteBytes(dir + "moment.png", picture::EncodePng(run.screen(), chunks));
   WriteBytes(dir + "keys.png", KeyOnlyPicture(run, newer));
   const std::pair<std::string, std::string> doors[] = {
       {"--replay " + dir + "moment.png", dir + "moment.png"},

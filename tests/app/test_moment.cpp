@@ -42,16 +42,16 @@ struct Seen {
   bool operator==(const Seen&) const = default;
 };
 
-Seen SeenOf(std::unique_ptr<console::HeadlessConsole> headless) {
+Seen SeenOf(std::unique_ptr<backends::HeadlessConsole> headless) {
   const ProgramRun run(std::move(headless));
-  return {console::TextDump(run.screen()), StateDump(run.G()),
+  return {picture::TextDump(run.screen()), StateDump(run.G()),
           std::vector<uint8_t>(run.screen().plane.begin(), run.screen().plane.end()), run.console().StepsTaken(),
           run.console().PointsPlotted()};
 }
 
 std::vector<console::ScriptItem> Script(const std::string& keys) { return *console::ParseKeyScript(keys); }
 
-Seen RunKeys(const std::string& keys) { return SeenOf(std::make_unique<console::HeadlessConsole>(Script(keys), 0)); }
+Seen RunKeys(const std::string& keys) { return SeenOf(std::make_unique<backends::HeadlessConsole>(Script(keys), 0)); }
 
 // The moment at the end of `keys`, as a saved picture would carry it.
 Moment MomentAfter(const std::string& keys) {
@@ -63,8 +63,8 @@ Moment MomentAfter(const std::string& keys) {
 
 // The run that goes to `moment`, then follows `then`.
 Seen Restored(const Moment& moment, Return how, const std::string& then = "") {
-  return SeenOf(std::make_unique<console::HeadlessConsole>(Script(then), 0, console::HeadlessConsole::Refill{},
-                                                           PreludeTo(moment, how)));
+  return SeenOf(std::make_unique<backends::HeadlessConsole>(Script(then), 0, backends::HeadlessConsole::Refill{},
+                                                            PreludeTo(moment, how)));
 }
 
 // Moments at every kind of place: drawing for long stretches (that run
@@ -115,7 +115,7 @@ TEST(Moment, AShortRunThatPartsFromTheRecordingIsRunAgainInFull) {
   EXPECT_EQ((*run)->StepsTaken(), moment.endStep);
   // The window and the page open such a picture the same way.
   const ProgramRun recorded(keys, 0);
-  const auto opened = OpenPicture(console::EncodePng(recorded.screen(), PictureChunks(recorded.console())));
+  const auto opened = OpenPicture(picture::EncodePng(recorded.screen(), PictureChunks(recorded.console())));
   ASSERT_TRUE(opened) << Why(opened);
   EXPECT_FALSE(opened->prelude.runShort);
 }
@@ -204,8 +204,8 @@ TEST(Moment, AMomentThatNeededAFullReRunIsGoneBackToByRestoringWhereItArrived) {
   ASSERT_TRUE(opened) << Why(opened);
   EXPECT_TRUE(opened->exact);
   EXPECT_TRUE(opened->prelude.runShort);
-  Seen there = SeenOf(std::make_unique<console::HeadlessConsole>(std::vector<console::ScriptItem>{}, 0,
-                                                                 console::HeadlessConsole::Refill{}, opened->prelude));
+  Seen there = SeenOf(std::make_unique<backends::HeadlessConsole>(
+      std::vector<console::ScriptItem>{}, 0, backends::HeadlessConsole::Refill{}, opened->prelude));
   EXPECT_TRUE(there == RunKeys(taken.keys));
 }
 
@@ -218,7 +218,7 @@ TEST(Moment, ASnapshotTakesAFewTensOfKilobytesAtMost) {
 // Bytes of a moment's text, taken apart and put together again, so that a
 // test can change one value and keep the check right.
 std::vector<uint8_t> MomentBytes(const std::string& text) {
-  return *console::InflateRaw(*console::DecodeBase64Url(text.substr(3)), 1 << 20);
+  return *picture::InflateRaw(*picture::DecodeBase64Url(text.substr(3)), 1 << 20);
 }
 std::string MomentTextOf(std::vector<uint8_t> bytes, bool fixCheck) {
   if (fixCheck) {
@@ -229,7 +229,7 @@ std::string MomentTextOf(std::vector<uint8_t> bytes, bool fixCheck) {
     for (int i = 0; i < 4; ++i)
       bytes[bytes.size() - 4 + static_cast<size_t>(i)] = static_cast<uint8_t>(check >> (8 * i));
   }
-  return "m1." + console::EncodeBase64Url(console::DeflateRaw(bytes));
+  return "m1." + picture::EncodeBase64Url(picture::DeflateRaw(bytes));
 }
 
 TEST(Moment, ABadSnapshotIsRefusedWithAClearMessage) {
@@ -254,8 +254,8 @@ TEST(Moment, ABadSnapshotIsRefusedWithAClearMessage) {
       {text.substr(0, text.size() / 2), "damaged"},
       {text.substr(0, 40) + (text[40] == 'A' ? 'B' : 'A') + text.substr(41), "damaged"},
       {"m1.***", "base64url"},
-      {"m1." + console::EncodeBase64Url([&] {
-         auto packed = console::DeflateRaw(bytes);
+      {"m1." + picture::EncodeBase64Url([&] {
+         auto packed = picture::DeflateRaw(bytes);
          packed.push_back(0);
          return packed;
        }()),
@@ -309,8 +309,8 @@ TEST(Moment, ABadLinkIsRefusedWithAClearMessage) {
       {flipped, "damaged"},
       {"k1.", "damaged"},
       {"k1.%%%", "damaged"},
-      {"k1." + console::EncodeBase64Url([&] {
-         auto packed = *console::DecodeBase64Url(link.substr(3));
+      {"k1." + picture::EncodeBase64Url([&] {
+         auto packed = *picture::DecodeBase64Url(link.substr(3));
          packed.push_back(0x5a);
          return packed;
        }()),

@@ -44,11 +44,11 @@ TEST(TemplateConsole, ShowsWhatTheHeadlessConsoleShowsForTheSameKeys) {
     bool atPrompt;
   } cases[] = {{"", false}, {"2", true}, {"21<Return>", true}, {"1<Down><Right><Return>0,0<Return>", false}};
   for (const auto& [keys, atPrompt] : cases) {
-    console::TemplateConsole backEnd(Keys(keys), 1);
+    backends::TemplateConsole backEnd(Keys(keys), 1);
     RunProgramOn(backEnd);
     const ProgramRun headless(keys, 1);
-    EXPECT_EQ(console::TextDump(backEnd.screen()), console::TextDump(headless.screen())) << keys;
-    EXPECT_EQ(console::ColourDump(backEnd.screen()), console::ColourDump(headless.screen())) << keys;
+    EXPECT_EQ(picture::TextDump(backEnd.screen()), picture::TextDump(headless.screen())) << keys;
+    EXPECT_EQ(picture::ColourDump(backEnd.screen()), picture::ColourDump(headless.screen())) << keys;
     EXPECT_EQ(backEnd.screen().plane, headless.screen().plane) << keys;
     if (!atPrompt) {
       EXPECT_EQ(backEnd.presented(), Composed(backEnd.screen())) << keys;
@@ -57,17 +57,17 @@ TEST(TemplateConsole, ShowsWhatTheHeadlessConsoleShowsForTheSameKeys) {
 }
 
 TEST(TemplateConsole, DrawsUntilItsPointsAreSpentAndTakesFunctionKeysWhileDrawing) {
-  console::TemplateConsole drawing(Keys(kDemo), 300000);
+  backends::TemplateConsole drawing(Keys(kDemo), 300000);
   RunProgramOn(drawing);
   EXPECT_EQ(drawing.PointsPlotted(), 300000);
   EXPECT_GT(drawing.framesChanged(), 1);
 
   // F3 while drawing goes back to the main menu, where the run ends for
   // want of keys.
-  console::TemplateConsole stopped(Keys(kDemo + "<F3>"), 1000000);
+  backends::TemplateConsole stopped(Keys(kDemo + "<F3>"), 1000000);
   RunProgramOn(stopped);
   EXPECT_LT(stopped.PointsPlotted(), 1000000);
-  EXPECT_EQ(console::TextDump(stopped.screen()), console::TextDump(ProgramRun("").screen()));
+  EXPECT_EQ(picture::TextDump(stopped.screen()), picture::TextDump(ProgramRun("").screen()));
 }
 
 TEST(ChangedArea, IsTheSmallestRectangleAroundEveryChangedPixel) {

@@ -17,7 +17,7 @@
 
 namespace {
 
-class BoundaryAskingConsole : public console::HeadlessConsole {
+class BoundaryAskingConsole : public backends::HeadlessConsole {
  public:
   using HeadlessConsole::HeadlessConsole;
   int boundaries = 0;
@@ -31,7 +31,7 @@ class BoundaryAskingConsole : public console::HeadlessConsole {
   void LoopBoundary() override { ++boundaries; }
 };
 
-class EveryCheckConsole : public console::HeadlessConsole {
+class EveryCheckConsole : public backends::HeadlessConsole {
  public:
   using HeadlessConsole::HeadlessConsole;
 
@@ -51,7 +51,7 @@ Outcome RunOn(const std::string& keys, int64_t finalPoints, int* boundaries = nu
   EXPECT_TRUE(script) << Why(script);
   const ProgramRun run(std::make_unique<Console>(std::move(*script), finalPoints));
   if (boundaries != nullptr) *boundaries = static_cast<const BoundaryAskingConsole&>(run.console()).boundaries;
-  return {console::TextDump(run.screen()), console::ColourDump(run.screen()), StateDump(run.G()), run.screen(),
+  return {picture::TextDump(run.screen()), picture::ColourDump(run.screen()), StateDump(run.G()), run.screen(),
           run.console().PointsPlotted(),   run.console().StepsTaken()};
 }
 
@@ -67,7 +67,7 @@ TEST(LoopBoundary, ARendererAskedBackToItsBoundaryDrawsExactlyAsOneThatIsNot) {
   for (const std::string& keys : cases) {
     int boundaries = 0;
     const Outcome asked = RunOn<BoundaryAskingConsole>(keys, 300000, &boundaries);
-    const Outcome plain = RunOn<console::HeadlessConsole>(keys, 300000);
+    const Outcome plain = RunOn<backends::HeadlessConsole>(keys, 300000);
     EXPECT_GT(boundaries, 0) << keys;
     EXPECT_EQ(asked.text, plain.text) << keys;
     EXPECT_EQ(asked.colours, plain.colours) << keys;
@@ -87,7 +87,7 @@ TEST(ClearPasses, ARendererServedAtEveryCheckDrawsExactlyAsOneServedRarely) {
   };
   for (const std::string& keys : cases) {
     const Outcome everyCheck = RunOn<EveryCheckConsole>(keys, 20000);
-    const Outcome plain = RunOn<console::HeadlessConsole>(keys, 20000);
+    const Outcome plain = RunOn<backends::HeadlessConsole>(keys, 20000);
     EXPECT_EQ(everyCheck.text, plain.text) << keys;
     EXPECT_EQ(everyCheck.state, plain.state) << keys;
     EXPECT_EQ(everyCheck.points, plain.points) << keys;

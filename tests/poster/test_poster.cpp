@@ -171,7 +171,7 @@ bool LitNear(const std::vector<bool>& lit, int width, int height, int x, int y, 
 // and 16), so at most 1 in 50 lit pixels may miss.
 TEST(Poster, ScreenStyleLightsThePixelsTheScreenLights) {
   for (const std::string& keys : {DemoKeys(1), DemoKeys(16), OwnEntry(kFern, "0,0") + "<F2>"}) {
-    const std::unique_ptr<console::HeadlessConsole> run = RunHeadless(keys, 4'000'000);
+    const std::unique_ptr<backends::HeadlessConsole> run = RunHeadless(keys, 4'000'000);
     std::vector<bool> screenLit(640 * 400, false);
     for (int y = 51; y < 399; ++y)
       for (int x = 181; x < 639; ++x) {

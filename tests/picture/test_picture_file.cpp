@@ -15,7 +15,7 @@
 
 namespace {
 
-using console::SaveFolderSettings;
+using picture::SaveFolderSettings;
 
 const std::string kUserDirs =
     "# This file is written by xdg-user-dirs-update\n"
@@ -45,7 +45,7 @@ TEST(PictureFile, SaveFolderIsChosenInOrder) {
   };
   for (const Case& c : cases) {
     const auto exists = [&](const std::string& folder) { return c.folders.count(folder) > 0; };
-    EXPECT_EQ(console::ChooseSaveFolder(c.settings, exists), c.expected)
+    EXPECT_EQ(picture::ChooseSaveFolder(c.settings, exists), c.expected)
         << c.settings.saveDir << " / " << c.settings.home;
   }
 }
@@ -67,40 +67,40 @@ TEST(PictureFile, PicturesFolderFromUserDirs) {
       {"", std::nullopt},
   };
   for (const auto& [contents, expected] : cases)
-    EXPECT_EQ(console::PicturesDirFromUserDirs(contents, "/home/u"), expected) << contents;
-  EXPECT_EQ(console::PicturesDirFromUserDirs(kUserDirs, ""), std::nullopt);  // $HOME unknown
+    EXPECT_EQ(picture::PicturesDirFromUserDirs(contents, "/home/u"), expected) << contents;
+  EXPECT_EQ(picture::PicturesDirFromUserDirs(kUserDirs, ""), std::nullopt);  // $HOME unknown
 }
 
 TEST(PictureFile, UserDirsPath) {
-  EXPECT_EQ(console::UserDirsPath("/cfg", "/home/u"), "/cfg/user-dirs.dirs");
-  EXPECT_EQ(console::UserDirsPath(nullptr, "/home/u"), "/home/u/.config/user-dirs.dirs");
-  EXPECT_EQ(console::UserDirsPath("", "/home/u"), "/home/u/.config/user-dirs.dirs");
-  EXPECT_EQ(console::UserDirsPath("relative", "/home/u"), "/home/u/.config/user-dirs.dirs");
-  EXPECT_EQ(console::UserDirsPath(nullptr, nullptr), "");
+  EXPECT_EQ(picture::UserDirsPath("/cfg", "/home/u"), "/cfg/user-dirs.dirs");
+  EXPECT_EQ(picture::UserDirsPath(nullptr, "/home/u"), "/home/u/.config/user-dirs.dirs");
+  EXPECT_EQ(picture::UserDirsPath("", "/home/u"), "/home/u/.config/user-dirs.dirs");
+  EXPECT_EQ(picture::UserDirsPath("relative", "/home/u"), "/home/u/.config/user-dirs.dirs");
+  EXPECT_EQ(picture::UserDirsPath(nullptr, nullptr), "");
 }
 
 TEST(PictureFile, SavingNeverReplacesAFile) {
   std::tm time{};
   time.tm_year = 2026 - 1900, time.tm_mon = 11, time.tm_mday = 12;
   time.tm_hour = 9, time.tm_min = 5, time.tm_sec = 7;
-  EXPECT_EQ(console::PictureFileName(time, 1), "ifsdraw-20261212-090507.png");
-  EXPECT_EQ(console::PictureFileName(time, 3), "ifsdraw-20261212-090507-3.png");
+  EXPECT_EQ(picture::PictureFileName(time, 1), "ifsdraw-20261212-090507.png");
+  EXPECT_EQ(picture::PictureFileName(time, 3), "ifsdraw-20261212-090507-3.png");
 
   const std::string folder = ::testing::TempDir() + "saved_pictures";
   ::mkdir(folder.c_str(), 0700);
   for (int attempt = 1; attempt <= 4; ++attempt)
-    std::remove((folder + "/" + console::PictureFileName(time, attempt)).c_str());
+    std::remove((folder + "/" + picture::PictureFileName(time, attempt)).c_str());
   std::ofstream(folder + "/ifsdraw-20261212-090507.png") << "someone else's";
 
   const std::vector<uint8_t> bytes = {1, 2, 3};
-  const console::SavedPicture second = console::SaveNewPicture(folder, time, bytes);
-  const console::SavedPicture third = console::SaveNewPicture(folder + "/", time, bytes);
+  const picture::SavedPicture second = picture::SaveNewPicture(folder, time, bytes);
+  const picture::SavedPicture third = picture::SaveNewPicture(folder + "/", time, bytes);
   EXPECT_EQ(second.path, folder + "/ifsdraw-20261212-090507-2.png");
   EXPECT_EQ(third.path, folder + "/ifsdraw-20261212-090507-3.png");
   EXPECT_EQ(ReadFile(folder + "/ifsdraw-20261212-090507.png"), "someone else's");
   EXPECT_EQ(ReadFile(third.path), "\x01\x02\x03");
 
-  const console::SavedPicture failed = console::SaveNewPicture(folder + "/missing", time, bytes);
+  const picture::SavedPicture failed = picture::SaveNewPicture(folder + "/missing", time, bytes);
   EXPECT_EQ(failed.path, "");
   EXPECT_NE(failed.error, "");
 }

@@ -56,9 +56,9 @@ struct Seen {
   bool operator==(const Seen&) const = default;
 };
 
-Seen SeenOf(std::unique_ptr<console::HeadlessConsole> headless) {
+Seen SeenOf(std::unique_ptr<backends::HeadlessConsole> headless) {
   const ProgramRun run(std::move(headless));
-  return {console::TextDump(run.screen()), StateDump(run.G()),
+  return {picture::TextDump(run.screen()), StateDump(run.G()),
           std::vector<uint8_t>(run.screen().plane.begin(), run.screen().plane.end())};
 }
 
@@ -74,9 +74,9 @@ TEST(MomentValues, ADrawingOpensAtEveryCheckOfItsPasses) {
     ASSERT_EQ(taken.state, static_cast<uint8_t>(State::kDrawing));
     const auto read = ReadMomentText(MomentText(taken), taken.keys);
     ASSERT_TRUE(read) << Why(read);
-    const auto restored = SeenOf(std::make_unique<console::HeadlessConsole>(
-        Script("<steps 40>"), 0, console::HeadlessConsole::Refill{}, PreludeTo(*read, Return::kRestore)));
-    EXPECT_TRUE(restored == SeenOf(std::make_unique<console::HeadlessConsole>(Script(taken.keys + "<steps 40>"), 0)));
+    const auto restored = SeenOf(std::make_unique<backends::HeadlessConsole>(
+        Script("<steps 40>"), 0, backends::HeadlessConsole::Refill{}, PreludeTo(*read, Return::kRestore)));
+    EXPECT_TRUE(restored == SeenOf(std::make_unique<backends::HeadlessConsole>(Script(taken.keys + "<steps 40>"), 0)));
   }
 }
 
@@ -120,9 +120,9 @@ const Forgery kForgeries[] = {
 std::vector<uint8_t> PictureWith(const std::string& keys, const Moment& moment) {
   const ProgramRun run(keys, 0);
   auto chunks = PictureChunks(run.console());
-  for (console::TextChunk& chunk : chunks)
+  for (picture::TextChunk& chunk : chunks)
     if (chunk.keyword == kMomentKeyword) chunk.text = MomentText(moment);
-  return console::EncodePng(run.screen(), chunks);
+  return picture::EncodePng(run.screen(), chunks);
 }
 
 // ifsdraw-headless --replay `source`: its exit status and what it said.
@@ -192,7 +192,7 @@ TEST(MomentValues, AForgedMomentIsRefusedThroughEveryDoor) {
 TEST(MomentValues, ADeflateStreamMustEndWhereItsDataEnds) {
   std::vector<uint8_t> data;
   for (int i = 0; i < 500; ++i) data.push_back(static_cast<uint8_t>(i * i % 251));
-  const std::vector<uint8_t> raw = console::DeflateRaw(data);
+  const std::vector<uint8_t> raw = picture::DeflateRaw(data);
   // zlib's format: a header, the same stream, and Adler-32 of the data.
   std::vector<uint8_t> zlib = {0x78, 0x01};
   zlib.insert(zlib.end(), raw.begin(), raw.end());
@@ -200,7 +200,7 @@ TEST(MomentValues, ADeflateStreamMustEndWhereItsDataEnds) {
   for (uint8_t byte : data) a = (a + byte) % 65521, b = (b + a) % 65521;
   for (int shift : {24, 16, 8, 0}) zlib.push_back(static_cast<uint8_t>(((b << 16) | a) >> shift));
   const auto inflate = [](const std::vector<uint8_t>& in, bool isZlib) {
-    return isZlib ? console::Inflate(in, 1000) : console::InflateRaw(in, 1000);
+    return isZlib ? picture::Inflate(in, 1000) : picture::InflateRaw(in, 1000);
   };
   for (const bool isZlib : {false, true}) {
     SCOPED_TRACE(isZlib ? "zlib" : "raw");
@@ -222,7 +222,7 @@ TEST(MomentValues, ADeflateStreamMustEndWhereItsDataEnds) {
     auto marked = raw;
     marked.back() = static_cast<uint8_t>(marked.back() | (1 << bit));
     if (marked == raw) continue;
-    const auto read = console::InflateRaw(marked, 1000);
+    const auto read = picture::InflateRaw(marked, 1000);
     EXPECT_FALSE(read && *read == data) << bit;
   }
 }

@@ -9,15 +9,15 @@
 
 namespace {
 
+using backends::HeadlessConsole;
 using console::Half;
-using console::HeadlessConsole;
 
 // A console with no keys and no end to its points, for exercising the
 // operations directly.
 struct ScreenModel : ::testing::Test {
   HeadlessConsole con{{}, INT64_MAX};
   const console::Screen& screen() const { return con.screen(); }
-  std::string Row(int row) const { return DumpLine(console::TextDump(screen()), row); }
+  std::string Row(int row) const { return DumpLine(picture::TextDump(screen()), row); }
 };
 
 TEST_F(ScreenModel, FullWidthCharactersCoverTwoColumns) {
@@ -117,7 +117,7 @@ TEST_F(ScreenModel, ColourDumpMarksEmptyCellsAndHalfWidthSpaces) {
   con.SetColor(4);
   con.Locate(0, 0);
   con.PrintItems({"a b　c"}, false);
-  const std::string dump = console::ColourDump(screen());
+  const std::string dump = picture::ColourDump(screen());
   EXPECT_EQ(dump.substr(0, 7), "4.4444.");
 }
 
