@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view link(reinterpret_cast<const char*>(data), size);
   const auto moment = ReadLink(link);
   if (!moment) return 0;
-  const auto again = ReadLink(LinkOf(*moment));
+  const auto again = ReadLink(picture::LinkOf(*moment));
   if (!again || again->keys != moment->keys || again->endStep != moment->endStep || again->digest != moment->digest)
     std::abort();
   // A link that is not exact goes on from its values at once: that is the

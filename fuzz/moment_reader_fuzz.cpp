@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (newline == std::string::npos) return 0;
   const auto moment = ReadMomentText(input.substr(newline + 1), input.substr(0, newline));
   if (!moment) return 0;
-  const auto again = ReadMomentText(MomentText(*moment), moment->keys);
+  const auto again = ReadMomentText(picture::MomentText(*moment), moment->keys);
   if (!again || again->plane != moment->plane || again->digest != moment->digest) std::abort();
   RunMoment(*moment, Return::kRestore);
   return 0;

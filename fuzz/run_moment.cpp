@@ -48,10 +48,10 @@ bool Run(console::Prelude prelude, const char* then) {
 
 }  // namespace
 
-void RunMoment(Moment moment, Return how) {
+void RunMoment(picture::Moment moment, Return how) {
   console::Prelude probe = PreludeTo(moment, how);
   if (StepsOnTheWay(probe) > kMostStepsOnTheWay) return;
-  std::optional<Moment> there;
+  std::optional<picture::Moment> there;
   probe.arrive = [&there](console::Console& console) {
     there = MomentNow(console, false);
     return true;

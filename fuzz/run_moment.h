@@ -9,4 +9,4 @@
 
 // Restores `moment` the way `how` says, then runs a few thousand steps more.
 // A moment refused on the way is fine; anything the sanitizers see is not.
-void RunMoment(Moment moment, Return how);
+void RunMoment(picture::Moment moment, Return how);

@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
       std::cerr << "ifsdraw-headless: the run took too many keys to be given as a link\n";
       return 1;
     }
-    std::cout << LinkOf(*moment) << "\n";
+    std::cout << picture::LinkOf(*moment) << "\n";
     if (FlushedStdout(0) != 0) return 1;
     if (!LinkIsExact(*moment))
       std::cerr << "ifsdraw-headless: the link goes on from this moment on a fresh plane; the points drawn so far "

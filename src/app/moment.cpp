@@ -6,6 +6,8 @@
 #include "drawing/renderer_values.h"
 #include "program/globals.h"
 
+using picture::Moment;
+
 namespace {
 
 // The screen's text and everything the keys alone decide: what a run that

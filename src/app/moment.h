@@ -21,15 +21,10 @@
 #include "console/console.h"
 #include "picture/moment_codec.h"
 
-using picture::kMomentKeyword;
-using picture::LinkOf;
-using picture::Moment;
-using picture::MomentText;
-
 // The moment the program on `console` is at now, with its keys, or nothing
 // when the run took too many keys to keep them. The keys end with the
 // check of where the run is (EndCheckNow).
-std::optional<Moment> MomentNow(const console::Console& console, bool withPlane);
+std::optional<picture::Moment> MomentNow(const console::Console& console, bool withPlane);
 
 // The check a recorded script ends with (<check HEX16>): a digest of where
 // the run on `console` is, the moment's digest and what it puts back - the
@@ -39,15 +34,15 @@ uint64_t EndCheckNow(const console::Console& console);
 
 // A picture's moment and a link, read (see picture/moment_codec.h), with
 // the state checked to be one of the program's.
-console::Expected<Moment> ReadMomentText(std::string_view text, std::string keys,
-                                         const std::vector<console::ScriptItem>* script = nullptr);
-console::Expected<Moment> ReadLink(std::string_view link);
+console::Expected<picture::Moment> ReadMomentText(std::string_view text, std::string keys,
+                                                  const std::vector<console::ScriptItem>* script = nullptr);
+console::Expected<picture::Moment> ReadLink(std::string_view link);
 
 // A link to a moment this near the start opens by re-running every step,
 // pixel for pixel (the page does that in a few seconds); a later one opens
 // at once, the drawing going on from that moment on a fresh plane.
 inline constexpr int64_t kExactLinkSteps = 16 * int64_t{1'000'000'000};
-inline bool LinkIsExact(const Moment& moment) { return moment.endStep <= kExactLinkSteps; }
+inline bool LinkIsExact(const picture::Moment& moment) { return moment.endStep <= kExactLinkSteps; }
 
 // The ways back to a moment.
 enum class Return {
@@ -66,7 +61,9 @@ struct MomentRefused {
 // The prelude that takes a fresh run of the program to `moment`; its
 // arrival fails (a mismatch) when the run does not arrive there, and throws
 // MomentRefused before anything is put back when the moment cannot be.
-console::Prelude PreludeTo(const Moment& moment, Return how);
+console::Prelude PreludeTo(const picture::Moment& moment, Return how);
 
 // The way a link opens: kRerun when it is exact, kFresh otherwise.
-inline Return LinkReturn(const Moment& moment) { return LinkIsExact(moment) ? Return::kRerun : Return::kFresh; }
+inline Return LinkReturn(const picture::Moment& moment) {
+  return LinkIsExact(moment) ? Return::kRerun : Return::kFresh;
+}

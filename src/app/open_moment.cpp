@@ -18,7 +18,7 @@ namespace {
 // at, plane and all, when it was asked for.
 struct Probed {
   bool arrived = false;
-  std::optional<Moment> there;
+  std::optional<picture::Moment> there;
 };
 
 // The console of a check run. Its progress is reported outside the
@@ -89,7 +89,7 @@ console::Reason Refused(console::ReasonCode code) { return console::Refusal(code
 // A run with stretches run short that parts from the recording (an
 // overflow that came at another step) is tried again re-running every step,
 // as the headless replay does, when that is quick.
-console::Expected<OpenedMoment> Opened(const Moment& moment, Return how, const OpenProgress& progress) {
+console::Expected<OpenedMoment> Opened(const picture::Moment& moment, Return how, const OpenProgress& progress) {
   try {
     for (const Return way : {how, Return::kRerun}) {
       if (way == Return::kRerun && how != Return::kRerun && !RerunIsQuick(moment.endStep))
@@ -168,5 +168,5 @@ std::optional<SharedLink> LinkToNow() {
   if (con == nullptr) return std::nullopt;
   const auto moment = MomentNow(*con, false);
   if (!moment) return std::nullopt;
-  return SharedLink{LinkOf(*moment), LinkIsExact(*moment)};
+  return SharedLink{picture::LinkOf(*moment), LinkIsExact(*moment)};
 }

@@ -32,7 +32,7 @@ using OpenProgress = std::function<void(double done)>;
 // A picture or a link read, and checked as far as reading can check it:
 // what the run that checks it (CheckToOpen) goes through.
 struct MomentToOpen {
-  std::optional<Moment> moment;  // nothing: a picture of an earlier version, with keys only
+  std::optional<picture::Moment> moment;  // nothing: a picture of an earlier version, with keys only
   Return how = Return::kRestore;
   std::optional<console::Prelude> keysOnly;
 };

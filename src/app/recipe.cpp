@@ -78,7 +78,7 @@ std::vector<picture::TextChunk> PictureChunks(const console::Console& runConsole
   }
   if (auto moment = MomentNow(runConsole, true)) {
     chunks.push_back({std::string(picture::kKeysKeyword), moment->keys});
-    chunks.push_back({std::string(kMomentKeyword), MomentText(*moment)});
+    chunks.push_back({std::string(picture::kMomentKeyword), picture::MomentText(*moment)});
   }
   return chunks;
 }

@@ -25,7 +25,7 @@ console::Expected<PictureRead> ReadPicture(std::span<const uint8_t> png) {
   const picture::TextChunk* moment = nullptr;
   for (const picture::TextChunk& chunk : *chunks) {
     if (chunk.keyword == picture::kKeysKeyword) keys = &chunk;
-    if (chunk.keyword == kMomentKeyword) {
+    if (chunk.keyword == picture::kMomentKeyword) {
       if (moment != nullptr) return console::Refusal(console::ReasonCode::kTwoMoments);
       moment = &chunk;
     }
@@ -40,7 +40,7 @@ console::Expected<PictureRead> ReadPicture(std::span<const uint8_t> png) {
   return read;
 }
 
-console::Expected<std::unique_ptr<backends::HeadlessConsole>> RunToMoment(const Moment& moment, Return how,
+console::Expected<std::unique_ptr<backends::HeadlessConsole>> RunToMoment(const picture::Moment& moment, Return how,
                                                                           int64_t finalPoints,
                                                                           std::function<void(int64_t step)> progress) {
   for (const Return way : {how, Return::kRerun}) {

@@ -24,7 +24,7 @@ bool IsLink(std::string_view source);
 // carries keys only (a picture of an earlier version).
 struct PictureRead {
   std::vector<console::ScriptItem> script;
-  std::optional<Moment> moment;
+  std::optional<picture::Moment> moment;
   std::vector<picture::TextChunk> chunks;
 };
 // Why not, when the file, its keys or its moment are refused.
@@ -37,4 +37,4 @@ console::Expected<PictureRead> ReadPicture(std::span<const uint8_t> png);
 // `progress`, if given, is called with the steps taken now and then on
 // the way (see Prelude::progress).
 console::Expected<std::unique_ptr<backends::HeadlessConsole>> RunToMoment(
-    const Moment& moment, Return how, int64_t finalPoints, std::function<void(int64_t step)> progress = {});
+    const picture::Moment& moment, Return how, int64_t finalPoints, std::function<void(int64_t step)> progress = {});

@@ -30,6 +30,10 @@
 
 namespace {
 
+using picture::LinkOf;
+using picture::Moment;
+using picture::MomentText;
+
 const std::string kGasket = DemoKeys(16);
 // A stretch this long runs short when it is gone through again.
 const std::string kLongHold = "<steps " + std::to_string(console::kExactStretch + 12345) + ">";

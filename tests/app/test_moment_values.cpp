@@ -28,6 +28,11 @@
 
 namespace {
 
+using picture::kMomentKeyword;
+using picture::LinkOf;
+using picture::Moment;
+using picture::MomentText;
+
 const std::string kGasket = DemoKeys(16);  // three maps
 const int64_t kLongHold = console::kExactStretch + 12345;
 

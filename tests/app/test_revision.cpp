@@ -26,6 +26,9 @@
 
 namespace {
 
+using picture::LinkOf;
+using picture::Moment;
+
 const std::string kArrivedElsewhere = console::English(console::Refusal(console::ReasonCode::kArrivedElsewhere));
 
 const std::string kGasket = DemoKeys(16);
