@@ -36,9 +36,10 @@ struct TimedKey {
 };
 
 // Thrown when a prelude's run parts from its recording: a key comes where
-// the program does not take it, or the arrival finds another moment. Only a
-// probe (a run made to check a prelude, see Console::Restart) meets it: a
-// prelude that has once arrived arrives again.
+// the program does not take it, or the arrival finds another moment. Only
+// the first run of a prelude meets it (the probe that checks an opened
+// picture or link, a headless replay): a prelude that has once arrived
+// arrives again.
 struct PreludeMismatch {};
 
 inline constexpr int64_t kExactStretch = int64_t{1} << 24;
