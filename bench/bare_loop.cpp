@@ -51,3 +51,47 @@ void BareLoop(const CatalogueEntry& entry, int64_t points, uint8_t* plane) {
     r = choose();
   }
 }
+
+void BareWeightedLoop(const OpenedSet& set, int64_t points, uint8_t* plane) {
+  const int count = static_cast<int>(set.maps.size());
+  std::array<Map, 6> maps{};
+  for (int i = 1; i <= count; ++i) {
+    const OpenedMap& m = set.maps[static_cast<size_t>(i - 1)];
+    maps[static_cast<size_t>(i)] = Map{m.A, m.B, m.P, m.C, m.D, m.Q, static_cast<uint8_t>((7 - i) * 2)};
+  }
+  bool weighted = false;
+  const std::array<float, kMaxMaps> shares = SharesOf(set, &weighted);
+  // The running sums of the shares, as the program works them out; 2 (out
+  // of reach) from the last map on.
+  std::array<float, 4> threshold{2, 2, 2, 2};
+  double total = 0, sum = 0;
+  for (int i = 0; i < count; ++i) total += shares[static_cast<size_t>(i)];
+  for (int j = 0; j + 1 < count; ++j) {
+    sum += shares[static_cast<size_t>(j)];
+    threshold[static_cast<size_t>(j)] = static_cast<float>(sum / total);
+  }
+
+  console::Rng rng;
+  rng.Seed(1000);
+  const auto choose = [&] {
+    const float u = rng.NextUnit();
+    return size_t{1} + size_t{u >= threshold[0]} + size_t{u >= threshold[1]} + size_t{u >= threshold[2]} +
+           size_t{u >= threshold[3]};
+  };
+
+  float x = 0.0f, y = 0.0f;
+  size_t r = choose();
+  for (int64_t n = 0; n < points; ++n) {
+    const Map& m = maps[r];
+    const float xd = (m.a * x + m.b * y) + m.p;
+    const float yd = (m.c * x + m.d * y) + m.q;
+    const float px = kOriginX + xd * kScale;
+    const float py = kOriginY - yd * kScale;
+    if (px >= 0.0f && px < static_cast<float>(console::kPlaneWidth) && py >= 0.0f &&
+        py < static_cast<float>(console::kPlaneHeight))
+      plane[static_cast<size_t>(static_cast<int>(py) * console::kPlaneWidth + static_cast<int>(px))] = m.colour;
+    x = xd;
+    y = yd;
+    r = choose();
+  }
+}

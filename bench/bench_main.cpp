@@ -17,6 +17,7 @@
 #include "bench/poster_bench.h"
 #include "bench/rerun_bench.h"
 #include "catalogue/catalogue.h"
+#include "program/opened_file.h"
 #include "tests/support/key_scripts.h"
 
 namespace {
@@ -72,6 +73,38 @@ bool ParseCount(const char* text, int64_t* out) {
   return true;
 }
 
+// Barnsley's fern with its usual weights, opened as from a .ifs file: the
+// program's drawing by weights against the bare weighted loop.
+int TimeWeightedFern(const Options& options, std::vector<uint8_t>& barePlane) {
+  OpenedSet fern{"Barnsley fern",
+                 {{0, 0, 0, 0.16f, 0, 0, 0.01f},
+                  {0.85f, 0.04f, -0.04f, 0.85f, 0, 1.6f, 0.85f},
+                  {0.2f, -0.26f, 0.23f, 0.22f, 0, 1.6f, 0.07f},
+                  {-0.15f, 0.28f, 0.26f, 0.24f, 0, 0.44f, 0.07f}},
+                 true};
+  std::vector<double> programTimes, bareTimes;
+  for (int rep = 0; rep < options.reps; ++rep) {
+    OpenedFileScope opened(OpenedFile{{fern}, 1});
+    const double start = CpuSeconds();
+    const auto run = RunHeadless("0,0<Return>", options.points);
+    programTimes.push_back(CpuSeconds() - start);
+
+    std::fill(barePlane.begin(), barePlane.end(), uint8_t{0});
+    const double bareStart = CpuSeconds();
+    BareWeightedLoop(fern, options.points, barePlane.data());
+    bareTimes.push_back(CpuSeconds() - bareStart);
+
+    if (run->PointsPlotted() != options.points || !SamePoints(run->screen(), barePlane)) {
+      std::fprintf(stderr, "ifsdraw-bench: weighted fern: the program and the bare loop drew different points\n");
+      return 1;
+    }
+  }
+  const double program = static_cast<double>(options.points) / Median(programTimes) / 1e6;
+  const double bare = static_cast<double>(options.points) / Median(bareTimes) / 1e6;
+  std::printf("entry=weighted-fern program_mpts=%.1f bare_mpts=%.1f ratio=%.2f\n", program, bare, program / bare);
+  return 0;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: ifsdraw-bench [--points N] [--reps N] [--rerun-steps N]\n"
@@ -81,7 +114,8 @@ int Usage() {
                "5 N points of a 3840-wide density poster of the same moment, on one\n"
                "thread and on every core, against the program's drawing; then a\n"
                "recording of N steps of it (default 4000000000) re-run step by step,\n"
-               "in steps a second, and the least of the entries' figures.\n");
+               "in steps a second, and the least of the entries' figures; last, the\n"
+               "drawing of Barnsley's fern by its weights against a bare weighted loop.\n");
   return 2;
 }
 
@@ -166,6 +200,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
   std::printf("rerun_steps_per_second_slowest_entry=%.3g\n", slowestRerun);
+  if (TimeWeightedFern(options, barePlane) != 0) return 1;
   std::printf("peak_rss_kb=%ld\n", PeakResidentKb());
   return 0;
 }

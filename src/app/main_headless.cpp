@@ -16,6 +16,7 @@
 
 #include "app/headless_run.h"
 #include "app/ifs_export.h"
+#include "app/ifs_open.h"
 #include "app/link_source.h"
 #include "app/poster_cli.h"
 #include "app/poster_run.h"
@@ -27,6 +28,7 @@
 #include "picture/png_text.h"
 #include "picture/recipe_reader.h"
 #include "picture/screen_dump.h"
+#include "program/opened_file.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ constexpr const char* kUsage =
     "usage: ifsdraw-headless [--keys KEYS] [--points N] [--text FILE] [--colors FILE]\n"
     "                        [--png FILE] [--state FILE] [--export-ifs FILE]\n"
     "                        [--poster FILE [--poster-... ]]\n"
+    "       ifsdraw-headless --ifs FILE.ifs [--ifs-entry NAME] [--keys KEYS] ...\n"
     "       ifsdraw-headless --replay PICTURE.png [--points N] [--png FILE] ...\n"
     "       ifsdraw-headless --help | --version\n"
     "Runs ifsdraw without a window, typing KEYS, then drawing N more points\n"
@@ -44,6 +47,13 @@ constexpr const char* kUsage =
     "                 until the program has taken N more steps; a recorded script\n"
     "                 starts with <revision N>, the behaviour it follows, and ends\n"
     "                 with <check HEX16>, which the run must arrive at\n"
+    "  --ifs FILE     open the sets of a .ifs file: a file of several shows them\n"
+    "                 in the selection grid, one set (or the one --ifs-entry\n"
+    "                 NAME names) is loaded as a demo is, and KEYS type on from\n"
+    "                 there; entries left out are named on stderr with their\n"
+    "                 line. Exit status 2 when no entry is good, NAME is not\n"
+    "                 among them, or FILE cannot be read\n"
+    "  --ifs-entry NAME  with --ifs: the entry to open at once\n"
     "  --replay FILE  the moment that a picture saved by ifsdraw carries: the run\n"
     "                 ends on the screen the picture shows (N defaults to 0). FILE\n"
     "                 may also be a link to a moment (k1..., with or without the\n"
@@ -119,7 +129,8 @@ constexpr int64_t kMaxReplayPolls = 100'000'000;
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string keys, replayFile, textFile, coloursFile, pngFile, stateFile, ifsFile;
+  std::string keys, replayFile, textFile, coloursFile, pngFile, stateFile, ifsFile, openIfs, openEntry;
+  bool openEntryGiven = false;
   long long points = 200000;
   bool pointsGiven = false;
   bool rerunKeys = false, printLink = false;
@@ -159,7 +170,14 @@ int main(int argc, char** argv) {
       pngFile = value;
     else if (arg == "--state")
       stateFile = value;
-    else if (arg == "--export-ifs") {
+    else if (arg == "--ifs") {
+      if (value.empty()) return Usage("--ifs takes a .ifs file");
+      openIfs = value;
+    } else if (arg == "--ifs-entry") {
+      if (value.empty()) return Usage("--ifs-entry takes the name of an entry");
+      openEntry = value;
+      openEntryGiven = true;
+    } else if (arg == "--export-ifs") {
       if (value.empty()) return Usage("--export-ifs takes a file name");
       ifsFile = value;
     } else if (arg == "--points") {
@@ -176,6 +194,15 @@ int main(int argc, char** argv) {
   std::unique_ptr<backends::HeadlessConsole> run;
   ProgressBar bar("replay", ProgressBar::Wanted(posterRequest.quiet), std::chrono::seconds(1));
   if (!replayFile.empty() && !keys.empty()) return Usage("--keys and --replay cannot be used together");
+  if (!replayFile.empty() && !openIfs.empty()) return Usage("--ifs and --replay cannot be used together");
+  if (openEntryGiven && openIfs.empty()) return Usage("--ifs-entry needs --ifs");
+  std::optional<OpenedFile> opened;
+  if (!openIfs.empty()) {
+    opened = OpenIfsFile(openIfs, openEntry, "ifsdraw-headless", std::cerr);
+    if (!opened) return 2;
+  }
+  // The run, and what is written of it, is of the file's sets.
+  OpenedFileScope openedScope(opened ? std::move(*opened) : OpenedFile{});
   const int64_t finalPoints = pointsGiven ? points : 0;
   // A file that exists is opened as a file, whatever its name looks like.
   const std::optional<std::string> replayLink = replayFile.empty() ? std::nullopt : LinkIn(replayFile);

@@ -14,6 +14,7 @@ std::optional<poster::Input> PosterOfMoment(const poster::Settings& settings, st
   for (int i = 1; i <= maps; ++i) {
     const auto at = static_cast<size_t>(i);
     input.maps.push_back({G.A[at], G.B[at], G.P[at], G.C[at], G.D[at], G.Q[at], (7 - i) * 2});
+    if (G.weighted) input.weights.push_back(G.W[at]);
   }
   // Pixel (OX + x·RX, OY − y·RY) shows the plane point (x, y); the area's
   // right and bottom bounds are the far edges of its last pixels.

@@ -10,6 +10,7 @@
 #include "console/number_format.h"
 #include "picture/recipe_reader.h"
 #include "program/globals.h"
+#include "program/opened_file.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ std::string MapLine(int i, int typed) {
                                                   {"C", G.C[at]}, {"D", G.D[at]}, {"Q", G.Q[at]}};
   std::string line = "写像" + std::to_string(i) + ":";
   for (int f = 0; f < 6 && f < typed; ++f) line += std::string(" ") + fields[f].first + "=" + Number(fields[f].second);
+  // A set drawn by weights: the map's share of the points.
+  if (G.weighted && typed >= 6) line += " p=" + Number(G.W[at]);
   return line + "\n";
 }
 
@@ -62,7 +65,9 @@ bool ShowsTransformSet(State state) {
     case State::kMainMenu:
     case State::kDemoSelection:
     case State::kCatalogueLoading:
-    case State::kCountPrompt: return false;
+    case State::kCountPrompt:
+    case State::kFileSelection:
+    case State::kFileLoading: return false;
     default: return G.K >= 1;
   }
 }
@@ -72,7 +77,10 @@ std::vector<picture::TextChunk> PictureChunks(const console::Console& runConsole
   chunks.push_back({"Software", std::string("ifsdraw ") + kVersion});
   const int entry = static_cast<int>(G.KK);
   if (ShowsTransformSet(G.state)) {
-    if (G.DE == 1 && entry >= 1 && entry <= kCatalogueSize)
+    const auto& opened = Opened().sets;
+    if (G.fileSet >= 1 && G.fileSet <= static_cast<int>(opened.size()))
+      chunks.push_back({"Title", opened[static_cast<size_t>(G.fileSet) - 1].name});
+    else if (G.DE == 1 && entry >= 1 && entry <= kCatalogueSize)
       chunks.push_back({"Title", Title(kCatalogue[static_cast<size_t>(entry - 1)].name)});
     chunks.push_back({"Description", Description()});
   }

@@ -42,6 +42,10 @@ std::string StateDump(const Globals& state) {
   for (const auto& [name, array] : arrays)
     for (int i = 1; i <= kMaxMaps; ++i)
       line(std::string(name) + "(" + std::to_string(i) + ")", console::ExactSingle((*array)[static_cast<size_t>(i)]));
+  // The shares of a set drawn by weights; a set drawn evenly has none.
+  if (state.weighted)
+    for (int i = 1; i <= kMaxMaps; ++i)
+      line("W(" + std::to_string(i) + ")", console::ExactSingle(state.W[static_cast<size_t>(i)]));
   line("TRAP", state.trapArmed ? "1" : "0");
   line("I$", KeyText(state.IS));
   for (size_t i = 1; i < state.AS.size(); ++i) line("A$(" + std::to_string(i) + ")", state.AS[i]);

@@ -1,15 +1,17 @@
 // The demo selection screen: the 24 catalogue names in a grid of eight rows
 // and three columns; the arrow keys move the highlight, Return accepts.
+// The grid itself serves an opened file's selection too.
 #include <string>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/selection_grid.h"
+#include "catalogue/selection_grid_run.h"
 #include "program/check_events.h"
 #include "program/states.h"
 
-namespace {
+namespace catalogue {
 
-using namespace catalogue;
+namespace {
 
 constexpr int kHighlight = 4;
 constexpr int kNormal = 7;
@@ -48,14 +50,7 @@ void WaitForKey() {
 
 }  // namespace
 
-State RunDemoSelection() {
-  CheckEvents(); con->ClearScreen(console::kClearText);
-  CheckEvents(); con->SetTextWindow(0, 23);
-  CheckEvents(); G.I = 1;
-  do {
-    CheckEvents(); G.AS[static_cast<size_t>(G.I)] = kCatalogue[static_cast<size_t>(G.I) - 1].name;
-    CheckEvents(); G.I = G.I + 1;
-  } while (G.I <= kCatalogueSize);
+void DrawGrid() {
   CheckEvents(); con->Locate(25, 2);
   // No colour is set: prompt and grid show in the colour current on entry.
   CheckEvents(); con->PrintItems({"矢印で選んでリタ－ンキ－"}, false);
@@ -69,10 +64,11 @@ State RunDemoSelection() {
     } while (G.I <= kGridColumns);
     CheckEvents(); G.J = G.J + 1;
   } while (G.J <= kGridRows);
-  CheckEvents(); G.LX = kGridFirstColumn;
-  CheckEvents(); G.LY = kGridFirstRow;
-  CheckEvents(); G.KK = 1;
+}
 
+GridExit RunGrid(int items, bool earlierPages, bool morePages) {
+  // A move is taken only onto a name of the page.
+  const auto onPage = [items](float item) { return item <= static_cast<float>(items); };
   for (;;) {
     Highlight();
     for (;;) {
@@ -84,15 +80,17 @@ State RunDemoSelection() {
         CheckEvents(); G.LY = G.LY - kGridRowStep;
         break;
       }
+      if (G.IS == kUp && earlierPages) return GridExit::kLastPage;
       CheckEvents();
-      if (G.IS == kDown && G.LY < kGridLastRow) {
+      if (G.IS == kDown && G.LY < kGridLastRow && onPage(G.KK + kGridColumns)) {
         UnHighlight();
         CheckEvents(); G.KK = G.KK + kGridColumns;
         CheckEvents(); G.LY = G.LY + kGridRowStep;
         break;
       }
+      if (G.IS == kDown && G.LY >= kGridLastRow && morePages) return GridExit::kNextPage;
       CheckEvents();
-      if (G.IS == kRight && G.LX < kGridLastColumn) {
+      if (G.IS == kRight && G.LX < kGridLastColumn && onPage(G.KK + 1)) {
         UnHighlight();
         CheckEvents(); G.KK = G.KK + 1;
         CheckEvents(); G.LX = G.LX + kGridColumnStep;
@@ -105,12 +103,39 @@ State RunDemoSelection() {
         CheckEvents(); G.LX = G.LX - kGridColumnStep;
         break;
       }
-      CheckEvents();
-      if (G.IS == kReturn) {
-        CheckEvents(); G.DE = 1;
-        return State::kCatalogueLoading;
-      }
+      CheckEvents(); if (G.IS == kReturn) return GridExit::kTaken;
       // Any other key, or a move off the grid, is dropped.
     }
   }
+}
+
+std::string GridName(const std::string& name) {
+  constexpr size_t kCellWidth = kGridColumnStep - 1;
+  std::string shown;
+  for (size_t i = 0; i < name.size() && shown.size() < kCellWidth; ++i) {
+    const auto byte = static_cast<unsigned char>(name[i]);
+    if (byte >= 0x80 && byte < 0xC0) continue;  // the rest of a character already shown as '?'
+    shown += byte >= 0x20 && byte < 0x7F ? static_cast<char>(byte) : '?';
+  }
+  return shown;
+}
+
+}  // namespace catalogue
+
+State RunDemoSelection() {
+  using namespace catalogue;
+  CheckEvents(); con->ClearScreen(console::kClearText);
+  CheckEvents(); con->SetTextWindow(0, 23);
+  CheckEvents(); G.I = 1;
+  do {
+    CheckEvents(); G.AS[static_cast<size_t>(G.I)] = kCatalogue[static_cast<size_t>(G.I) - 1].name;
+    CheckEvents(); G.I = G.I + 1;
+  } while (G.I <= kCatalogueSize);
+  DrawGrid();
+  CheckEvents(); G.LX = kGridFirstColumn;
+  CheckEvents(); G.LY = kGridFirstRow;
+  CheckEvents(); G.KK = 1;
+  RunGrid(kCatalogueSize, false, false);
+  CheckEvents(); G.DE = 1;
+  return State::kCatalogueLoading;
 }

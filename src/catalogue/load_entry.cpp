@@ -7,6 +7,8 @@ State LoadCatalogueEntry() {
   // Every load reads its record from the first number.
   CheckEvents(); const auto& record = kCatalogue[static_cast<size_t>(G.KK) - 1].record;
   G.startPointTyped = false;  // a new transform set wants a new start point
+  G.weighted = false;         // the built-in sets are drawn evenly
+  G.fileSet = 0;
   size_t next = 0;
   const auto take = [&] { return record[next++]; };
   CheckEvents(); G.K = take();

@@ -13,6 +13,12 @@
 // The first pass starts at step 7, so the start point is never plotted and
 // each point has the colour of the map that produced it.
 //
+// A set with weights (G.weighted: one opened from a .ifs file) chooses its
+// maps by their shares instead: step 7 takes R as the place, 0 to K - 1,
+// where Random() falls among the running sums of the shares, and step 8's
+// R mod K + 1 is then that map. Sets without weights never take this path,
+// so they draw the same points as they always have.
+//
 // This is the loop a user waits on, so its variables live in registers
 // while it runs and go to G whenever anything else could look at them (see
 // console::FastLoop): before an event is served, before the console hears
@@ -78,6 +84,10 @@ struct MapRow {
 struct MapTable {
   std::array<MapRow, kMaxMaps + 1> rows;
   std::array<const MapRow*, 10> rowOfDigit;
+  // With weights: the running sums of the shares of maps 1 to j + 1 (2,
+  // out of reach, from map K on). A draw at or past threshold j falls
+  // beyond map j + 1, so the count of those it reaches is the map's place.
+  std::array<float, kMaxMaps - 1> threshold;
 };
 
 class Renderer : public console::FastLoop<Renderer> {
@@ -94,10 +104,10 @@ class Renderer : public console::FastLoop<Renderer> {
   // (TakeRow). Copies of the six coefficients, R and CO, kept in registers
   // for the rare paths, had pushed the viewport and the plane's address out
   // to the stack.
-  template <Checks kChecks>
+  template <Checks kChecks, bool kWeighted>
   [[gnu::always_inline]] void Pass() {
     MapCurrentPoint<kChecks>();
-    ChooseNextMap<kChecks>();
+    ChooseNextMap<kChecks, kWeighted>();
     CheckEvents<kChecks>();  // step 16: back to the first step
     EndCountedRound(kChecksPerPass);
   }
@@ -138,14 +148,19 @@ class Renderer : public console::FastLoop<Renderer> {
 
   // Steps 7 to 15: choose the next map and the colour of its point. The map
   // chosen here colours the point of the next pass.
-  template <Checks kChecks>
+  template <Checks kChecks, bool kWeighted>
   [[gnu::always_inline]] void ChooseNextMap() {
     CheckEvents<kChecks>();
     // Random() is below 1, so the product is finite and below 10: this test
     // is the overflow test, and it also keeps the digit inside the table of
     // step 8.
     unsigned digit;
-    if constexpr (kChecks == Checks::kServe) {
+    if constexpr (kWeighted) {
+      // The same draw, placed among the shares; nothing to overflow.
+      const float draw = Random();
+      const auto& t = table_.threshold;
+      digit = unsigned{draw >= t[0]} + unsigned{draw >= t[1]} + unsigned{draw >= t[2]} + unsigned{draw >= t[3]};
+    } else if constexpr (kChecks == Checks::kServe) {
       const float scaled = Random() * 10.0f;
       if (!(scaled < 10.0f)) [[unlikely]]
         RaiseArithmeticError<kChecks>();
@@ -210,6 +225,15 @@ class Renderer : public console::FastLoop<Renderer> {
     }
     for (size_t digit = 0; digit < 10; ++digit)
       table.rowOfDigit[digit] = count == 0 ? nullptr : &table.rows[digit % static_cast<size_t>(count) + 1];
+    {
+      double total = 0;
+      for (int map = 1; map <= count; ++map) total += G.W[static_cast<size_t>(map)];
+      double sum = 0;
+      for (int j = 0; j < kMaxMaps - 1; ++j) {
+        sum += G.W[static_cast<size_t>(j + 1)];
+        table.threshold[static_cast<size_t>(j)] = j + 1 < count && total > 0 ? static_cast<float>(sum / total) : 2.0f;
+      }
+    }
   }
 
   template <Checks kChecks>
@@ -286,23 +310,44 @@ class Renderer : public console::FastLoop<Renderer> {
 // which a check serves events, or in which the plot budget is spent, runs
 // with every check tested. The boundary is asked for only while events are
 // served, so the clear passes need not look at it.
+template <bool kWeighted>
 [[gnu::noinline]] void DrawUntilBoundary(bool firstPass) {
   MapTable table{};
   Renderer renderer(*con, table);
   if (firstPass) {
-    renderer.CheckEvents(); renderer.ChooseNextMap<Checks::kServe>();
+    renderer.CheckEvents(); renderer.ChooseNextMap<Checks::kServe, kWeighted>();
     renderer.CheckEvents();  // step 16: back to the first step
     renderer.EndRound();
   }
   while (!renderer.BoundaryWanted()) {
-    renderer.Pass<Checks::kServe>();
+    renderer.Pass<Checks::kServe, kWeighted>();
     int64_t clear = renderer.ClearRounds(Renderer::kChecksPerPass);
     if (renderer.BoundaryWanted() || clear == 0) continue;
     renderer.EnterClearPasses();
-    for (; clear > 0; --clear) renderer.Pass<Checks::kCount>();
+    for (; clear > 0; --clear) renderer.Pass<Checks::kCount, kWeighted>();
     renderer.LeaveClearPasses();
   }
   renderer.Leave();
+}
+
+// Weights hold only for a set of 1 to kMaxMaps maps whose shares add up
+// to more than nothing; any other set is drawn evenly.
+bool Weighted() {
+  if (!G.weighted || !(G.K >= 1 && G.K <= kMaxMaps)) return false;
+  float total = 0;
+  for (int map = 1; map <= static_cast<int>(G.K); ++map) {
+    const float share = G.W[static_cast<size_t>(map)];
+    if (!(share >= 0 && share <= 1)) return false;
+    total += share;
+  }
+  return total > 0;
+}
+
+void DrawUntilBoundary(bool firstPass) {
+  if (Weighted())
+    DrawUntilBoundary<true>(firstPass);
+  else
+    DrawUntilBoundary<false>(firstPass);
 }
 
 }  // namespace

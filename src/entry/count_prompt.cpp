@@ -17,6 +17,9 @@ bool IsMapCount(std::span<const float> values) {
 }  // namespace
 
 State CountPrompt() {
+  // The user's own set: drawn evenly, and named by no file.
+  G.weighted = false;
+  G.fileSet = 0;
   CheckEvents(); con->SetTextWindow(0, 23);
   CheckEvents(); con->ClearScreen(console::kClearAll);
   CheckEvents(); con->Locate(0, 0);

@@ -97,7 +97,7 @@ uint64_t DefaultMemoryCap() {
   return static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize) / 2;
 }
 
-KernelMaps MakeKernelMaps(const std::vector<Map>& maps) {
+KernelMaps MakeKernelMaps(const std::vector<Map>& maps, const std::vector<float>& weights) {
   KernelMaps k{};
   const int count = static_cast<int>(maps.size());
   for (size_t slot = 0; slot < 8; ++slot) {
@@ -107,6 +107,24 @@ KernelMaps MakeKernelMaps(const std::vector<Map>& maps) {
   // Map j takes the digits d from 0 to 9 with d mod K = j: digits[j] of
   // them. 16 random bits r give the digit r·10 / 65536, which is below a
   // whole number n exactly when r is below ceil(n·65536 / 10).
+  if (weights.size() == maps.size() && !weights.empty()) {
+    // Map j takes its share of the 65536 values, one run of them after the
+    // runs of the maps before it; a map of no weight takes none.
+    double total = 0;
+    for (const float w : weights) total += std::max(0.0f, w);
+    if (total > 0) {
+      double sum = 0;
+      for (size_t j = 0; j < 8; ++j) {
+        if (j == 0 || static_cast<int>(j) >= count) {
+          k.threshold[j] = j == 0 ? 0u : 65536u;
+          continue;
+        }
+        sum += std::max(0.0f, weights[j - 1]);
+        k.threshold[j] = static_cast<uint32_t>(std::lround(sum / total * 65536));
+      }
+      return k;
+    }
+  }
   int digitsBefore = 0;
   for (size_t j = 0; j < 8; ++j) {
     k.threshold[j] = j == 0 ? 0u : 65536u;
@@ -143,7 +161,7 @@ std::optional<Plan> MakePlan(const Input& input, std::string* error) {
       return std::nullopt;
     }
   }
-  const KernelMaps kernelMaps = MakeKernelMaps(input.maps);
+  const KernelMaps kernelMaps = MakeKernelMaps(input.maps, input.weights);
   const std::optional<View> extent = RunsAway(kernelMaps) ? std::nullopt : AttractorExtent(kernelMaps);
   if (!extent) {
     Fail(error, "the transform set's points run away (an arithmetic overflow): it has no attractor to draw");

@@ -50,7 +50,8 @@ DrawnHistogram DrawHistogram(const Input& input, const Plan& plan);
 // Where the points of `plan` land in a histogram laid out as `layout`.
 Grid GridOf(const Plan& plan, const Layout& layout);
 
-KernelMaps MakeKernelMaps(const std::vector<Map>& maps);
+// `weights`, when not empty, are the maps' shares (see Input::weights).
+KernelMaps MakeKernelMaps(const std::vector<Map>& maps, const std::vector<float>& weights = {});
 Layout LayoutOf(const Plan& plan, int maps, Style style);
 
 }  // namespace poster

@@ -61,6 +61,9 @@ struct Settings {
 
 struct Input {
   std::vector<Map> maps;  // one to kMaxMaps
+  // Each map's share of the points, as many as maps; empty: the maps are
+  // chosen as the screen's random digits choose them.
+  std::vector<float> weights;
   View view;
   Settings settings;
   const std::atomic<bool>* cancel = nullptr;  // set by another thread to stop

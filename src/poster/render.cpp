@@ -125,7 +125,7 @@ DrawnHistogram DrawHistogram(const Input& input, const Plan& plan) {
   }
 
   Work work;
-  work.maps = MakeKernelMaps(input.maps);
+  work.maps = MakeKernelMaps(input.maps, input.weights);
   work.grid = GridOf(plan, drawn.layout);
   work.stepsPerChain = plan.points / kChains;
   work.cancel = input.cancel;

@@ -23,6 +23,8 @@ State Run(State state) {
     case State::kKeyHelp: return KeyHelp();
     case State::kDrawing: return Drawing();
     case State::kOverflowRecovery: return OverflowRecovery();
+    case State::kFileSelection: return RunFileSelection();
+    case State::kFileLoading: return LoadFileEntry();
   }
   return State::kMainMenu;
 }

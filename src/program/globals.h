@@ -21,6 +21,10 @@ struct Globals {
   float K;           // number of maps, 1 to 5
   MapArray A, B, P;  // map I: x' = A(I)x + B(I)y + P(I)
   MapArray C, D, Q;  //        y' = C(I)x + D(I)y + Q(I)
+  // Map I's share of the points when `weighted`; otherwise the renderer
+  // chooses among the maps evenly, by its random digit.
+  MapArray W;
+  bool weighted;
 
   // Catalogue selection
   float KK;                        // selected catalogue entry, 1 to 24
@@ -28,6 +32,12 @@ struct Globals {
   std::array<std::string, 31> AS;  // A$(): catalogue names, slots 1 to 24 used
   float LX, LY;                    // text column and row of the highlighted name
   float J;                         // grid row counter of the selection screen
+
+  // The sets of an opened .ifs file (see opened_file.h): the page of its
+  // selection screen, from 0, and the set taken, from 1 (0: none, the
+  // transform set is the catalogue's or typed).
+  int filePage;
+  int fileSet;
 
   // Shared
   float I;         // the one loop counter over maps and names

@@ -18,7 +18,9 @@ enum class State {
   kKeyHelp = 10,
   kDrawing = 11,
   kOverflowRecovery = 12,
-  kLastState = kOverflowRecovery,
+  kFileSelection = 13,  // the sets of an opened .ifs file, in the demo's grid
+  kFileLoading = 14,    // the set taken from it
+  kLastState = kFileLoading,
 };
 
 // Thrown by a function-key command: abandons the running state and
@@ -54,3 +56,5 @@ State StartPoint();
 State KeyHelp();
 State Drawing();
 State OverflowRecovery();
+State RunFileSelection();
+State LoadFileEntry();

@@ -113,7 +113,7 @@ const Forgery kForgeries[] = {
     {"current map", [] { return DrawnFor(11 + 16 * 2 + 12); }, [](Moment& moment) { moment.drawing[kA] += 0.25f; }},
     {"current map", [] { return DrawnFor(11 + 16 * 2 + 14); }, [](Moment& moment) { moment.drawing[kQ] += 0.25f; }},
     {"point", [] { return DrawnFor(11 + 16 * 2 + 9); }, [](Moment& moment) { moment.drawing[kXD] += 1; }},
-    {"state this program does not have (13)", [] { return DrawnFor(30); },
+    {"state this program does not have (15)", [] { return DrawnFor(30); },
      [](Moment& moment) { moment.state = static_cast<uint8_t>(State::kLastState) + 1; }},
     {"points", [] { return DrawnFor(30); }, [](Moment& moment) { moment.points = moment.endStep; }},
     {"state that begins past the moment", [] { return DrawnFor(30); },

@@ -1,0 +1,35 @@
+#include "app/ifs_open.h"
+
+OpenedFile OpenedFileOf(const std::vector<ifs::Entry>& entries) {
+  OpenedFile file;
+  for (const ifs::Entry& entry : entries) {
+    // The reader gives weights to every map of an entry or to none.
+    OpenedSet set{entry.name, {}, !entry.maps.empty() && entry.maps.front().weight.has_value()};
+    for (const ifs::Map& map : entry.maps)
+      set.maps.push_back({map.A, map.B, map.C, map.D, map.P, map.Q, map.weight.value_or(0.0f)});
+    file.sets.push_back(std::move(set));
+  }
+  return file;
+}
+
+std::optional<OpenedFile> OpenIfsFile(const std::string& path, const std::string& entry, const std::string& who,
+                                      std::ostream& messages) {
+  const ifs::Reading reading = ifs::ReadFile(path);
+  for (const ifs::Problem& problem : reading.problems)
+    messages << who << ": " << path << ": " << ifs::Describe(problem) << "\n";
+  if (reading.entries.empty()) {
+    messages << who << ": " << path << ": it holds no set that can be drawn\n";
+    return std::nullopt;
+  }
+  OpenedFile file = OpenedFileOf(reading.entries);
+  if (entry.empty()) return file;
+  const std::string plain = ifs::PlainName(entry);
+  for (size_t i = 0; i < reading.entries.size(); ++i) {
+    if (reading.entries[i].name == entry || reading.entries[i].name == plain) {
+      file.chosen = static_cast<int>(i) + 1;
+      return file;
+    }
+  }
+  messages << who << ": " << path << ": no good entry is named \"" << entry << "\"\n";
+  return std::nullopt;
+}

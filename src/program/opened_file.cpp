@@ -1,0 +1,29 @@
+#include "program/opened_file.h"
+
+#include <cmath>
+
+namespace {
+
+OpenedFile opened;
+
+}  // namespace
+
+const OpenedFile& Opened() { return opened; }
+
+OpenedFileScope::OpenedFileScope(OpenedFile file) { opened = std::move(file); }
+OpenedFileScope::~OpenedFileScope() { opened = OpenedFile{}; }
+
+std::array<float, kMaxMaps> SharesOf(const OpenedSet& set, bool* weighted) {
+  std::array<float, kMaxMaps> shares{};
+  *weighted = false;
+  if (!set.weighted || set.maps.empty() || set.maps.size() > static_cast<size_t>(kMaxMaps)) return shares;
+  double total = 0;
+  for (const OpenedMap& map : set.maps) {
+    if (!std::isfinite(map.weight) || map.weight < 0) return shares;
+    total += map.weight;
+  }
+  if (!(total > 0) || !std::isfinite(total)) return shares;
+  for (size_t i = 0; i < set.maps.size(); ++i) shares[i] = static_cast<float>(set.maps[i].weight / total);
+  *weighted = true;
+  return shares;
+}

@@ -1,0 +1,188 @@
+// Opening a .ifs file: its sets on the demo's grid, the one taken or named
+// loaded as a demo is, bad entries named, refusals, and weights drawn.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "app/ifs_open.h"
+#include "drawing/frame.h"
+#include "support/file_helpers.h"
+#include "support/program_fixture.h"
+
+namespace {
+
+std::string At(int column, const std::string& text) { return std::string(static_cast<size_t>(column), ' ') + text; }
+
+// The run of `keys` on the program opened on the sets of `text`, the set
+// `chosen` (from 1) opened at once.
+ProgramRun OpenedRun(const std::string& text, int chosen, const std::string& keys, int64_t points = INT64_MAX) {
+  const ifs::Reading reading = ifs::Read(text);
+  OpenedFile file = OpenedFileOf(reading.entries);
+  file.chosen = chosen;
+  OpenedFileScope scope(std::move(file));
+  return ProgramRun(keys, points);
+}
+
+// Pixels of `colour` in the drawing area, right of the table's brackets
+// (which show the maps' colours too).
+int PointPixels(const ProgramRun& run, int colour) {
+  int count = 0;
+  for (int y = 0; y < console::kPlaneHeight; ++y)
+    for (int x = kDrawingAreaLeft + 1; x < console::kPlaneWidth; ++x) count += run.Pixel(x, y) == colour;
+  return count;
+}
+
+std::string WriteTemp(const std::string& name, const std::string& contents) {
+  const std::string path = ::testing::TempDir() + name;
+  std::ofstream(path, std::ios::binary) << contents;
+  return path;
+}
+
+// The headless runner's exit status; its standard error in `errors`.
+int RunCli(const std::string& arguments, std::string* errors) {
+  const std::string errorsFile = ::testing::TempDir() + "ifs_open_errors.txt";
+  const std::string command = std::string(IFSDRAW_HEADLESS) + " " + arguments + " >/dev/null 2>" + errorsFile;
+  const int status = std::system(command.c_str());
+  *errors = ReadFile(errorsFile);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+const char* const kGasket = "0.5 0 0 0.5 0 0\n0.5 0 0 0.5 0.5 0\n0.5 0 0 0.5 0.25 0.5\n";
+const char* const kWeightedGasket = "0.5 0 0 0.5 0 0 0.8\n0.5 0 0 0.5 0.5 0 0.1\n0.5 0 0 0.5 0.25 0.5 0.1\n";
+
+// A file as collections hold them: comments, commas, weights, and entries
+// this program cannot draw among the good ones.
+const std::string kMixedFile = std::string("; sets gathered by hand\n") +
+                               "Gasket {\n" + kGasket + "}\n"
+                               "Fern { ; Barnsley's\n"
+                               "  0,0,0,0.16,0,0, 0.01\n"
+                               "  0.85 0.04 -0.04 0.85 0 1.6 0.85\n"
+                               "  0.2 -0.26 0.23 0.22 0 1.6 0.07\n"
+                               "  -0.15 0.28 0.26 0.24 0 0.44 0.07\n"
+                               "}\n"
+                               "Six {\n"
+                               "0.1 0 0 0.1 0 0\n0.1 0 0 0.1 0 0\n0.1 0 0 0.1 0 0\n"
+                               "0.1 0 0 0.1 0 0\n0.1 0 0 0.1 0 0\n0.1 0 0 0.1 0 0\n"
+                               "}\n"
+                               "Cube (3D) {\n"
+                               "0.5 0 0 0 0.5 0 0 0 0.5 0 0 0\n"
+                               "}\n";
+
+TEST(IfsOpen, ANamedSetIsLoadedAsADemoIsAndAsksTheStartPoint) {
+  ProgramRun run = OpenedRun(kMixedFile, 2, "");
+  // Its name beside the start-point prompt, its maps in the table.
+  EXPECT_EQ(run.Row(0), "初期値を入力して下さい  (X,Y)=" + std::string(10, ' ') + "Fern");
+  EXPECT_EQ(run.G().state, State::kStartPoint);
+  EXPECT_EQ(run.G().K, 4);
+  EXPECT_EQ(run.G().D[1], 0.16f);
+  EXPECT_EQ(run.G().C[2], -0.04f);
+  EXPECT_EQ(run.G().Q[4], 0.44f);
+  EXPECT_EQ(run.G().DE, 1);
+  EXPECT_TRUE(run.G().weighted);
+  EXPECT_FLOAT_EQ(run.G().W[2], 0.85f);
+  // Typing on from there draws it.
+  ProgramRun drawn = OpenedRun(kMixedFile, 2, "0,0<Return>", 20000);
+  EXPECT_EQ(drawn.G().state, State::kDrawing);
+  EXPECT_GT(PointPixels(drawn, 10), 50);  // map 2's colour: the fronds
+}
+
+TEST(IfsOpen, SeveralSetsAreOfferedOnTheDemoGridAndReturnTakesOne) {
+  ProgramRun grid = OpenedRun(kMixedFile, 0, "");
+  EXPECT_EQ(grid.G().state, State::kFileSelection);
+  EXPECT_EQ(grid.Row(2), At(25, "矢印で選んでリタ－ンキ－"));
+  EXPECT_EQ(grid.Row(7), At(5, "Gasket") + At(19, "Fern"));
+  EXPECT_EQ(grid.Colours(7).substr(5, 6), "444444");
+  // Right then Return takes the fern; a move onto an empty cell is dropped.
+  ProgramRun taken = OpenedRun(kMixedFile, 0, "<Down><Right><Right><Return>");
+  EXPECT_EQ(taken.G().K, 4);
+  EXPECT_EQ(taken.Row(0), "初期値を入力して下さい  (X,Y)=" + std::string(10, ' ') + "Fern");
+}
+
+TEST(IfsOpen, MoreSetsThanFitTurnPagesAndNamesAreCutAndMadePlain) {
+  std::string text;
+  for (int i = 1; i <= 30; ++i) text += "set" + std::to_string(i) + " {\n0.5 0 0 0.5 " + std::to_string(i) + " 0\n}\n";
+  text += "\xC3\xA9t\xC3\xA9 set with a name far too long for a cell {\n0.5 0 0 0.5 0 0\n}\n";
+  ProgramRun first = OpenedRun(text, 0, "");
+  EXPECT_EQ(first.Row(21), At(5, "set22") + At(20, "set23") + At(20, "set24"));
+  EXPECT_EQ(first.Row(23), At(5, "1/2"));
+  // Down from the bottom row turns to the next page, Up from its top back.
+  const std::string down7 = "<Down><Down><Down><Down><Down><Down><Down>";
+  ProgramRun second = OpenedRun(text, 0, down7 + "<Down>");
+  EXPECT_EQ(second.Row(7), At(5, "set25") + At(20, "set26") + At(20, "set27"));
+  EXPECT_EQ(second.Row(11), At(5, "?t? set with a name far"));  // and a blank
+  EXPECT_EQ(second.Row(23), At(5, "2/2"));
+  ProgramRun back = OpenedRun(text, 0, down7 + "<Down><Up>");
+  EXPECT_EQ(back.Row(23), At(5, "1/2"));
+  ProgramRun taken = OpenedRun(text, 0, down7 + "<Down><Right><Return>");
+  EXPECT_EQ(taken.G().P[1], 26);
+  ProgramRun plain = OpenedRun(text, 31, "");
+  EXPECT_EQ(plain.G().AS[1], "?t? set with a name far ");
+}
+
+// A weighted gasket gives most points to map 1: after a thousand points
+// most lit pixels are its colour, where a third of the even gasket's are.
+TEST(IfsOpen, WeightsChooseTheMapsByTheirShares) {
+  const int map1Colour = (7 - 1) * 2;
+  const auto share = [&](const std::string& maps) {
+    ProgramRun run = OpenedRun("g {\n" + maps + "}\n", 0, "0,0<Return>", 1000);
+    int lit = 0;
+    for (int colour : {12, 10, 8}) lit += PointPixels(run, colour);
+    return static_cast<double>(PointPixels(run, map1Colour)) / lit;
+  };
+  EXPECT_GT(share(kWeightedGasket), 0.6);
+  EXPECT_LT(share(kGasket), 0.45);
+  // A map of weight 0 is never chosen.
+  ProgramRun starved =
+      OpenedRun("g {\n0.5 0 0 0.5 0 0 1\n0.5 0 0 0.5 0.5 0 0\n0.5 0 0 0.5 0.25 0.5 1\n}\n", 0, "0,0<Return>", 5000);
+  EXPECT_EQ(PointPixels(starved, 10), 0);
+  EXPECT_GT(PointPixels(starved, 12), 0);
+  EXPECT_GT(PointPixels(starved, 8), 0);
+}
+
+// A set without weights draws exactly the points the same set typed in by
+// hand draws.
+TEST(IfsOpen, ASetWithoutWeightsDrawsAsTheSameSetTyped) {
+  ProgramRun opened = OpenedRun(std::string("g {\n") + kGasket + "}\n", 0, "0,0<Return>", 5000);
+  ProgramRun typed =
+      ProgramRun(OwnEntry({"0.5 0 0 0 0.5 0", "0.5 0 0.5 0 0.5 0", "0.5 0 0.25 0 0.5 0.5"}, "0,0"), 5000);
+  EXPECT_FALSE(opened.G().weighted);
+  EXPECT_EQ(opened.screen().plane, typed.screen().plane);
+  EXPECT_EQ(opened.G().X, typed.G().X);
+}
+
+TEST(IfsOpen, TheRunnerNamesBadEntriesWithTheirLinesAndDrawsTheGoodOnes) {
+  const std::string file = WriteTemp("mixed.ifs", kMixedFile);
+  const std::string state = ::testing::TempDir() + "mixed_state.txt";
+  std::string errors;
+  ASSERT_EQ(RunCli("--ifs " + file + " --ifs-entry Gasket --keys '0,0<Return>' --points 2000 --state " + state,
+                   &errors),
+            0);
+  EXPECT_NE(errors.find(file + ": line 19: \"Six\" is left out: it has 6 maps; 5 is the limit"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("Cube (3D)"), std::string::npos) << errors;
+  EXPECT_NE(ReadFile(state).find("K=3\n"), std::string::npos);
+}
+
+TEST(IfsOpen, EveryRefusalExitsWithStatus2AndNamesTheFile) {
+  const std::string good = WriteTemp("good.ifs", std::string("g {\n") + kGasket + "}\n");
+  const std::string cases[] = {
+      "--ifs " + WriteTemp("empty.ifs", ""),
+      "--ifs " + WriteTemp("binary.ifs", std::string("g {\n0.5\0 0 0 0.5 0 0\n}\n", 24)),
+      "--ifs " + WriteTemp("allbad.ifs", "g {\n1 2 3\n}\n"),
+      "--ifs " + ::testing::TempDir() + "no-such-file.ifs",
+      "--ifs " + ::testing::TempDir(),
+      "--ifs " + good + " --ifs-entry nothing",
+  };
+  for (const std::string& arguments : cases) {
+    std::string errors;
+    EXPECT_EQ(RunCli(arguments, &errors), 2) << arguments;
+    const std::string file = arguments.substr(6, arguments.find(' ', 6) - 6);
+    EXPECT_NE(errors.find(file), std::string::npos) << errors;
+  }
+  std::string errors;
+  EXPECT_EQ(RunCli("--ifs-entry g --keys ''", &errors), 2);
+  EXPECT_EQ(RunCli("--ifs " + good + " --replay x.png", &errors), 2);
+}
+
+}  // namespace
