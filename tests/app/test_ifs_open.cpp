@@ -54,8 +54,8 @@ const char* const kWeightedGasket = "0.5 0 0 0.5 0 0 0.8\n0.5 0 0 0.5 0.5 0 0.1\
 
 // A file as collections hold them: comments, commas, weights, and entries
 // this program cannot draw among the good ones.
-const std::string kMixedFile = std::string("; sets gathered by hand\n") +
-                               "Gasket {\n" + kGasket + "}\n"
+const std::string kMixedFile = std::string("; sets gathered by hand\n") + "Gasket {\n" + kGasket +
+                               "}\n"
                                "Fern { ; Barnsley's\n"
                                "  0,0,0,0.16,0,0, 0.01\n"
                                "  0.85 0.04 -0.04 0.85 0 1.6 0.85\n"
@@ -156,10 +156,10 @@ TEST(IfsOpen, TheRunnerNamesBadEntriesWithTheirLinesAndDrawsTheGoodOnes) {
   const std::string file = WriteTemp("mixed.ifs", kMixedFile);
   const std::string state = ::testing::TempDir() + "mixed_state.txt";
   std::string errors;
-  ASSERT_EQ(RunCli("--ifs " + file + " --ifs-entry Gasket --keys '0,0<Return>' --points 2000 --state " + state,
-                   &errors),
-            0);
-  EXPECT_NE(errors.find(file + ": line 19: \"Six\" is left out: it has 6 maps; 5 is the limit"), std::string::npos) << errors;
+  ASSERT_EQ(
+      RunCli("--ifs " + file + " --ifs-entry Gasket --keys '0,0<Return>' --points 2000 --state " + state, &errors), 0);
+  EXPECT_NE(errors.find(file + ": line 19: \"Six\" is left out: it has 6 maps; 5 is the limit"), std::string::npos)
+      << errors;
   EXPECT_NE(errors.find("Cube (3D)"), std::string::npos) << errors;
   EXPECT_NE(ReadFile(state).find("K=3\n"), std::string::npos);
 }

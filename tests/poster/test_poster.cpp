@@ -66,7 +66,7 @@ TEST(Poster, SameBytesOnOneTwoAndFourThreads) {
 // A plain loop of the arithmetic the vector loop does, chain by chain:
 // how many points of each map land inside the grid.
 std::vector<int64_t> PlainLoopCounts(const poster::Input& input, const poster::Plan& plan, const poster::Grid& grid) {
-  const poster::KernelMaps maps = poster::MakeKernelMaps(input.maps);
+  const poster::KernelMaps maps = poster::MakeKernelMaps(input.maps, input.weights);
   std::vector<int64_t> counts(input.maps.size(), 0);
   const int64_t steps = plan.points / poster::kChains;
   for (int group = 0; group < poster::kChains / poster::kLanes; ++group) {
@@ -147,6 +147,34 @@ TEST(Poster, MapsAreChosenAsOftenAsOnTheScreen) {
     for (size_t m = 0; m < shares.size(); ++m)
       EXPECT_NEAR(totals[m] / static_cast<double>(plan->points), shares[m] / 10.0, 0.002)
           << "K=" << shares.size() << " map " << m + 1;
+  }
+}
+
+// A set with weights: each map takes its share of the points, whatever the
+// weights add up to; a map of weight 0 takes none.
+TEST(Poster, MapsWithWeightsAreChosenByTheirShares) {
+  const std::vector<std::vector<float>> cases = {{0.8f, 0.1f, 0.1f}, {0.01f, 0.85f, 0.07f, 0.07f}, {2, 0, 2}, {3}};
+  for (const auto& weights : cases) {
+    poster::Input input;
+    for (size_t m = 0; m < weights.size(); ++m) input.maps.push_back({.5f, 0, 0, 0, .5f, 0, 12});
+    input.weights = weights;
+    input.view = {-1, 1, -1, 1};
+    input.settings.width = 64, input.settings.height = 64;
+    input.settings.style = Style::kScreen;
+    input.settings.points = 2'560'000;
+    std::string error;
+    const auto plan = poster::MakePlan(input, &error);
+    ASSERT_TRUE(plan) << error;
+    const poster::DrawnHistogram drawn = poster::DrawHistogram(input, *plan);
+    double sum = 0;
+    for (const float w : weights) sum += w;
+    for (size_t m = 0; m < weights.size(); ++m) {
+      double total = 0;
+      for (uint64_t pixel = 0; pixel < drawn.layout.pixels; ++pixel)
+        total += drawn.counters[pixel * static_cast<uint64_t>(drawn.layout.stride) + m];
+      EXPECT_NEAR(total / static_cast<double>(plan->points), weights[m] / sum, 0.002)
+          << weights.size() << " maps, map " << m + 1;
+    }
   }
 }
 
