@@ -74,13 +74,17 @@ bool ParseCount(const char* text, int64_t* out) {
 }
 
 // Barnsley's fern with its usual weights, opened as from a .ifs file: the
-// program's drawing by weights against the bare weighted loop.
+// program's drawing by weights against the bare weighted loop. Its
+// translations are a fifth of the usual ones, so that the fern (two units
+// tall instead of ten) stands wholly on the screen, as the catalogue's sets
+// do: points off the screen take the program's rare path, which is not
+// what this measures.
 int TimeWeightedFern(const Options& options, std::vector<uint8_t>& barePlane) {
   OpenedSet fern{"Barnsley fern",
                  {{0, 0, 0, 0.16f, 0, 0, 0.01f},
-                  {0.85f, 0.04f, -0.04f, 0.85f, 0, 1.6f, 0.85f},
-                  {0.2f, -0.26f, 0.23f, 0.22f, 0, 1.6f, 0.07f},
-                  {-0.15f, 0.28f, 0.26f, 0.24f, 0, 0.44f, 0.07f}},
+                  {0.85f, 0.04f, -0.04f, 0.85f, 0, 0.32f, 0.85f},
+                  {0.2f, -0.26f, 0.23f, 0.22f, 0, 0.32f, 0.07f},
+                  {-0.15f, 0.28f, 0.26f, 0.24f, 0, 0.088f, 0.07f}},
                  true};
   std::vector<double> programTimes, bareTimes;
   for (int rep = 0; rep < options.reps; ++rep) {
