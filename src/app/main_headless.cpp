@@ -54,6 +54,9 @@ constexpr const char* kUsage =
     "                 line. Exit status 2 when no entry is good, NAME is not\n"
     "                 among them, or FILE cannot be read\n"
     "  --ifs-entry NAME  with --ifs: the entry to open at once\n"
+    "  --ifs-weights even|area  with --ifs: choose the maps evenly whatever the\n"
+    "                 file's weights, or by their area factors |det| (each at\n"
+    "                 least a hundredth of their sum, so that no map starves)\n"
     "  --replay FILE  the moment that a picture saved by ifsdraw carries: the run\n"
     "                 ends on the screen the picture shows (N defaults to 0). FILE\n"
     "                 may also be a link to a moment (k1..., with or without the\n"
@@ -131,6 +134,7 @@ constexpr int64_t kMaxReplayPolls = 100'000'000;
 int main(int argc, char** argv) {
   std::string keys, replayFile, textFile, coloursFile, pngFile, stateFile, ifsFile, openIfs, openEntry;
   bool openEntryGiven = false;
+  std::string openWeights;
   long long points = 200000;
   bool pointsGiven = false;
   bool rerunKeys = false, printLink = false;
@@ -177,6 +181,9 @@ int main(int argc, char** argv) {
       if (value.empty()) return Usage("--ifs-entry takes the name of an entry");
       openEntry = value;
       openEntryGiven = true;
+    } else if (arg == "--ifs-weights") {
+      if (value != "even" && value != "area") return Usage("--ifs-weights takes even or area");
+      openWeights = value;
     } else if (arg == "--export-ifs") {
       if (value.empty()) return Usage("--export-ifs takes a file name");
       ifsFile = value;
@@ -195,11 +202,16 @@ int main(int argc, char** argv) {
   ProgressBar bar("replay", ProgressBar::Wanted(posterRequest.quiet), std::chrono::seconds(1));
   if (!replayFile.empty() && !keys.empty()) return Usage("--keys and --replay cannot be used together");
   if (!replayFile.empty() && !openIfs.empty()) return Usage("--ifs and --replay cannot be used together");
-  if (openEntryGiven && openIfs.empty()) return Usage("--ifs-entry needs --ifs");
+  if ((openEntryGiven || !openWeights.empty()) && openIfs.empty())
+    return Usage("--ifs-entry and --ifs-weights need --ifs");
   std::optional<OpenedFile> opened;
   if (!openIfs.empty()) {
     opened = OpenIfsFile(openIfs, openEntry, "ifsdraw-headless", std::cerr);
     if (!opened) return 2;
+    for (OpenedSet& set : opened->sets) {
+      if (openWeights == "even") WeighEvenly(set);
+      if (openWeights == "area") WeighByArea(set);
+    }
   }
   // The run, and what is written of it, is of the file's sets.
   OpenedFileScope openedScope(opened ? std::move(*opened) : OpenedFile{});

@@ -1,5 +1,6 @@
 #include "program/opened_file.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -12,6 +13,20 @@ const OpenedFile& Opened() { return opened; }
 
 OpenedFileScope::OpenedFileScope(OpenedFile file) { opened = std::move(file); }
 OpenedFileScope::~OpenedFileScope() { opened = OpenedFile{}; }
+
+void WeighEvenly(OpenedSet& set) {
+  set.weighted = false;
+  for (OpenedMap& map : set.maps) map.weight = 0;
+}
+
+void WeighByArea(OpenedSet& set) {
+  double sum = 0;
+  for (const OpenedMap& map : set.maps) sum += std::fabs(double{map.A} * map.D - double{map.B} * map.C);
+  if (!(sum > 0) || !std::isfinite(sum)) return WeighEvenly(set);
+  for (OpenedMap& map : set.maps)
+    map.weight = static_cast<float>(std::max(std::fabs(double{map.A} * map.D - double{map.B} * map.C), 0.01 * sum));
+  set.weighted = true;
+}
 
 std::array<float, kMaxMaps> SharesOf(const OpenedSet& set, bool* weighted) {
   std::array<float, kMaxMaps> shares{};

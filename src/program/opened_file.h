@@ -39,6 +39,14 @@ class OpenedFileScope {
   OpenedFileScope& operator=(const OpenedFileScope&) = delete;
 };
 
+// The set's weights changed by a command: none, so that its maps are
+// chosen evenly; or each map's area factor |det| = |A·D − B·C|, at least a
+// hundredth of their sum, so that no map starves (a map that squashes the
+// plane to a line still gets its points). A set whose maps all squash it
+// is weighed evenly.
+void WeighEvenly(OpenedSet& set);
+void WeighByArea(OpenedSet& set);
+
 // Each map's share of the points: the weights over their sum, or nothing
 // (an empty array) when the set is to be drawn evenly. Weights that are
 // negative, not finite, or all zero give nothing too.

@@ -152,6 +152,27 @@ TEST(IfsOpen, ASetWithoutWeightsDrawsAsTheSameSetTyped) {
   EXPECT_EQ(opened.G().X, typed.G().X);
 }
 
+// The weight commands, and the shares a picture's description names.
+TEST(IfsOpen, WeightsCanBeMadeEvenOrByAreaAndThePictureNamesThem) {
+  const std::string fern = WriteTemp("fern.ifs", kMixedFile);
+  const std::string state = ::testing::TempDir() + "fern_state.txt";
+  const std::string png = ::testing::TempDir() + "fern.png";
+  const std::string keys = " --keys '0,0<Return>' --points 100 --state " + state;
+  std::string errors;
+  ASSERT_EQ(RunCli("--ifs " + fern + " --ifs-entry Fern" + keys + " --png " + png, &errors), 0);
+  EXPECT_NE(ReadFile(state).find("W(2)=0.85\n"), std::string::npos);
+  EXPECT_NE(ReadFile(png).find("D=.85 Q=1.6 p=.85\n"), std::string::npos);
+  ASSERT_EQ(RunCli("--ifs " + fern + " --ifs-entry Fern --ifs-weights even" + keys, &errors), 0);
+  EXPECT_EQ(ReadFile(state).find("W(2)="), std::string::npos);
+  // |det| of the fern's maps: 0, .7241, .1038, .1088; the first is raised
+  // to a hundredth of their sum.
+  ASSERT_EQ(RunCli("--ifs " + fern + " --ifs-entry Fern --ifs-weights area" + keys, &errors), 0);
+  const std::string byArea = ReadFile(state);
+  EXPECT_NE(byArea.find("W(1)=0.0099"), std::string::npos) << byArea;
+  EXPECT_NE(byArea.find("W(2)=0.765"), std::string::npos) << byArea;
+  EXPECT_EQ(RunCli("--ifs " + fern + " --ifs-weights most" + keys, &errors), 2);
+}
+
 TEST(IfsOpen, TheRunnerNamesBadEntriesWithTheirLinesAndDrawsTheGoodOnes) {
   const std::string file = WriteTemp("mixed.ifs", kMixedFile);
   const std::string state = ::testing::TempDir() + "mixed_state.txt";
