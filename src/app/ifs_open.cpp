@@ -18,7 +18,9 @@ std::optional<OpenedFile> OpenIfsFile(const std::string& path, const std::string
   for (const ifs::Problem& problem : reading.problems)
     messages << who << ": " << path << ": " << ifs::Describe(problem) << "\n";
   if (reading.entries.empty()) {
-    messages << who << ": " << path << ": it holds no set that can be drawn\n";
+    // A file refused whole has said why; one of entries all left out says so.
+    const bool refusedWhole = !reading.problems.empty() && reading.problems.front().line == 0;
+    if (!refusedWhole) messages << who << ": " << path << ": it holds no set that can be drawn\n";
     return std::nullopt;
   }
   OpenedFile file = OpenedFileOf(reading.entries);

@@ -1,4 +1,5 @@
 // ifsdraw: the program in its window.
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "app/ifs_open.h"
 #include "app/link_source.h"
 #include "app/open_moment.h"
 #include "app/poster_cli.h"
@@ -24,13 +26,16 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: ifsdraw [--scale N] [--fullscreen] [--rate N] [--save-dir DIR] [--stats]\n"
-    "               [PICTURE.png | LINK]\n"
+    "               [PICTURE.png | LINK | SETS.ifs]\n"
     "       ifsdraw --help | --version\n"
     "Draws fractals of iterated function systems in a window.\n"
     "  PICTURE.png     a picture saved by ifsdraw: the program starts where it\n"
     "                  was taken and goes on from there; so does a LINK (k1...,\n"
     "                  with or without the address before its #). Dropping a\n"
     "                  picture or a link on the window opens it the same way.\n"
+    "  SETS.ifs        a .ifs file of transform sets: its sets are offered as\n"
+    "                  the demo's are (one set is loaded at once); entries that\n"
+    "                  cannot be drawn are named with their line\n"
     "  --scale N       zoom the 640x432 screen by N (1 to 8, default 2)\n"
     "  --fullscreen    start in full screen; F11 switches at any time\n"
     "  --rate N        plot at most N points a second (default: no limit)\n"
@@ -93,6 +98,15 @@ std::optional<MomentToOpen> Read(const std::string& source, std::string* error) 
   } catch (const std::exception& problem) {
     return refuse(problem.what());
   }
+}
+
+// Whether `source` names a .ifs file of sets (whatever the case of its
+// ending) rather than a picture or a link.
+bool IsSetsFile(const std::string& source) {
+  if (source.size() < 4) return false;
+  std::string ending = source.substr(source.size() - 4);
+  for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ending == ".ifs";
 }
 
 // A link past the reach of exact re-running goes on from its moment on a
@@ -196,6 +210,14 @@ int main(int argc, char** argv) {
   // A picture or link is read before the window opens; the run that checks
   // it goes on in the window, which shows how far it has come.
   std::optional<MomentToOpen> toOpen;
+  std::optional<OpenedFile> sets;
+  if (source && IsSetsFile(*source)) {
+    sets = OpenIfsFile(*source, "", "ifsdraw", std::cerr);
+    if (!sets) return 2;
+    source.reset();
+  }
+  // The program starts at the file's sets, if it was given one.
+  OpenedFileScope opened(sets ? std::move(*sets) : OpenedFile{});
   if (source) {
     toOpen = Read(*source, &problem);
     if (!toOpen) {
