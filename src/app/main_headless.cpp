@@ -33,6 +33,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: ifsdraw-headless [--keys KEYS] [--points N] [--text FILE] [--colors FILE]\n"
     "                        [--png FILE] [--state FILE] [--export-ifs FILE]\n"
+    "                        [--lang en|ja]\n"
     "                        [--poster FILE [--poster-... ]]\n"
     "       ifsdraw-headless --replay PICTURE.png [--points N] [--png FILE] ...\n"
     "       ifsdraw-headless --help | --version\n"
@@ -58,6 +59,9 @@ constexpr const char* kUsage =
     "  --text FILE    the text grid, 24 lines of UTF-8\n"
     "  --colors FILE  the colour of every text cell, 24 lines of 80 hex digits\n"
     "  --png FILE     the screen as a picture\n"
+    "  --lang en|ja   the language the screen's words are shown in, in --text,\n"
+    "                 --colors and --png (default ja, the program's own); the\n"
+    "                 run, its recipe and its link are the same in both\n"
     "  --state FILE   the program's variables, NAME=value per line\n"
     "  --export-ifs FILE  the transform set on screen, as a .ifs file of one\n"
     "                 entry (named after its catalogue entry if it is one); exit\n"
@@ -123,6 +127,7 @@ int main(int argc, char** argv) {
   long long points = 200000;
   bool pointsGiven = false;
   bool rerunKeys = false, printLink = false;
+  console::Language language = console::Language::kJapanese;
   PosterRequest posterRequest;
   std::optional<std::string> pictureSettings;
   for (int i = 1; i < argc; ++i) {
@@ -157,7 +162,11 @@ int main(int argc, char** argv) {
       coloursFile = value;
     else if (arg == "--png")
       pngFile = value;
-    else if (arg == "--state")
+    else if (arg == "--lang") {
+      const auto named = console::LanguageNamed(value);
+      if (!named) return Usage("--lang takes en or ja");
+      language = *named;
+    } else if (arg == "--state")
       stateFile = value;
     else if (arg == "--export-ifs") {
       if (value.empty()) return Usage("--export-ifs takes a file name");
@@ -219,6 +228,8 @@ int main(int argc, char** argv) {
       return Refused("--keys", console::English(console::Refusal(console::ReasonCode::kArrivedElsewhere)));
   }
   bar.Show(1);
+  // The language is the viewer's: it shows the screen the run made.
+  run->ShowIn(language);
   const console::Screen& screen = run->screen();
   bool ok = true;
   if (!textFile.empty()) ok &= WriteFile(textFile, picture::TextDump(screen));
