@@ -24,7 +24,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: ifsdraw [--scale N] [--fullscreen] [--rate N] [--save-dir DIR] [--stats]\n"
-    "               [PICTURE.png | LINK]\n"
+    "               [--lang en|ja] [PICTURE.png | LINK]\n"
     "       ifsdraw --help | --version\n"
     "Draws fractals of iterated function systems in a window.\n"
     "  PICTURE.png     a picture saved by ifsdraw: the program starts where it\n"
@@ -34,6 +34,9 @@ constexpr const char* kUsage =
     "  --scale N       zoom the 640x432 screen by N (1 to 8, default 2)\n"
     "  --fullscreen    start in full screen; F11 switches at any time\n"
     "  --rate N        plot at most N points a second (default: no limit)\n"
+    "  --lang en|ja    show the program's words and the title's messages in\n"
+    "                  English or Japanese (default ja); Ctrl+L switches at any\n"
+    "                  time, keeping the drawing as it is\n"
     "  --save-dir DIR  where Ctrl+S saves the picture and Ctrl+P the poster\n"
     "                  (default: the XDG pictures folder, else ~/Pictures,\n"
     "                  else the current one)\n"
@@ -45,10 +48,10 @@ constexpr const char* kUsage =
     "                  longest pause between event checks and the points per\n"
     "                  second while it drew\n"
     "Keys: digits, Return, arrows, Backspace; F2 zooms, F3 ends a drawing,\n"
-    "F1 goes back to the entry form; Ctrl+S saves the picture as a PNG that\n"
-    "ifsdraw-headless --replay draws again; Ctrl+P draws a 3840-wide poster of\n"
-    "the drawing in the background (Ctrl+P again cancels it); Ctrl+Q or closing\n"
-    "the window quits.\n";
+    "F1 goes back to the entry form; Ctrl+L switches English and Japanese;\n"
+    "Ctrl+S saves the picture as a PNG that ifsdraw-headless --replay draws\n"
+    "again; Ctrl+P draws a 3840-wide poster of the drawing in the background\n"
+    "(Ctrl+P again cancels it); Ctrl+Q or closing the window quits.\n";
 
 // The most points a second that --rate takes: far beyond what any machine
 // draws, so the limit never holds the drawing back.
@@ -163,10 +166,14 @@ int main(int argc, char** argv) {
       options.fullscreen = true;
     } else if (arg == "--stats") {
       stats = true;
-    } else if (arg == "--scale" || arg == "--rate" || arg == "--save-dir") {
+    } else if (arg == "--scale" || arg == "--rate" || arg == "--save-dir" || arg == "--lang") {
       if (i + 1 >= argc) return Usage("missing value after " + arg);
       const std::string value = argv[++i];
-      if (arg == "--save-dir") {
+      if (arg == "--lang") {
+        const auto language = console::LanguageNamed(value);
+        if (!language) return Usage("--lang takes en or ja");
+        options.language = *language;
+      } else if (arg == "--save-dir") {
         if (value.empty()) return Usage("--save-dir takes a folder");
         options.saveDir = value;
       } else if (arg == "--scale") {
@@ -207,7 +214,7 @@ int main(int argc, char** argv) {
   try {
     PosterJob poster(options.saveDir, *posterSettings);
     options.ctrlP = [&poster](const console::Console& run) { poster.Toggle(run); };
-    options.titleStatus = [&poster] { return poster.Status(); };
+    options.titleStatus = [&poster](console::Language language) { return poster.Status(language); };
     options.openDropped = [](const std::string& dropped) -> backends::OpenTask {
       std::string refusal;
       auto read = Read(dropped, &refusal);

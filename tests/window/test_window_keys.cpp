@@ -31,6 +31,8 @@ TEST(WindowKeys, HeldKeysActOnceAndFastTapsCountOneByOne) {
       // Held, it would start a poster and cancel it in turn.
       {"Ctrl+P held", {{WindowKey::kCtrlP, false, 1000}, {WindowKey::kCtrlP, true, 1500}}, 1},
       {"F11 held", {{WindowKey::kF11, false, 1000}, {WindowKey::kF11, true, 1500}}, 1},
+      // Held, it would switch the language back and forth.
+      {"Ctrl+L held", {{WindowKey::kCtrlL, false, 1000}, {WindowKey::kCtrlL, true, 1500}}, 1},
       {"Return held", {{WindowKey::kReturn, false, 1000}, {WindowKey::kReturn, true, 1500}}, 2},
   };
   for (const auto& c : cases) {
@@ -49,6 +51,7 @@ TEST(WindowKeys, EachKeyAsksForItsAction) {
   EXPECT_EQ(keys.Map({WindowKey::kCtrlP}).what, KeyAction::kPoster);
   EXPECT_EQ(keys.Map({WindowKey::kCtrlQ}).what, KeyAction::kQuit);
   EXPECT_EQ(keys.Map({WindowKey::kF11}).what, KeyAction::kToggleFullScreen);
+  EXPECT_EQ(keys.Map({WindowKey::kCtrlL}).what, KeyAction::kSwitchLanguage);
   EXPECT_EQ(keys.Map({WindowKey::kOther}).what, KeyAction::kNothing);
 }
 

@@ -50,11 +50,14 @@ struct WindowOptions {
   bool fullscreen = false;
   int64_t rate = 0;     // most points plotted a second; 0: no limit
   std::string saveDir;  // where Ctrl+S saves; empty: the user's pictures folder
+  // The language of the screen's words and the title's messages at first;
+  // Ctrl+L switches it.
+  console::Language language = console::Language::kJapanese;
   // Ctrl+P: what the program makes of it (a poster), called between two of
   // its steps; and the words the title shows meanwhile, asked for at every
-  // frame ("" for none).
+  // frame in the window's language ("" for none).
   std::function<void(const console::Console&)> ctrlP;
-  std::function<std::string()> titleStatus;
+  std::function<std::string(console::Language)> titleStatus;
   // A file or a text dropped on the window: the task that opens it (see
   // OpenTask). Called between two of the program's steps; the session is
   // replaced only when the task gives a prelude.
@@ -116,7 +119,7 @@ class WindowConsole : public PacedConsole {
   TitleNotice titleNotice_;
   // Ctrl+P, and the title the program asks for
   std::function<void(const console::Console&)> ctrlP_;
-  std::function<std::string()> titleStatus_;
+  std::function<std::string(console::Language)> titleStatus_;
   std::string shownTitle_ = kWindowTitle;
   // A drop waits here for the program's next step, where the session may
   // end; a later drop replaces one not yet taken.

@@ -23,6 +23,7 @@ KeyAction KeyMap::Map(const KeyPress& press) {
     case WindowKey::kCtrlS: return press.repeat ? KeyAction{} : KeyAction{KeyAction::kSave};
     case WindowKey::kCtrlP: return press.repeat ? KeyAction{} : KeyAction{KeyAction::kPoster};
     case WindowKey::kF11: return press.repeat ? KeyAction{} : KeyAction{KeyAction::kToggleFullScreen};
+    case WindowKey::kCtrlL: return press.repeat ? KeyAction{} : KeyAction{KeyAction::kSwitchLanguage};
     case WindowKey::kReturn: return Type(console::kKeyReturn);
     case WindowKey::kBackspace: return Type(console::kKeyBackspace);
     case WindowKey::kRight: return Type(console::kKeyRight);

@@ -14,8 +14,10 @@
 namespace backends {
 
 // Saves the screen of `console` into `folder` (empty: the user's pictures
-// folder) and returns the title that tells what became of it.
-std::string SavePictureFile(const console::Console& console, const PictureText& text, const std::string& folder);
+// folder) and returns the title that tells what became of it, in
+// `language`.
+std::string SavePictureFile(const console::Console& console, const PictureText& text, const std::string& folder,
+                            console::Language language);
 
 // How long the title tells of a save.
 class TitleNotice {
