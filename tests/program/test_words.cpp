@@ -104,7 +104,7 @@ TEST(Words, EnglishStandsWhereTheJapaneseStands) {
 
   // The demo's name at column 40 of row 0, the prompt before the answer.
   const ProgramRun start = RunIn(Language::kEnglish, SelectionKeys(16) + "0,0");
-  EXPECT_EQ(start.Row(0), "Type the start point  (X,Y)=0,0         Sierpinski gasket");
+  EXPECT_EQ(start.Row(0), "Type the start point    (X,Y)=0,0       Sierpinski gasket");
 
   const ProgramRun drawing = RunIn(Language::kEnglish, DemoKeys(16), 100);
   EXPECT_EQ(drawing.Row(22), "[F2] Zoom in x2");
@@ -113,19 +113,19 @@ TEST(Words, EnglishStandsWhereTheJapaneseStands) {
   const ProgramRun overflow = RunIn(Language::kEnglish, kDoubling, 1000);
   EXPECT_EQ(overflow.Row(10), std::string(30, ' ') + "Overflow. Please type the maps again.");
   EXPECT_EQ(overflow.Row(12), std::string(30, ' ') + "det A  1 = 4");
-  EXPECT_EQ(overflow.Row(0), "Type the start point  (X,Y)=     HIT ANY KEY");
+  EXPECT_EQ(overflow.Row(0), "Type the start point    (X,Y)=     HIT ANY KEY");
 }
 
 TEST(Words, ATextPartlyCoveredLeavesNoEnglishBehind) {
   // The form's heading is longer than the start-point prompt that covers
-  // it; what is left of it holds only blanks, in both languages.
+  // it; what is left of it holds only blanks (full-width in Japanese).
   const std::string keys = OwnMaps({"0.5 0 0 0 0.5 0"});
-  EXPECT_EQ(RunIn(Language::kEnglish, keys).Row(0), "Type the start point  (X,Y)=");
-  EXPECT_EQ(RunIn(Language::kJapanese, keys).Row(0), "初期値を入力して下さい  (X,Y)=");
+  EXPECT_EQ(RunIn(Language::kEnglish, keys).Row(0), "Type the start point    (X,Y)=");
+  EXPECT_EQ(RunIn(Language::kJapanese, keys).Row(0), "初期値を入力して下さい  (X,Y)=　　　　");
   // An answer typed over the demo's name leaves the rest of it, as in
-  // Japanese.
+  // Japanese (where the full-width character it cut in half goes too).
   const ProgramRun long_answer = RunIn(Language::kEnglish, SelectionKeys(16) + "0.000000000,0");
-  EXPECT_EQ(long_answer.Row(0), "Type the start point  (X,Y)=0.000000000,0inski gasket");
+  EXPECT_EQ(long_answer.Row(0), "Type the start point    (X,Y)=0.000000000,0 pinski gasket");
 }
 
 TEST(Words, SwitchingWhileDrawingKeepsTheDrawingAndItsNextPoints) {
@@ -139,8 +139,8 @@ TEST(Words, SwitchingWhileDrawingKeepsTheDrawingAndItsNextPoints) {
       self->ShowIn(second);
       return *console::ParseKeyScript("<points 3000><F2><points 3000>");
     };
-    auto headless = std::make_unique<backends::HeadlessConsole>(
-        *console::ParseKeyScript(DemoKeys(7) + "<points 4000>"), 0, refill);
+    auto headless =
+        std::make_unique<backends::HeadlessConsole>(*console::ParseKeyScript(DemoKeys(7) + "<points 4000>"), 0, refill);
     self = headless.get();
     headless->ShowIn(first);
     const ProgramRun switching(std::move(headless));
@@ -148,8 +148,7 @@ TEST(Words, SwitchingWhileDrawingKeepsTheDrawingAndItsNextPoints) {
     EXPECT_TRUE(switched);
     EXPECT_TRUE(switching.screen().plane == straight.screen().plane);
     EXPECT_EQ(switching.console().PointsPlotted(), straight.console().PointsPlotted());
-    EXPECT_EQ(console::Snapshot::RandomState(switching.console()),
-              console::Snapshot::RandomState(straight.console()));
+    EXPECT_EQ(console::Snapshot::RandomState(switching.console()), console::Snapshot::RandomState(straight.console()));
     EXPECT_EQ(switching.G().X, straight.G().X);
     EXPECT_EQ(switching.G().Y, straight.G().Y);
     // The texts already on the screen are shown in the new language.

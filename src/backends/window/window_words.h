@@ -21,11 +21,11 @@ struct TitleWords {
 
 inline const TitleWords& TitleWordsIn(console::Language language) {
   static constexpr TitleWords kJapanese = {
-      " — 保存しました: ",   " — 保存できませんでした: ", " — 開いています: ",   " — 開いています ",
+      " — 保存しました: ", " — 保存できませんでした: ", " — 開いています: ",     " — 開いています ",
       "%（Esc で中止）: ", " — 開くのをやめました: ",   " — 開けませんでした: ", " — 開きました: ",
   };
   static constexpr TitleWords kEnglish = {
-      " — Saved ",          " — Could not save: ", " — Opening: ",      " — Opening ",
+      " — Saved ",         " — Could not save: ",  " — Opening: ",        " — Opening ",
       "% (Esc cancels): ", " — Stopped opening: ", " — Could not open: ", " — Opened: ",
   };
   return language == console::Language::kEnglish ? kEnglish : kJapanese;
