@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/expected.h"
 #include "picture/png_text.h"
 #include "poster/poster.h"
 
-// The engine's input for the moment, or nothing with `error` set when the
-// program holds no transform set to draw.
-std::optional<poster::Input> PosterOfMoment(const poster::Settings& settings, std::string* error);
+// The engine's input for the moment, refused when the program holds no
+// transform set to draw.
+console::Expected<poster::Input> PosterOfMoment(const poster::Settings& settings);
 
 // The text chunks of a poster: `pictureChunks`, the recipe of the moment
 // as a saved screen carries it, and the poster's own settings.

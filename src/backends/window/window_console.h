@@ -31,6 +31,7 @@
 #include "backends/window/window_save.h"
 #include "backends/window/window_stats.h"
 #include "console/console.h"
+#include "console/expected.h"
 
 namespace backends {
 
@@ -39,11 +40,10 @@ namespace backends {
 struct OpenAbandoned {};
 
 // A picture or link being checked before the window goes there: the
-// prelude that goes to its moment, or nothing with the reason it was
-// refused. It calls `progress` now and then with how far it has come (0 to
-// 1), which keeps the window answering and may throw OpenAbandoned.
-using OpenTask =
-    std::function<std::optional<console::Prelude>(std::string* error, const std::function<void(double)>& progress)>;
+// prelude that goes to its moment, or the reason it was refused. It calls
+// `progress` now and then with how far it has come (0 to 1), which keeps
+// the window answering and may throw OpenAbandoned.
+using OpenTask = std::function<console::Expected<console::Prelude>(const std::function<void(double)>& progress)>;
 
 struct WindowOptions {
   int scale = 2;  // whole-number zoom of the 640 x 432 screen

@@ -8,11 +8,11 @@ namespace backends {
 
 std::string SavePictureFile(const console::Console& console, const PictureText& text, const std::string& folder) {
   const std::string failed = std::string(kWindowTitle) + " — 保存できませんでした: ";
-  const EncodedPicture picture = EncodePicture(console, text);
-  if (picture.png.empty()) return failed + picture.error;
+  const auto png = EncodePicture(console, text);
+  if (!png) return failed + console::English(png.reason());
   try {
-    const picture::SavedPicture saved = picture::SavePictureNow(folder, picture.png);
-    return saved.path.empty() ? failed + saved.error : std::string(kWindowTitle) + " — 保存しました: " + saved.path;
+    const auto saved = picture::SavePictureNow(folder, *png);
+    return saved ? std::string(kWindowTitle) + " — 保存しました: " + *saved : failed + console::English(saved.reason());
   } catch (const std::exception& error) {
     return failed + error.what();
   }
