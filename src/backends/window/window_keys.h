@@ -21,15 +21,20 @@ enum class WindowKey {
   kLeft,
   kUp,
   kDown,
-  kF1,
-  kF2,
-  kF3,
-  kF11,
+  kF1,              // F1 to F12 follow one another: WindowFunctionKey(n) is Fn
+  kF11 = kF1 + 10,  // the window's own: full screen
+  kF12,
   kCtrlQ,
   kCtrlS,
   kCtrlP,
   kEscape  // cancels an opening picture or link; the program takes no Escape
 };
+
+constexpr WindowKey WindowFunctionKey(int n) {
+  return static_cast<WindowKey>(static_cast<int>(WindowKey::kF1) + n - 1);
+}
+// Function key n (1 to 12) as the window layer reports it. Those the
+// program has (console::kFunctionKeys) go to it; F11 is the window's.
 
 struct KeyPress {
   WindowKey key = WindowKey::kOther;
