@@ -17,16 +17,16 @@ struct PosterRequest {
   bool quiet = false;
 };
 
+console::Expected<bool> TakePosterOption(const std::string& arg, int argc, char** argv, int& i, PosterRequest& request);
 // Takes the option `arg` (and its value, argv[i + 1], moving i on) when it
 // is one of the poster's: whether it was, or the reason it is refused.
-console::Expected<bool> TakePosterOption(const std::string& arg, int argc, char** argv, int& i, PosterRequest& request);
 
+int WritePoster(const console::Console& run, const PosterRequest& request,
+                const std::optional<std::string>& pictureSettings);
 // Writes the poster of the moment `run` ended on. `pictureSettings` are
 // those of the replayed picture, if it was a poster: the options go over
 // them. The exit status: 0, 1 when the file cannot be written, 2 when the
 // poster is refused.
-int WritePoster(const console::Console& run, const PosterRequest& request,
-                const std::optional<std::string>& pictureSettings);
 
 // The options' lines of the usage text.
 extern const char* const kPosterUsage;

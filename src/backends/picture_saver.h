@@ -18,9 +18,9 @@ namespace backends {
 // The text chunks of a picture saved from the run on a console.
 using PictureText = std::function<std::vector<picture::TextChunk>(const console::Console&)>;
 
+console::Expected<std::vector<uint8_t>> EncodePicture(const console::Console& console, const PictureText& text);
 // The screen of `console` as it is now as PNG bytes, with the chunks of
 // `text` (none when it is empty), or the reason it could not be made. Never
 // throws.
-console::Expected<std::vector<uint8_t>> EncodePicture(const console::Console& console, const PictureText& text);
 
 }  // namespace backends

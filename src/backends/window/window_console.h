@@ -63,18 +63,18 @@ struct WindowOptions {
 
 class WindowConsole : public PacedConsole {
  public:
+  WindowConsole(const WindowOptions& options, PictureText pictureText);
   // `pictureText` gives the text chunks (the recipe) of a picture saved
   // with Ctrl+S. Throws NoDisplay when there is no display to open the
   // window on.
-  WindowConsole(const WindowOptions& options, PictureText pictureText);
 
   WindowStats Stats() const { return stats_.Figures(PointsPlotted()); }
 
+  void OpenAtStart(std::string name, OpenTask task) { startOpen_ = Opening{std::move(name), std::move(task)}; }
+  const std::optional<std::string>& StartRefused() const { return startRefused_; }
   // Before the run starts: the picture or link named `name` (from the
   // command line) is opened as the run begins, with the window showing how
   // far it has come. A refusal ends the run; StartRefused() then says why.
-  void OpenAtStart(std::string name, OpenTask task) { startOpen_ = Opening{std::move(name), std::move(task)}; }
-  const std::optional<std::string>& StartRefused() const { return startRefused_; }
 
  protected:
   int NextKey() override;

@@ -56,12 +56,12 @@ class KeyMap {
   uint32_t lastCountedPress_[console::kFunctionKeys] = {};  // time of each function key's last press that counted
 };
 
-// Calls `type` for each character of typed text that the program takes
-// (printable ASCII; the rest is not a key of the program).
 template <class Type>
 void TypeText(std::string_view text, Type type) {
   for (const char c : text)
     if (c >= 32 && c < 127) type(static_cast<int>(c));
 }
+// Calls `type` for each character of typed text that the program takes
+// (printable ASCII; the rest is not a key of the program).
 
 }  // namespace backends
