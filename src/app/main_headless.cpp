@@ -144,11 +144,9 @@ int main(int argc, char** argv) {
       (arg == "--rerun-keys" ? rerunKeys : printLink) = true;
       continue;
     }
-    std::string problem;
-    if (const auto taken = TakePosterOption(arg, argc, argv, i, posterRequest, &problem)) {
-      if (!*taken) return Usage(problem);
-      continue;
-    }
+    const auto taken = TakePosterOption(arg, argc, argv, i, posterRequest);
+    if (!taken) return Usage(console::English(taken.reason()));
+    if (*taken) continue;
     if (i + 1 >= argc) return Usage("missing value after " + arg);
     const std::string value = argv[++i];
     if (arg == "--keys")
@@ -240,9 +238,8 @@ int main(int argc, char** argv) {
     ok = false;
   }
   if (!ifsFile.empty()) {
-    std::string problem;
-    const auto text = ExportedSet(&problem);
-    if (!text) return Refused("--export-ifs", problem);
+    const auto text = ExportedSet();
+    if (!text) return Refused("--export-ifs", console::English(text.reason()));
     ok &= WriteFile(ifsFile, *text);
   }
   if (!ok) return 1;

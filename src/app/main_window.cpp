@@ -58,8 +58,8 @@ constexpr const char* kUsage =
 constexpr long long kMostRate = 1'000'000'000'000;
 
 // A refusal, the source's name first.
-std::string Named(const std::string& source, const std::string& reason) {
-  return (source.empty() ? "\"\"" : source) + ": " + reason;
+console::Reason Named(const std::string& source, const std::string& reason) {
+  return console::Refusal(console::ReasonCode::kSystem, {(source.empty() ? "\"\"" : source) + ": " + reason});
 }
 
 int Usage(const std::string& problem) {
@@ -76,25 +76,21 @@ std::optional<long long> WholeNumber(const std::string& value, long long least, 
   return number;
 }
 
-// The moment a picture file or a link holds, read; nothing, with the
-// reason (the source's name first), when it is refused. The run that checks
-// it comes later, in the window (Checking).
-std::optional<MomentToOpen> Read(const std::string& source, std::string* error) {
-  const auto refuse = [&](const std::string& reason) -> std::optional<MomentToOpen> {
-    *error = Named(source, reason);
-    return std::nullopt;
-  };
-  if (source.empty()) return refuse("an empty name is neither a picture nor a link");
+// The moment a picture file or a link holds, read, or the reason (the
+// source's name first) it is refused. The run that checks it comes later,
+// in the window (Checking).
+console::Expected<MomentToOpen> Read(const std::string& source) {
+  if (source.empty()) return Named(source, "an empty name is neither a picture nor a link");
   // A link is trimmed of the white space around it; a file that exists is
   // the file, even named like a link ("k1.png").
   const std::optional<std::string> link = LinkIn(source);
   const std::string what = link ? *link : IsLink(source) ? "./" + source : source;
   try {
     auto toOpen = ReadToOpen(what);
-    if (!toOpen) return refuse(console::English(toOpen.reason()));
+    if (!toOpen) return Named(source, console::English(toOpen.reason()));
     return std::move(*toOpen);
   } catch (const std::exception& problem) {
-    return refuse(problem.what());
+    return Named(source, problem.what());
   }
 }
 
@@ -110,24 +106,19 @@ void TellIfNotExact(const OpenedMoment& opened) {
 // window's progress hook (which may abandon it by OpenAbandoned).
 backends::OpenTask Checking(std::string source, MomentToOpen toOpen) {
   return [source = std::move(source), toOpen = std::move(toOpen)](
-             std::string* error, const std::function<void(double)>& progress) -> std::optional<console::Prelude> {
+             const std::function<void(double)>& progress) -> console::Expected<console::Prelude> {
     std::string reason;
-    std::optional<OpenedMoment> opened;
     try {
       auto checked = CheckToOpen(toOpen, progress);
-      if (checked)
-        opened = std::move(*checked);
-      else
-        reason = console::English(checked.reason());
+      if (checked) {
+        TellIfNotExact(*checked);
+        return std::move(checked->prelude);
+      }
+      reason = console::English(checked.reason());
     } catch (const std::exception& problem) {
       reason = problem.what();
     }
-    if (!opened) {
-      *error = Named(source, reason);
-      return std::nullopt;
-    }
-    TellIfNotExact(*opened);
-    return std::move(opened->prelude);
+    return Named(source, reason);
   };
 }
 
@@ -149,12 +140,10 @@ int main(int argc, char** argv) {
   std::optional<std::string> source;  // a picture or a link to start from
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    std::string problem;
     if (arg != "--poster" && arg != "--quiet") {
-      if (const auto taken = TakePosterOption(arg, argc, argv, i, posterRequest, &problem)) {
-        if (!*taken) return Usage(problem);
-        continue;
-      }
+      const auto taken = TakePosterOption(arg, argc, argv, i, posterRequest);
+      if (!taken) return Usage(console::English(taken.reason()));
+      if (*taken) continue;
     }
     if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
@@ -204,11 +193,12 @@ int main(int argc, char** argv) {
   // it goes on in the window, which shows how far it has come.
   std::optional<MomentToOpen> toOpen;
   if (source) {
-    toOpen = Read(*source, &problem);
-    if (!toOpen) {
-      std::cerr << "ifsdraw: " << problem << "\n";
+    auto read = Read(*source);
+    if (!read) {
+      std::cerr << "ifsdraw: " << console::English(read.reason()) << "\n";
       return 2;
     }
+    toOpen = std::move(*read);
   }
 
   try {
@@ -216,19 +206,17 @@ int main(int argc, char** argv) {
     options.ctrlP = [&poster](const console::Console& run) { poster.Toggle(run); };
     options.titleStatus = [&poster](console::Language language) { return poster.Status(language); };
     options.openDropped = [](const std::string& dropped) -> backends::OpenTask {
-      std::string refusal;
-      auto read = Read(dropped, &refusal);
+      auto read = Read(dropped);
       if (!read) {
-        return [refusal](std::string* error, const std::function<void(double)>&) -> std::optional<console::Prelude> {
-          std::cerr << "ifsdraw: " << refusal << "\n";
-          *error = refusal;
-          return std::nullopt;
+        return [refusal = read.reason()](const std::function<void(double)>&) -> console::Expected<console::Prelude> {
+          std::cerr << "ifsdraw: " << console::English(refusal) << "\n";
+          return refusal;
         };
       }
       const backends::OpenTask check = Checking(dropped, std::move(*read));
-      return [check](std::string* error, const std::function<void(double)>& progress) {
-        auto prelude = check(error, progress);
-        if (!prelude) std::cerr << "ifsdraw: " << *error << "\n";
+      return [check](const std::function<void(double)>& progress) {
+        auto prelude = check(progress);
+        if (!prelude) std::cerr << "ifsdraw: " << console::English(prelude.reason()) << "\n";
         return prelude;
       };
     };

@@ -26,14 +26,13 @@ std::string PosterFileName(const std::tm& localTime, int attempt) {
 }
 
 // Writes `png` whole into `folder` under the first free name for now. The
-// path, or the reason it could not be written after `error`.
-std::string SaveNewPoster(const std::string& folder, std::span<const uint8_t> png, std::string* error) {
+// path, or the reason it could not be written.
+console::Expected<std::string> SaveNewPoster(const std::string& folder, std::span<const uint8_t> png) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  const auto path = poster::WriteUnderNewName(
-      folder, [&local](int attempt) { return PosterFileName(local, attempt); }, png, error);
-  return path ? *path : "";
+  return poster::WriteUnderNewName(
+      folder, [&local](int attempt) { return PosterFileName(local, attempt); }, png);
 }
 
 // The temporary files of the window's posters.
@@ -86,9 +85,9 @@ void PosterJob::Toggle(const console::Console& run) {
   poster::Settings settings = settings_;
   // One core stays with the drawing in the window.
   if (settings.threads == 0) settings.threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1);
-  std::string problem;
-  auto input = PosterOfMoment(settings, &problem);
+  auto input = PosterOfMoment(settings);
   if (!input) {
+    const std::string problem = console::English(input.reason());
     shared_->Finish("ポスターを作れません: " + problem, "No poster: " + problem);
     return;
   }
@@ -123,11 +122,15 @@ void PosterJob::Toggle(const console::Console& run) {
     if (!shared->saving) return shared->Finish(std::string(kCancelled), "Poster cancelled");
     const std::vector<uint8_t> png =
         poster::EncodePng(outcome.picture, PosterChunks(std::move(chunks), settings, outcome.plan));
-    std::string error = png.empty() ? "the picture could not be encoded" : "";
-    const std::string path = png.empty() ? "" : SaveNewPoster(folder, png, &error);
-    if (path.empty()) return shared->Finish("ポスターを保存できませんでした: " + error, "Poster not saved: " + error);
+    const console::Expected<std::string> path =
+        png.empty() ? console::Refusal(console::ReasonCode::kSystem, {"the picture could not be encoded"})
+                    : SaveNewPoster(folder, png);
+    if (!path) {
+      const std::string error = console::English(path.reason());
+      return shared->Finish("ポスターを保存できませんでした: " + error, "Poster not saved: " + error);
+    }
     const std::string warning = outcome.warning.empty() ? "" : " (" + outcome.warning + ")";
-    shared->Finish("ポスターを保存しました: " + path + warning, "Saved the poster " + path + warning);
+    shared->Finish("ポスターを保存しました: " + *path + warning, "Saved the poster " + *path + warning);
   });
 }
 

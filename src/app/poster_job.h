@@ -25,19 +25,19 @@ class PosterJob {
 
   PosterJob(std::string saveDir, const poster::Settings& settings)
       : saveDir_(std::move(saveDir)), settings_(settings) {}
+  ~PosterJob();
   // On quitting: a poster still drawing is cancelled; one already drawn is
   // written first (waiting up to kSaveOnQuit). What became of it goes to
   // stderr, the window being gone.
-  ~PosterJob();
   PosterJob(const PosterJob&) = delete;
   PosterJob& operator=(const PosterJob&) = delete;
 
+  void Toggle(const console::Console& run);
   // Ctrl+P, on the program's thread between two of its steps: starts the
   // poster of what `run` shows now, or cancels the one drawing.
-  void Toggle(const console::Console& run);
 
-  // The title's words now, "" when there is nothing to tell.
   std::string Status(console::Language language);
+  // The title's words now, in `language`; "" when there is nothing to tell.
 
  private:
   // What the poster's thread shares with the window's: kept alive by the

@@ -31,6 +31,7 @@
 #include "backends/window/window_save.h"
 #include "backends/window/window_stats.h"
 #include "console/console.h"
+#include "console/expected.h"
 
 namespace backends {
 
@@ -39,11 +40,10 @@ namespace backends {
 struct OpenAbandoned {};
 
 // A picture or link being checked before the window goes there: the
-// prelude that goes to its moment, or nothing with the reason it was
-// refused. It calls `progress` now and then with how far it has come (0 to
-// 1), which keeps the window answering and may throw OpenAbandoned.
-using OpenTask =
-    std::function<std::optional<console::Prelude>(std::string* error, const std::function<void(double)>& progress)>;
+// prelude that goes to its moment, or the reason it was refused. It calls
+// `progress` now and then with how far it has come (0 to 1), which keeps
+// the window answering and may throw OpenAbandoned.
+using OpenTask = std::function<console::Expected<console::Prelude>(const std::function<void(double)>& progress)>;
 
 struct WindowOptions {
   int scale = 2;  // whole-number zoom of the 640 x 432 screen
@@ -66,18 +66,18 @@ struct WindowOptions {
 
 class WindowConsole : public PacedConsole {
  public:
+  WindowConsole(const WindowOptions& options, PictureText pictureText);
   // `pictureText` gives the text chunks (the recipe) of a picture saved
   // with Ctrl+S. Throws NoDisplay when there is no display to open the
   // window on.
-  WindowConsole(const WindowOptions& options, PictureText pictureText);
 
   WindowStats Stats() const { return stats_.Figures(PointsPlotted()); }
 
+  void OpenAtStart(std::string name, OpenTask task) { startOpen_ = Opening{std::move(name), std::move(task)}; }
+  const std::optional<std::string>& StartRefused() const { return startRefused_; }
   // Before the run starts: the picture or link named `name` (from the
   // command line) is opened as the run begins, with the window showing how
   // far it has come. A refusal ends the run; StartRefused() then says why.
-  void OpenAtStart(std::string name, OpenTask task) { startOpen_ = Opening{std::move(name), std::move(task)}; }
-  const std::optional<std::string>& StartRefused() const { return startRefused_; }
 
  protected:
   int NextKey() override;

@@ -22,16 +22,21 @@ enum class WindowKey {
   kLeft,
   kUp,
   kDown,
-  kF1,
-  kF2,
-  kF3,
-  kF11,
+  kF1,              // F1 to F12 follow one another: WindowFunctionKey(n) is Fn
+  kF11 = kF1 + 10,  // the window's own: full screen
+  kF12,
   kCtrlQ,
   kCtrlS,
   kCtrlP,
   kCtrlL,
   kEscape  // cancels an opening picture or link; the program takes no Escape
 };
+
+constexpr WindowKey WindowFunctionKey(int n) {
+  return static_cast<WindowKey>(static_cast<int>(WindowKey::kF1) + n - 1);
+}
+// Function key n (1 to 12) as the window layer reports it. Those the
+// program has (console::kFunctionKeys) go to it; F11 is the window's.
 
 struct KeyPress {
   WindowKey key = WindowKey::kOther;
@@ -53,12 +58,12 @@ class KeyMap {
   uint32_t lastCountedPress_[console::kFunctionKeys] = {};  // time of each function key's last press that counted
 };
 
-// Calls `type` for each character of typed text that the program takes
-// (printable ASCII; the rest is not a key of the program).
 template <class Type>
 void TypeText(std::string_view text, Type type) {
   for (const char c : text)
     if (c >= 32 && c < 127) type(static_cast<int>(c));
 }
+// Calls `type` for each character of typed text that the program takes
+// (printable ASCII; the rest is not a key of the program).
 
 }  // namespace backends

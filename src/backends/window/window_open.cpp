@@ -52,10 +52,9 @@ void WindowConsole::Open(const Opening& opening, bool atStart) {
   window_.SetTitle(Shortened(title));
   shownTitle_.clear();
   opening_ = OpeningNow{opening.name, Clock::now()};
-  std::string error;
-  std::optional<console::Prelude> prelude;
+  console::Expected<console::Prelude> prelude = console::Refusal(console::ReasonCode::kSystem);
   try {
-    prelude = opening.task(&error, [this](double done) { OpeningProgress(done); });
+    prelude = opening.task([this](double done) { OpeningProgress(done); });
   } catch (const OpenAbandoned&) {
     opening_.reset();
     if (quit_) throw console::RunEnded{};
@@ -65,6 +64,7 @@ void WindowConsole::Open(const Opening& opening, bool atStart) {
   opening_.reset();
   if (quit_) throw console::RunEnded{};
   if (!prelude) {
+    const std::string error = console::English(prelude.reason());
     if (atStart) {
       startRefused_ = error;
       throw console::RunEnded{};

@@ -11,12 +11,12 @@ std::string SavePictureFile(const console::Console& console, const PictureText& 
                             console::Language language) {
   const TitleWords& words = TitleWordsIn(language);
   const std::string failed = std::string(kWindowTitle) + std::string(words.notSaved);
-  const EncodedPicture picture = EncodePicture(console, text);
-  if (picture.png.empty()) return failed + picture.error;
+  const auto png = EncodePicture(console, text);
+  if (!png) return failed + console::English(png.reason());
   try {
-    const picture::SavedPicture saved = picture::SavePictureNow(folder, picture.png);
-    return saved.path.empty() ? failed + saved.error
-                              : std::string(kWindowTitle) + std::string(words.saved) + saved.path;
+    const auto saved = picture::SavePictureNow(folder, *png);
+    return saved ? std::string(kWindowTitle) + std::string(words.saved) + *saved
+                 : failed + console::English(saved.reason());
   } catch (const std::exception& error) {
     return failed + error.what();
   }
