@@ -39,9 +39,9 @@ PosterTiming TimePoster(const std::string& keys, int64_t points, int threads, in
   settings.width = width;
   settings.points = points;
   settings.threads = threads;
-  std::string error;
-  const auto input = PosterOfMoment(settings, &error);
+  const auto input = PosterOfMoment(settings);
   if (!input) std::abort();
+  std::string error;
   const auto plan = poster::MakePlan(*input, &error);
   if (!plan || plan->threads != threads) std::abort();
   ResetPeakResident();

@@ -17,8 +17,8 @@ struct ScriptRefused : std::invalid_argument {
   console::Reason reason;
 };
 
-// Throws ScriptRefused when the key script does not parse.
 std::unique_ptr<backends::HeadlessConsole> RunHeadless(std::string_view keys, int64_t finalPoints);
+// Throws ScriptRefused when the key script does not parse.
 
-// The same on a console the caller made, e.g. one with a refill.
 std::unique_ptr<backends::HeadlessConsole> RunHeadless(std::unique_ptr<backends::HeadlessConsole> headless);
+// The same on a console the caller made, e.g. one with a refill.

@@ -9,11 +9,10 @@
 #include "program/globals.h"
 #include "program/opened_file.h"
 
-std::optional<std::string> ExportedSet(std::string* problem) {
+console::Expected<std::string> ExportedSet() {
   const int maps = static_cast<int>(G.K);
   if (!ShowsTransformSet(G.state) || G.state == State::kCoefficientEntry || maps < 1 || maps > kMaxMaps) {
-    *problem = "there is no transform set on screen to export";
-    return std::nullopt;
+    return console::Refusal(console::ReasonCode::kSystem, {"there is no transform set on screen to export"});
   }
   ifs::Entry entry;
   const int catalogueEntry = static_cast<int>(G.KK);
@@ -30,8 +29,8 @@ std::optional<std::string> ExportedSet(std::string* problem) {
         G.A[i], G.B[i], G.C[i], G.D[i], G.P[i], G.Q[i], G.weighted ? std::optional<float>(G.W[i]) : std::nullopt};
     for (const float value : {map.A, map.B, map.C, map.D, map.P, map.Q}) {
       if (!std::isfinite(value)) {
-        *problem = "map " + std::to_string(i) + " holds a number that is not finite";
-        return std::nullopt;
+        return console::Refusal(console::ReasonCode::kSystem,
+                                {"map " + std::to_string(i) + " holds a number that is not finite"});
       }
     }
     entry.maps.push_back(map);

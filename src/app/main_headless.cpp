@@ -35,6 +35,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: ifsdraw-headless [--keys KEYS] [--points N] [--text FILE] [--colors FILE]\n"
     "                        [--png FILE] [--state FILE] [--export-ifs FILE]\n"
+    "                        [--lang en|ja]\n"
     "                        [--poster FILE [--poster-... ]]\n"
     "       ifsdraw-headless --ifs FILE.ifs [--ifs-entry NAME] [--keys KEYS] ...\n"
     "       ifsdraw-headless --replay PICTURE.png [--points N] [--png FILE] ...\n"
@@ -71,6 +72,9 @@ constexpr const char* kUsage =
     "  --text FILE    the text grid, 24 lines of UTF-8\n"
     "  --colors FILE  the colour of every text cell, 24 lines of 80 hex digits\n"
     "  --png FILE     the screen as a picture\n"
+    "  --lang en|ja   the language the screen's words are shown in, in --text,\n"
+    "                 --colors and --png (default ja, the program's own); the\n"
+    "                 run, its recipe and its link are the same in both\n"
     "  --state FILE   the program's variables, NAME=value per line\n"
     "  --export-ifs FILE  the transform set on screen, as a .ifs file of one\n"
     "                 entry (named after its catalogue entry if it is one); exit\n"
@@ -138,6 +142,7 @@ int main(int argc, char** argv) {
   long long points = 200000;
   bool pointsGiven = false;
   bool rerunKeys = false, printLink = false;
+  console::Language language = console::Language::kJapanese;
   PosterRequest posterRequest;
   std::optional<std::string> pictureSettings;
   for (int i = 1; i < argc; ++i) {
@@ -154,11 +159,9 @@ int main(int argc, char** argv) {
       (arg == "--rerun-keys" ? rerunKeys : printLink) = true;
       continue;
     }
-    std::string problem;
-    if (const auto taken = TakePosterOption(arg, argc, argv, i, posterRequest, &problem)) {
-      if (!*taken) return Usage(problem);
-      continue;
-    }
+    const auto taken = TakePosterOption(arg, argc, argv, i, posterRequest);
+    if (!taken) return Usage(console::English(taken.reason()));
+    if (*taken) continue;
     if (i + 1 >= argc) return Usage("missing value after " + arg);
     const std::string value = argv[++i];
     if (arg == "--keys")
@@ -172,7 +175,11 @@ int main(int argc, char** argv) {
       coloursFile = value;
     else if (arg == "--png")
       pngFile = value;
-    else if (arg == "--state")
+    else if (arg == "--lang") {
+      const auto named = console::LanguageNamed(value);
+      if (!named) return Usage("--lang takes en or ja");
+      language = *named;
+    } else if (arg == "--state")
       stateFile = value;
     else if (arg == "--ifs") {
       if (value.empty()) return Usage("--ifs takes a .ifs file");
@@ -258,6 +265,8 @@ int main(int argc, char** argv) {
       return Refused("--keys", console::English(console::Refusal(console::ReasonCode::kArrivedElsewhere)));
   }
   bar.Show(1);
+  // The language is the viewer's: it shows the screen the run made.
+  run->ShowIn(language);
   const console::Screen& screen = run->screen();
   bool ok = true;
   if (!textFile.empty()) ok &= WriteFile(textFile, picture::TextDump(screen));
@@ -268,9 +277,8 @@ int main(int argc, char** argv) {
     ok = false;
   }
   if (!ifsFile.empty()) {
-    std::string problem;
-    const auto text = ExportedSet(&problem);
-    if (!text) return Refused("--export-ifs", problem);
+    const auto text = ExportedSet();
+    if (!text) return Refused("--export-ifs", console::English(text.reason()));
     ok &= WriteFile(ifsFile, *text);
   }
   if (!ok) return 1;

@@ -26,7 +26,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: ifsdraw [--scale N] [--fullscreen] [--rate N] [--save-dir DIR] [--stats]\n"
-    "               [PICTURE.png | LINK | SETS.ifs]\n"
+    "               [--lang en|ja] [PICTURE.png | LINK | SETS.ifs]\n"
     "       ifsdraw --help | --version\n"
     "Draws fractals of iterated function systems in a window.\n"
     "  PICTURE.png     a picture saved by ifsdraw: the program starts where it\n"
@@ -39,6 +39,9 @@ constexpr const char* kUsage =
     "  --scale N       zoom the 640x432 screen by N (1 to 8, default 2)\n"
     "  --fullscreen    start in full screen; F11 switches at any time\n"
     "  --rate N        plot at most N points a second (default: no limit)\n"
+    "  --lang en|ja    show the program's words and the title's messages in\n"
+    "                  English or Japanese (default ja); Ctrl+L switches at any\n"
+    "                  time, keeping the drawing as it is\n"
     "  --save-dir DIR  where Ctrl+S saves the picture and Ctrl+P the poster\n"
     "                  (default: the XDG pictures folder, else ~/Pictures,\n"
     "                  else the current one)\n"
@@ -50,18 +53,18 @@ constexpr const char* kUsage =
     "                  longest pause between event checks and the points per\n"
     "                  second while it drew\n"
     "Keys: digits, Return, arrows, Backspace; F2 zooms, F3 ends a drawing,\n"
-    "F1 goes back to the entry form; Ctrl+S saves the picture as a PNG that\n"
-    "ifsdraw-headless --replay draws again; Ctrl+P draws a 3840-wide poster of\n"
-    "the drawing in the background (Ctrl+P again cancels it); Ctrl+Q or closing\n"
-    "the window quits.\n";
+    "F1 goes back to the entry form; Ctrl+L switches English and Japanese;\n"
+    "Ctrl+S saves the picture as a PNG that ifsdraw-headless --replay draws\n"
+    "again; Ctrl+P draws a 3840-wide poster of the drawing in the background\n"
+    "(Ctrl+P again cancels it); Ctrl+Q or closing the window quits.\n";
 
 // The most points a second that --rate takes: far beyond what any machine
 // draws, so the limit never holds the drawing back.
 constexpr long long kMostRate = 1'000'000'000'000;
 
 // A refusal, the source's name first.
-std::string Named(const std::string& source, const std::string& reason) {
-  return (source.empty() ? "\"\"" : source) + ": " + reason;
+console::Reason Named(const std::string& source, const std::string& reason) {
+  return console::Refusal(console::ReasonCode::kSystem, {(source.empty() ? "\"\"" : source) + ": " + reason});
 }
 
 int Usage(const std::string& problem) {
@@ -78,25 +81,21 @@ std::optional<long long> WholeNumber(const std::string& value, long long least, 
   return number;
 }
 
-// The moment a picture file or a link holds, read; nothing, with the
-// reason (the source's name first), when it is refused. The run that checks
-// it comes later, in the window (Checking).
-std::optional<MomentToOpen> Read(const std::string& source, std::string* error) {
-  const auto refuse = [&](const std::string& reason) -> std::optional<MomentToOpen> {
-    *error = Named(source, reason);
-    return std::nullopt;
-  };
-  if (source.empty()) return refuse("an empty name is neither a picture nor a link");
+// The moment a picture file or a link holds, read, or the reason (the
+// source's name first) it is refused. The run that checks it comes later,
+// in the window (Checking).
+console::Expected<MomentToOpen> Read(const std::string& source) {
+  if (source.empty()) return Named(source, "an empty name is neither a picture nor a link");
   // A link is trimmed of the white space around it; a file that exists is
   // the file, even named like a link ("k1.png").
   const std::optional<std::string> link = LinkIn(source);
   const std::string what = link ? *link : IsLink(source) ? "./" + source : source;
   try {
     auto toOpen = ReadToOpen(what);
-    if (!toOpen) return refuse(console::English(toOpen.reason()));
+    if (!toOpen) return Named(source, console::English(toOpen.reason()));
     return std::move(*toOpen);
   } catch (const std::exception& problem) {
-    return refuse(problem.what());
+    return Named(source, problem.what());
   }
 }
 
@@ -121,24 +120,19 @@ void TellIfNotExact(const OpenedMoment& opened) {
 // window's progress hook (which may abandon it by OpenAbandoned).
 backends::OpenTask Checking(std::string source, MomentToOpen toOpen) {
   return [source = std::move(source), toOpen = std::move(toOpen)](
-             std::string* error, const std::function<void(double)>& progress) -> std::optional<console::Prelude> {
+             const std::function<void(double)>& progress) -> console::Expected<console::Prelude> {
     std::string reason;
-    std::optional<OpenedMoment> opened;
     try {
       auto checked = CheckToOpen(toOpen, progress);
-      if (checked)
-        opened = std::move(*checked);
-      else
-        reason = console::English(checked.reason());
+      if (checked) {
+        TellIfNotExact(*checked);
+        return std::move(checked->prelude);
+      }
+      reason = console::English(checked.reason());
     } catch (const std::exception& problem) {
       reason = problem.what();
     }
-    if (!opened) {
-      *error = Named(source, reason);
-      return std::nullopt;
-    }
-    TellIfNotExact(*opened);
-    return std::move(opened->prelude);
+    return Named(source, reason);
   };
 }
 
@@ -160,12 +154,10 @@ int main(int argc, char** argv) {
   std::optional<std::string> source;  // a picture or a link to start from
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    std::string problem;
     if (arg != "--poster" && arg != "--quiet") {
-      if (const auto taken = TakePosterOption(arg, argc, argv, i, posterRequest, &problem)) {
-        if (!*taken) return Usage(problem);
-        continue;
-      }
+      const auto taken = TakePosterOption(arg, argc, argv, i, posterRequest);
+      if (!taken) return Usage(console::English(taken.reason()));
+      if (*taken) continue;
     }
     if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
@@ -177,10 +169,14 @@ int main(int argc, char** argv) {
       options.fullscreen = true;
     } else if (arg == "--stats") {
       stats = true;
-    } else if (arg == "--scale" || arg == "--rate" || arg == "--save-dir") {
+    } else if (arg == "--scale" || arg == "--rate" || arg == "--save-dir" || arg == "--lang") {
       if (i + 1 >= argc) return Usage("missing value after " + arg);
       const std::string value = argv[++i];
-      if (arg == "--save-dir") {
+      if (arg == "--lang") {
+        const auto language = console::LanguageNamed(value);
+        if (!language) return Usage("--lang takes en or ja");
+        options.language = *language;
+      } else if (arg == "--save-dir") {
         if (value.empty()) return Usage("--save-dir takes a folder");
         options.saveDir = value;
       } else if (arg == "--scale") {
@@ -219,31 +215,30 @@ int main(int argc, char** argv) {
   // The program starts at the file's sets, if it was given one.
   OpenedFileScope opened(sets ? std::move(*sets) : OpenedFile{});
   if (source) {
-    toOpen = Read(*source, &problem);
-    if (!toOpen) {
-      std::cerr << "ifsdraw: " << problem << "\n";
+    auto read = Read(*source);
+    if (!read) {
+      std::cerr << "ifsdraw: " << console::English(read.reason()) << "\n";
       return 2;
     }
+    toOpen = std::move(*read);
   }
 
   try {
     PosterJob poster(options.saveDir, *posterSettings);
     options.ctrlP = [&poster](const console::Console& run) { poster.Toggle(run); };
-    options.titleStatus = [&poster] { return poster.Status(); };
+    options.titleStatus = [&poster](console::Language language) { return poster.Status(language); };
     options.openDropped = [](const std::string& dropped) -> backends::OpenTask {
-      std::string refusal;
-      auto read = Read(dropped, &refusal);
+      auto read = Read(dropped);
       if (!read) {
-        return [refusal](std::string* error, const std::function<void(double)>&) -> std::optional<console::Prelude> {
-          std::cerr << "ifsdraw: " << refusal << "\n";
-          *error = refusal;
-          return std::nullopt;
+        return [refusal = read.reason()](const std::function<void(double)>&) -> console::Expected<console::Prelude> {
+          std::cerr << "ifsdraw: " << console::English(refusal) << "\n";
+          return refusal;
         };
       }
       const backends::OpenTask check = Checking(dropped, std::move(*read));
-      return [check](std::string* error, const std::function<void(double)>& progress) {
-        auto prelude = check(error, progress);
-        if (!prelude) std::cerr << "ifsdraw: " << *error << "\n";
+      return [check](const std::function<void(double)>& progress) {
+        auto prelude = check(progress);
+        if (!prelude) std::cerr << "ifsdraw: " << console::English(prelude.reason()) << "\n";
         return prelude;
       };
     };

@@ -21,22 +21,22 @@
 #include "console/console.h"
 #include "picture/moment_codec.h"
 
+std::optional<picture::Moment> MomentNow(const console::Console& console, bool withPlane);
 // The moment the program on `console` is at now, with its keys, or nothing
 // when the run took too many keys to keep them. The keys end with the
 // check of where the run is (EndCheckNow).
-std::optional<picture::Moment> MomentNow(const console::Console& console, bool withPlane);
 
+uint64_t EndCheckNow(const console::Console& console);
 // The check a recorded script ends with (<check HEX16>): a digest of where
 // the run on `console` is, the moment's digest and what it puts back - the
 // points plotted, the random sequence and the plane. A script that carries
 // it is refused when re-running every step of it arrives elsewhere.
-uint64_t EndCheckNow(const console::Console& console);
 
-// A picture's moment and a link, read (see picture/moment_codec.h), with
-// the state checked to be one of the program's.
 console::Expected<picture::Moment> ReadMomentText(std::string_view text, std::string keys,
                                                   const std::vector<console::ScriptItem>* script = nullptr);
 console::Expected<picture::Moment> ReadLink(std::string_view link);
+// A picture's moment and a link, read (see picture/moment_codec.h), with
+// the state checked to be one of the program's.
 
 // A link to a moment this near the start opens by re-running every step,
 // pixel for pixel (the page does that in a few seconds); a later one opens
@@ -58,12 +58,12 @@ struct MomentRefused {
   console::Reason reason;
 };
 
+console::Prelude PreludeTo(const picture::Moment& moment, Return how);
 // The prelude that takes a fresh run of the program to `moment`; its
 // arrival fails (a mismatch) when the run does not arrive there, and throws
 // MomentRefused before anything is put back when the moment cannot be.
-console::Prelude PreludeTo(const picture::Moment& moment, Return how);
 
-// The way a link opens: kRerun when it is exact, kFresh otherwise.
 inline Return LinkReturn(const picture::Moment& moment) {
   return LinkIsExact(moment) ? Return::kRerun : Return::kFresh;
 }
+// The way a link opens: kRerun when it is exact, kFresh otherwise.

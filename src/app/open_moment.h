@@ -37,20 +37,20 @@ struct MomentToOpen {
   std::optional<console::Prelude> keysOnly;
 };
 
+console::Expected<MomentToOpen> ReadToOpen(const std::string& source);
 // A picture file's name, or a link (the whole address, its fragment or the
 // link alone), or why it is refused.
-console::Expected<MomentToOpen> ReadToOpen(const std::string& source);
-// The same for a picture's bytes.
 console::Expected<MomentToOpen> ReadPictureToOpen(std::span<const uint8_t> png);
+// The same for a picture's bytes.
 
+console::Expected<OpenedMoment> CheckToOpen(const MomentToOpen& toOpen, const OpenProgress& progress = {});
 // Runs to the moment to check it. A short run that parts from the recording
 // is followed by a re-run of every step only when that is quick (see
 // rerun_bound.h); a picture without a moment re-runs its keys.
-console::Expected<OpenedMoment> CheckToOpen(const MomentToOpen& toOpen, const OpenProgress& progress = {});
 
-// Reading and checking at once.
 console::Expected<OpenedMoment> OpenMoment(const std::string& source, const OpenProgress& progress = {});
 console::Expected<OpenedMoment> OpenPicture(std::span<const uint8_t> png, const OpenProgress& progress = {});
+// Reading and checking at once.
 
 // A link to the moment the running program is at now, and whether it is
 // exact; nothing when the run took too many keys to keep them.

@@ -39,15 +39,14 @@ std::optional<int64_t> Whole(const std::string& text, int64_t least, int64_t mos
 
 }  // namespace
 
-std::optional<bool> TakePosterOption(const std::string& arg, int argc, char** argv, int& i, PosterRequest& request,
-                                     std::string* problem) {
+console::Expected<bool> TakePosterOption(const std::string& arg, int argc, char** argv, int& i,
+                                         PosterRequest& request) {
   if (arg == "--poster-fit") return request.settingsWords += " view=attractor", true;
   if (arg == "--poster-transparent") return request.settingsWords += " background=transparent", true;
   if (arg == "--quiet") return request.quiet = true;
-  if (arg != "--poster" && arg.rfind("--poster-", 0) != 0) return std::nullopt;
+  if (arg != "--poster" && arg.rfind("--poster-", 0) != 0) return false;
   const auto fail = [&](const std::string& why) {
-    *problem = arg + " " + why;
-    return false;
+    return console::Refusal(console::ReasonCode::kSystem, {arg + " " + why});
   };
   if (i + 1 >= argc) return fail("needs a value");
   const std::string value = argv[++i];
@@ -73,8 +72,7 @@ std::optional<bool> TakePosterOption(const std::string& arg, int argc, char** ar
     if (!mib) return fail("takes a whole number of MiB, at least 1");
     request.memoryCap = static_cast<uint64_t>(*mib) << 20;
   } else {
-    *problem = "unknown option " + arg;
-    return false;
+    return console::Refusal(console::ReasonCode::kSystem, {"unknown option " + arg});
   }
   return true;
 }
@@ -94,8 +92,8 @@ int WritePoster(const console::Console& run, const PosterRequest& request,
   settings.threads = request.threads;
   settings.memoryCap = request.memoryCap;
 
-  auto input = PosterOfMoment(settings, &problem);
-  if (!input) return Refused(problem);
+  auto input = PosterOfMoment(settings);
+  if (!input) return Refused(console::English(input.reason()));
   // A folder that is not there is told before the poster is drawn, not after.
   const std::string folder = poster::FolderOf(request.output);
   std::error_code failure;

@@ -26,14 +26,13 @@ std::string PosterFileName(const std::tm& localTime, int attempt) {
 }
 
 // Writes `png` whole into `folder` under the first free name for now. The
-// path, or the reason it could not be written after `error`.
-std::string SaveNewPoster(const std::string& folder, std::span<const uint8_t> png, std::string* error) {
+// path, or the reason it could not be written.
+console::Expected<std::string> SaveNewPoster(const std::string& folder, std::span<const uint8_t> png) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  const auto path = poster::WriteUnderNewName(
-      folder, [&local](int attempt) { return PosterFileName(local, attempt); }, png, error);
-  return path ? *path : "";
+  return poster::WriteUnderNewName(
+      folder, [&local](int attempt) { return PosterFileName(local, attempt); }, png);
 }
 
 // The temporary files of the window's posters.
@@ -41,10 +40,11 @@ bool IsPosterName(std::string_view name) { return name.starts_with(kNamePrefix) 
 
 }  // namespace
 
-void PosterJob::Shared::Finish(std::string text) {
+void PosterJob::Shared::Finish(std::string japanese, std::string english) {
   {
     const std::lock_guard lock(mutex);
-    message = std::move(text);
+    message[0] = std::move(japanese);
+    message[1] = std::move(english);
     messageUntil = Clock::now() + kMessageTime;
     saving = false;
     running = false;
@@ -61,7 +61,7 @@ PosterJob::~PosterJob() {
   const bool saving = shared_->saving, drawing = shared_->running && !saving;
   if (saving) std::cerr << "ifsdraw: writing the poster before quitting...\n";
   const bool ended = shared_->finished.wait_for(lock, kSaveOnQuit, [this] { return !shared_->running; });
-  const std::string message = shared_->message;
+  const std::string message = shared_->message[0];
   lock.unlock();
   if (!ended) {
     // Its thread holds what it needs; the process ends under it, and its
@@ -85,10 +85,10 @@ void PosterJob::Toggle(const console::Console& run) {
   poster::Settings settings = settings_;
   // One core stays with the drawing in the window.
   if (settings.threads == 0) settings.threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1);
-  std::string problem;
-  auto input = PosterOfMoment(settings, &problem);
+  auto input = PosterOfMoment(settings);
   if (!input) {
-    shared_->Finish("ポスターを作れません: " + problem);
+    const std::string problem = console::English(input.reason());
+    shared_->Finish("ポスターを作れません: " + problem, "No poster: " + problem);
     return;
   }
   // What the picture says of its moment is read now, on the program's
@@ -101,7 +101,8 @@ void PosterJob::Toggle(const console::Console& run) {
   started_ = Clock::now();
   {
     const std::lock_guard lock(shared->mutex);
-    shared->message.clear();
+    shared->message[0].clear();
+    shared->message[1].clear();
     shared->saving = false;
     shared->folder = folder;
     shared->running = true;
@@ -113,37 +114,47 @@ void PosterJob::Toggle(const console::Console& run) {
     poster::RemoveLeftoverParts(folder, IsPosterName);
     const poster::Outcome outcome = poster::Render(input);
     if (outcome.status == poster::Outcome::Status::kRefused)
-      return shared->Finish("ポスターを作れません: " + outcome.error);
+      return shared->Finish("ポスターを作れません: " + outcome.error, "No poster: " + outcome.error);
     {
       const std::lock_guard lock(shared->mutex);
       shared->saving = outcome.status == poster::Outcome::Status::kDone && !shared->cancel;
     }
-    if (!shared->saving) return shared->Finish(std::string(kCancelled));
+    if (!shared->saving) return shared->Finish(std::string(kCancelled), "Poster cancelled");
     const std::vector<uint8_t> png =
         poster::EncodePng(outcome.picture, PosterChunks(std::move(chunks), settings, outcome.plan));
-    std::string error = png.empty() ? "the picture could not be encoded" : "";
-    const std::string path = png.empty() ? "" : SaveNewPoster(folder, png, &error);
-    if (path.empty()) return shared->Finish("ポスターを保存できませんでした: " + error);
-    shared->Finish("ポスターを保存しました: " + path + (outcome.warning.empty() ? "" : " (" + outcome.warning + ")"));
+    const console::Expected<std::string> path =
+        png.empty() ? console::Refusal(console::ReasonCode::kSystem, {"the picture could not be encoded"})
+                    : SaveNewPoster(folder, png);
+    if (!path) {
+      const std::string error = console::English(path.reason());
+      return shared->Finish("ポスターを保存できませんでした: " + error, "Poster not saved: " + error);
+    }
+    const std::string warning = outcome.warning.empty() ? "" : " (" + outcome.warning + ")";
+    shared->Finish("ポスターを保存しました: " + *path + warning, "Saved the poster " + *path + warning);
   });
 }
 
-std::string PosterJob::Status() {
+std::string PosterJob::Status(console::Language language) {
+  const bool english = language == console::Language::kEnglish;
   Shared& shared = *shared_;
   const std::lock_guard lock(shared.mutex);
   if (shared.running) {
-    if (shared.saving) return "ポスターを保存しています… " + shared.folder;
-    if (shared.cancel) return "ポスターを取り消しています…";
+    if (shared.saving) return (english ? "Saving the poster… " : "ポスターを保存しています… ") + shared.folder;
+    if (shared.cancel) return english ? "Cancelling the poster…" : "ポスターを取り消しています…";
     const double done = shared.done;
     const double elapsed = std::chrono::duration<double>(Clock::now() - started_).count();
     char text[160];
     if (done > 0.02 && done < 1)
-      std::snprintf(text, sizeof text, "ポスター作成中 %d%% 残り %.0f 秒 (Ctrl+P で取り消し)",
+      std::snprintf(text, sizeof text,
+                    english ? "Drawing the poster %d%%, %.0f s left (Ctrl+P cancels)"
+                            : "ポスター作成中 %d%% 残り %.0f 秒 (Ctrl+P で取り消し)",
                     static_cast<int>(done * 100), elapsed * (1 - done) / done);
     else
-      std::snprintf(text, sizeof text, "ポスター作成中 %d%% (Ctrl+P で取り消し)", static_cast<int>(done * 100));
+      std::snprintf(text, sizeof text,
+                    english ? "Drawing the poster %d%% (Ctrl+P cancels)" : "ポスター作成中 %d%% (Ctrl+P で取り消し)",
+                    static_cast<int>(done * 100));
     return text;
   }
-  if (!shared.message.empty() && Clock::now() >= shared.messageUntil) shared.message.clear();
-  return shared.message;
+  if (Clock::now() >= shared.messageUntil) shared.message[0].clear(), shared.message[1].clear();
+  return shared.message[english ? 1 : 0];
 }

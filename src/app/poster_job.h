@@ -25,19 +25,19 @@ class PosterJob {
 
   PosterJob(std::string saveDir, const poster::Settings& settings)
       : saveDir_(std::move(saveDir)), settings_(settings) {}
+  ~PosterJob();
   // On quitting: a poster still drawing is cancelled; one already drawn is
   // written first (waiting up to kSaveOnQuit). What became of it goes to
   // stderr, the window being gone.
-  ~PosterJob();
   PosterJob(const PosterJob&) = delete;
   PosterJob& operator=(const PosterJob&) = delete;
 
+  void Toggle(const console::Console& run);
   // Ctrl+P, on the program's thread between two of its steps: starts the
   // poster of what `run` shows now, or cancels the one drawing.
-  void Toggle(const console::Console& run);
 
-  // The title's words now, "" when there is nothing to tell.
-  std::string Status();
+  std::string Status(console::Language language);
+  // The title's words now, in `language`; "" when there is nothing to tell.
 
  private:
   // What the poster's thread shares with the window's: kept alive by the
@@ -49,11 +49,11 @@ class PosterJob {
     std::atomic<double> done{0};
     std::mutex mutex;
     std::condition_variable finished;
-    bool saving = false;  // drawn: being encoded and written (under `mutex`)
-    std::string message;  // what became of the last poster (under `mutex`)
-    std::string folder;   // where it goes (under `mutex`)
+    bool saving = false;     // drawn: being encoded and written (under `mutex`)
+    std::string message[2];  // what became of the last poster, in Japanese and English (under `mutex`)
+    std::string folder;      // where it goes (under `mutex`)
     Clock::time_point messageUntil{};
-    void Finish(std::string text);
+    void Finish(std::string japanese, std::string english);
   };
 
   std::string saveDir_;

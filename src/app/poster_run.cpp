@@ -4,12 +4,10 @@
 #include "poster/poster_file.h"
 #include "program/globals.h"
 
-std::optional<poster::Input> PosterOfMoment(const poster::Settings& settings, std::string* error) {
+console::Expected<poster::Input> PosterOfMoment(const poster::Settings& settings) {
   const int maps = static_cast<int>(G.K);
-  if (maps < 1 || maps > kMaxMaps || G.RX <= 0 || G.RY <= 0) {
-    if (error != nullptr) *error = "the program holds no drawing to make a poster of";
-    return std::nullopt;
-  }
+  if (maps < 1 || maps > kMaxMaps || G.RX <= 0 || G.RY <= 0)
+    return console::Refusal(console::ReasonCode::kSystem, {"the program holds no drawing to make a poster of"});
   poster::Input input;
   for (int i = 1; i <= maps; ++i) {
     const auto at = static_cast<size_t>(i);

@@ -7,17 +7,18 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/expected.h"
 #include "picture/png_text.h"
 #include "poster/poster.h"
 
-// The engine's input for the moment, or nothing with `error` set when the
-// program holds no transform set to draw.
-std::optional<poster::Input> PosterOfMoment(const poster::Settings& settings, std::string* error);
+console::Expected<poster::Input> PosterOfMoment(const poster::Settings& settings);
+// The engine's input for the moment, refused when the program holds no
+// transform set to draw.
 
-// The text chunks of a poster: `pictureChunks`, the recipe of the moment
-// as a saved screen carries it, and the poster's own settings.
 std::vector<picture::TextChunk> PosterChunks(std::vector<picture::TextChunk> pictureChunks,
                                              const poster::Settings& settings, const poster::Plan& plan);
+// The text chunks of a poster: `pictureChunks`, the recipe of the moment
+// as a saved screen carries it, and the poster's own settings.
 
-// The poster settings a picture carries, if any.
 std::optional<std::string> PosterSettingsOf(const std::vector<picture::TextChunk>& chunks);
+// The poster settings a picture carries, if any.

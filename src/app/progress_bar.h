@@ -8,16 +8,16 @@
 
 class ProgressBar {
  public:
+  ProgressBar(std::string label, bool shown, std::chrono::milliseconds delay = std::chrono::milliseconds(0));
   // `label` starts the line ("poster", "replay"). Nothing shows unless
   // `shown`, nor before `delay` has passed: a job that takes a moment
   // leaves no trace.
-  ProgressBar(std::string label, bool shown, std::chrono::milliseconds delay = std::chrono::milliseconds(0));
 
-  // True when stderr is a terminal and the user did not ask for quiet.
   static bool Wanted(bool quiet);
+  // True when stderr is a terminal and the user did not ask for quiet.
 
-  // `done` from 0 to 1; at 1 the line is ended.
   void Show(double done);
+  // `done` from 0 to 1; at 1 the line is ended.
 
  private:
   using Clock = std::chrono::steady_clock;

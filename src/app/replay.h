@@ -16,9 +16,9 @@
 #include "backends/headless/headless_console.h"
 #include "picture/png_text.h"
 
+bool IsLink(std::string_view source);
 // `source` is a link (the whole address, its fragment or the link alone)
 // rather than a file name.
-bool IsLink(std::string_view source);
 
 // A picture's keys and its moment, each read once; no moment when it
 // carries keys only (a picture of an earlier version).
@@ -27,14 +27,15 @@ struct PictureRead {
   std::optional<picture::Moment> moment;
   std::vector<picture::TextChunk> chunks;
 };
-// Why not, when the file, its keys or its moment are refused.
-console::Expected<PictureRead> ReadPicture(std::span<const uint8_t> png);
 
+console::Expected<PictureRead> ReadPicture(std::span<const uint8_t> png);
+// Why not, when the file, its keys or its moment are refused.
+
+console::Expected<std::unique_ptr<backends::HeadlessConsole>> RunToMoment(
+    const picture::Moment& moment, Return how, int64_t finalPoints, std::function<void(int64_t step)> progress = {});
 // Runs a fresh program to `moment` (see Return), then `finalPoints` more
 // points. A run that does not arrive at the moment is tried again by
 // re-running every step when that is quick (see rerun_bound.h); nothing,
 // and why, when that fails too or would take long.
 // `progress`, if given, is called with the steps taken now and then on
 // the way (see Prelude::progress).
-console::Expected<std::unique_ptr<backends::HeadlessConsole>> RunToMoment(
-    const picture::Moment& moment, Return how, int64_t finalPoints, std::function<void(int64_t step)> progress = {});

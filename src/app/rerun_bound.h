@@ -30,6 +30,6 @@ inline constexpr int64_t kMostRerunSteps = static_cast<int64_t>(kRerunStepsPerSe
 
 inline bool RerunIsQuick(int64_t steps) { return steps <= kMostRerunSteps; }
 
+console::Reason RerunTooLong(int64_t steps);
 // The refusal of a moment whose short run parted from its recording and
 // whose full re-run would be long: how long, and how to ask for it.
-console::Reason RerunTooLong(int64_t steps);

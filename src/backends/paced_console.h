@@ -14,15 +14,15 @@
 
 namespace backends {
 
-// A point of the steady clock in seconds, the unit of the paces.
 inline double Seconds(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration<double>(t.time_since_epoch()).count();
 }
+// A point of the steady clock in seconds, the unit of the paces.
 
 class PacedConsole : public console::Console {
  protected:
-  // At most `rate` points a second; 0: no limit.
   explicit PacedConsole(int64_t rate);
+  // At most `rate` points a second; 0: no limit.
 
   virtual double Now() const = 0;
   // The back end's clock, in seconds: any clock that goes forward.

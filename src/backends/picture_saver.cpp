@@ -6,16 +6,14 @@
 
 namespace backends {
 
-EncodedPicture EncodePicture(const console::Console& console, const PictureText& text) {
-  EncodedPicture picture;
+console::Expected<std::vector<uint8_t>> EncodePicture(const console::Console& console, const PictureText& text) {
   try {
-    picture.png = picture::EncodePng(console.screen(), text ? text(console) : std::vector<picture::TextChunk>{});
-    if (picture.png.empty()) picture.error = "the picture could not be encoded";
+    auto png = picture::EncodePng(console.screen(), text ? text(console) : std::vector<picture::TextChunk>{});
+    if (png.empty()) return console::Refusal(console::ReasonCode::kSystem, {"the picture could not be encoded"});
+    return png;
   } catch (const std::exception& error) {
-    picture.png.clear();
-    picture.error = error.what();
+    return console::Refusal(console::ReasonCode::kSystem, {error.what()});
   }
-  return picture;
 }
 
 }  // namespace backends

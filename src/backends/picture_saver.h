@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/expected.h"
 #include "picture/png_text.h"
 
 namespace backends {
@@ -17,13 +18,9 @@ namespace backends {
 // The text chunks of a picture saved from the run on a console.
 using PictureText = std::function<std::vector<picture::TextChunk>(const console::Console&)>;
 
-struct EncodedPicture {
-  std::vector<uint8_t> png;  // empty when it could not be made
-  std::string error;         // why not, in English
-};
-
-// The screen of `console` as it is now, with the chunks of `text` (none
-// when it is empty). Never throws: a failure is told in `error`.
-EncodedPicture EncodePicture(const console::Console& console, const PictureText& text);
+console::Expected<std::vector<uint8_t>> EncodePicture(const console::Console& console, const PictureText& text);
+// The screen of `console` as it is now as PNG bytes, with the chunks of
+// `text` (none when it is empty), or the reason it could not be made. Never
+// throws.
 
 }  // namespace backends

@@ -14,17 +14,17 @@ class PointPace {
  public:
   explicit PointPace(int64_t pointsPerSecond) : rate_(static_cast<double>(pointsPerSecond)) {}
 
-  // Points to plot before the next wait.
   int64_t Slice() const { return std::max<int64_t>(1, static_cast<int64_t>(rate_ / 100)); }
+  // Points to plot before the next wait.
 
-  // A slice has been plotted at `now` (in seconds): the time until which
-  // to wait before the next one.
   double SliceDone(double now) {
     if (!started_ || now - due_ > kMostLag) due_ = now;
     started_ = true;
     due_ += static_cast<double>(Slice()) / rate_;
     return due_;
   }
+  // A slice has been plotted at `now` (in seconds): the time until which
+  // to wait before the next one.
 
  private:
   static constexpr double kMostLag = 0.1;  // seconds behind the pace that are made up

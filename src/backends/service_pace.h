@@ -18,14 +18,10 @@ class ServicePace {
 
   explicit ServicePace(double frameInterval = 1.0 / 60) : frameInterval_(frameInterval) {}
 
+  int Checks() const { return checks_; }
   // The number of event checks to make before the next Service, for
   // Service to return.
-  int Checks() const { return checks_; }
 
-  // The program drew for `work` seconds since the last Service: scales the
-  // checks so that the next ones take about kServiceInterval. A change is
-  // at most fourfold either way, so that one odd measurement (the machine
-  // was busy elsewhere) cannot throw the rhythm off.
   void Calibrate(double work) {
     if (work <= 0) {
       checks_ = std::min(kMaxChecks, checks_ * 4);
@@ -35,17 +31,21 @@ class ServicePace {
     checks_ = static_cast<int>(std::clamp(static_cast<double>(checks_) * ratio, static_cast<double>(kMinChecks),
                                           static_cast<double>(kMaxChecks)));
   }
+  // The program drew for `work` seconds since the last Service: scales the
+  // checks so that the next ones take about kServiceInterval. A change is
+  // at most fourfold either way, so that one odd measurement (the machine
+  // was busy elsewhere) cannot throw the rhythm off.
 
   void SetFrameInterval(double seconds) { frameInterval_ = seconds; }
 
   bool FrameDue(double now) const { return now >= nextFrame_; }
   double NextFrame() const { return nextFrame_; }
 
-  // A frame went out at `now`: the next is due one interval later. Keeps a
-  // steady rhythm, but never tries to catch up on missed frames.
   void FrameShown(double now) {
     nextFrame_ = now - nextFrame_ < frameInterval_ ? nextFrame_ + frameInterval_ : now + frameInterval_;
   }
+  // A frame went out at `now`: the next is due one interval later. Keeps a
+  // steady rhythm, but never tries to catch up on missed frames.
 
  private:
   double frameInterval_;

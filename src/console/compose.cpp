@@ -22,7 +22,7 @@ void ComposeScreen(const Screen& screen, bool withCursor, std::vector<uint8_t>& 
 
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
-      const Cell& cell = screen.At(column, row);
+      const Cell cell = screen.Shown(column, row);
       if (cell.ch == 0 || cell.half == Half::kRight) continue;
       const GlyphEntry& glyph = FindGlyph(cell.ch);
       const int width = glyph.wide && cell.half == Half::kLeft ? 16 : 8;

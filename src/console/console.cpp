@@ -70,7 +70,7 @@ void Console::PrintItems(std::initializer_list<PrintItem> items, bool endLine) {
   lastTextAt_ = {screen_.cursorColumn, screen_.cursorRow};
   for (const PrintItem& item : items) {
     if (const auto* text = std::get_if<std::string_view>(&item)) {
-      PutText(screen_, *text);
+      PutText(screen_, *text, Said(*text));
     } else if (const auto* single = std::get_if<float>(&item)) {
       PutText(screen_, FormatSingle(*single));
     } else {
@@ -83,7 +83,7 @@ void Console::PrintItems(std::initializer_list<PrintItem> items, bool endLine) {
 void Console::InputValues(std::string_view prompt, std::initializer_list<float*> targets, AnswerCheck accept,
                           int fieldWidth) {
   awaited_ = Awaited::kAnswer;
-  PutText(screen_, prompt);
+  PutText(screen_, prompt, Said(prompt));
   const int start = AnswerStartCell(screen_);
   const int restOfRow = kColumns - start % kColumns;
   const int width = fieldWidth > 0 ? std::min(fieldWidth, restOfRow) : restOfRow;

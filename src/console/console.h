@@ -30,6 +30,7 @@
 #include "console/revision.h"
 #include "console/rng.h"
 #include "console/screen.h"
+#include "console/wording.h"
 
 namespace console {
 
@@ -138,6 +139,10 @@ class Console : public ConsolePort {
   void SetWidth(int columns);
   // The grid is always 80 columns wide; other widths are ignored.
 
+  void SetPhrasebook(Phrasebook phrasebook) { phrasebook_ = phrasebook; }
+  // Where PrintItems and InputValues find the English form of a text they
+  // print (wording.h); without one every text shows as printed.
+
   // --- What the program calls: keys and commands ---
 
   std::string PollKey(Awaited awaited = Awaited::kAnyKey);
@@ -220,6 +225,13 @@ class Console : public ConsolePort {
   // The behaviour revision this run follows (see revision.h): the
   // program's own for a run typed by the user, the script's for a run that
   // replays one. A later change of what old keys do tests it.
+
+  // --- What the viewer chooses ---
+
+  void ShowIn(Language language) { screen_.language = language; }
+  // The screen shows the program's words in `language` from now on, the
+  // ones already on it included. Nothing the program does, draws or keeps
+  // changes: it is the viewer's choice, made at any moment.
 
   // --- The run (program/dispatcher.cpp) ---
 
@@ -326,6 +338,7 @@ class Console : public ConsolePort {
   void Enqueue(uint8_t turn);
   int WaitKey();
   int TakeKey() { return prelude_ ? PreludeKey() : NextKey(); }
+  const Phrase* Said(std::string_view text) const { return phrasebook_ != nullptr ? phrasebook_(text) : nullptr; }
   void BudgetSpent();
   void ResetRun();
 
@@ -342,6 +355,7 @@ class Console : public ConsolePort {
   void Arrive();
 
   Screen screen_;
+  Phrasebook phrasebook_ = nullptr;
   uint8_t* plotPlane_ = screen_.plane.data();  // where PlotPoint draws: the screen's plane, or a prelude's own
   std::vector<uint8_t> preludePlane_;
   std::optional<PreludeRun> prelude_;

@@ -54,7 +54,9 @@ void Console::RequestRestart(Prelude prelude) {
 }
 
 void Console::ResetRun() {
+  const Language shown = screen_.language;  // the viewer's, not the run's
   screen_ = Screen{};
+  screen_.language = shown;
   plotPlane_ = screen_.plane.data();
   preludePlane_.clear();
   prelude_.reset();

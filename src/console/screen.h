@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "console/wording.h"
+
 namespace console {
 
 constexpr int kColumns = 80;
@@ -25,6 +27,13 @@ struct Cell {
   char32_t ch = 0;     // 0: the cell holds nothing
   uint8_t colour = 0;  // palette index the character was printed in
   Half half = Half::kSingle;
+  // Where the cell's character came from when the program printed a
+  // phrase (wording.h): the phrase, the cell's column within it and the
+  // colour it was printed in. A cell that a wider English form reaches
+  // past the Japanese one holds no character, only this.
+  uint8_t saidColumn = 0;
+  uint8_t saidColour = 0;
+  const Phrase* said = nullptr;
 };
 
 struct Screen {
@@ -41,8 +50,21 @@ struct Screen {
   bool cursorVisible = false;  // shown while an answer is typed
   int cursorColour = 7;        // changes to mark a refused answer
 
+  // The language the screen is shown in: the viewer's, not the program's
+  // (it is no part of what the program keeps; see wording.h).
+  Language language = Language::kJapanese;
+
   Cell& At(int column, int row) { return text[row * kColumns + column]; }
   const Cell& At(int column, int row) const { return text[row * kColumns + column]; }
+
+  Cell Shown(int column, int row) const {
+    const Cell& cell = At(column, row);
+    if (language == Language::kJapanese || cell.said == nullptr) return cell;
+    const std::string_view words = cell.said->english;
+    const char32_t ch = cell.saidColumn < words.size() ? static_cast<unsigned char>(words[cell.saidColumn]) : U' ';
+    return Cell{ch, cell.saidColour, Half::kSingle};
+  }
+  // The cell as the viewer sees it, in the screen's language.
 };
 
 }  // namespace console

@@ -10,8 +10,11 @@ namespace console {
 
 // Writes `text` at the cursor in the current colour and leaves the cursor
 // after it. A full-width character covers two columns; one that would not
-// fit before the right edge moves to the next line first.
-void PutText(Screen& screen, std::string_view text);
+// fit before the right edge moves to the next line first. With `said`, the
+// text is that phrase's Japanese form: its cells remember it (see Cell),
+// and so do the free cells after it on the row that its English form
+// would cover.
+void PutText(Screen& screen, std::string_view text, const Phrase* said = nullptr);
 
 // Moves the cursor to column 0 of the next row; past the text window's
 // last row the window's rows scroll up one.

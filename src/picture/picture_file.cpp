@@ -108,7 +108,8 @@ std::string PictureFileName(const std::tm& localTime, int attempt) {
   return name + ".png";
 }
 
-SavedPicture SaveNewPicture(const std::string& folder, const std::tm& localTime, std::span<const uint8_t> bytes) {
+console::Expected<std::string> SaveNewPicture(const std::string& folder, const std::tm& localTime,
+                                              std::span<const uint8_t> bytes) {
   constexpr int kMaxAttempts = 10000;
   const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
@@ -118,17 +119,17 @@ SavedPicture SaveNewPicture(const std::string& folder, const std::tm& localTime,
     std::FILE* file = std::fopen(path.c_str(), "wbx");
     if (file == nullptr) {
       if (errno == EEXIST) continue;
-      return {"", std::strerror(errno)};
+      return console::Refusal(console::ReasonCode::kSystem, {std::strerror(errno)});
     }
     errno = 0;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const bool closed = std::fclose(file) == 0;
-    if (written && closed) return {path, ""};
+    if (written && closed) return path;
     const std::string error = std::strerror(errno != 0 ? errno : EIO);
     std::remove(path.c_str());  // no half-written picture is left behind
-    return {"", error};
+    return console::Refusal(console::ReasonCode::kSystem, {error});
   }
-  return {"", "every name for this second is taken"};
+  return console::Refusal(console::ReasonCode::kSystem, {"every name for this second is taken"});
 }
 
 std::string SaveFolderNow(const std::string& saveDir) {
@@ -140,13 +141,13 @@ std::string SaveFolderNow(const std::string& saveDir) {
   return ChooseSaveFolder(settings, IsFolder);
 }
 
-SavedPicture SavePictureNow(const std::string& saveDir, std::span<const uint8_t> bytes) {
+console::Expected<std::string> SavePictureNow(const std::string& saveDir, std::span<const uint8_t> bytes) {
   const std::string folder = SaveFolderNow(saveDir);
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  SavedPicture saved = SaveNewPicture(folder, local, bytes);
-  if (saved.path.empty()) saved.error = folder + ": " + saved.error;
+  auto saved = SaveNewPicture(folder, local, bytes);
+  if (!saved) return console::Refusal(console::ReasonCode::kSystem, {folder + ": " + console::English(saved.reason())});
   return saved;
 }
 

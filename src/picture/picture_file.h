@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/expected.h"
+
 namespace picture {
 
 // XDG_PICTURES_DIR from the contents of a user-dirs.dirs file, with a
@@ -38,14 +40,10 @@ std::string ChooseSaveFolder(const SaveFolderSettings& settings,
 // ifsdraw-YYYYMMDD-HHMMSS.png, and for attempt n > 1 ifsdraw-...-n.png.
 std::string PictureFileName(const std::tm& localTime, int attempt);
 
-struct SavedPicture {
-  std::string path;   // where it went, when it was saved
-  std::string error;  // why not, otherwise
-};
-
 // Writes `bytes` into `folder` under the first name for `localTime` that
-// no file has yet; never replaces a file.
-SavedPicture SaveNewPicture(const std::string& folder, const std::tm& localTime, std::span<const uint8_t> bytes);
+// no file has yet; never replaces a file. Where it went, or why not.
+console::Expected<std::string> SaveNewPicture(const std::string& folder, const std::tm& localTime,
+                                              std::span<const uint8_t> bytes);
 
 // The folder ChooseSaveFolder picks now from `saveDir`, the environment and
 // the user's folders.
@@ -53,6 +51,6 @@ std::string SaveFolderNow(const std::string& saveDir);
 
 // Saves `bytes` now into the folder that ChooseSaveFolder picks from
 // `saveDir`, the environment and the user's folders.
-SavedPicture SavePictureNow(const std::string& saveDir, std::span<const uint8_t> bytes);
+console::Expected<std::string> SavePictureNow(const std::string& saveDir, std::span<const uint8_t> bytes);
 
 }  // namespace picture

@@ -17,7 +17,7 @@ std::string TextDump(const console::Screen& screen) {
   for (int row = 0; row < console::kRows; ++row) {
     std::string line;
     for (int column = 0; column < console::kColumns; ++column) {
-      const console::Cell& cell = screen.At(column, row);
+      const console::Cell cell = screen.Shown(column, row);
       if (cell.half == console::Half::kRight) continue;
       if (cell.ch == 0) {
         line += ' ';
@@ -36,7 +36,7 @@ std::string ColourDump(const console::Screen& screen) {
   std::string out;
   for (int row = 0; row < console::kRows; ++row) {
     for (int column = 0; column < console::kColumns; ++column) {
-      const console::Cell& cell = screen.At(column, row);
+      const console::Cell cell = screen.Shown(column, row);
       out += (cell.ch == 0 || cell.ch == U' ') ? '.' : kHex[cell.colour & 15];
     }
     out += "\n";

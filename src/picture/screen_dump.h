@@ -1,4 +1,5 @@
-// Dumps of the screen model: the text grid as UTF-8 lines, the colour of
+// Dumps of the screen model as the viewer sees it (in the screen's language):
+// the text grid as UTF-8 lines, the colour of
 // every cell, and the composed picture as a PNG.
 #pragma once
 

@@ -176,21 +176,18 @@ std::optional<std::string> WriteWhole(const std::string& path, std::span<const u
   return std::nullopt;
 }
 
-std::optional<std::string> WriteUnderNewName(const std::string& folder, const std::function<std::string(int)>& nameFor,
-                                             std::span<const uint8_t> bytes, std::string* error) {
+console::Expected<std::string> WriteUnderNewName(const std::string& folder,
+                                                 const std::function<std::string(int)>& nameFor,
+                                                 std::span<const uint8_t> bytes) {
   const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   for (int attempt = 1; attempt <= 1000; ++attempt) {
     const std::string path = prefix + nameFor(attempt);
     bool exists = false;
     const auto failed = WriteWhole(path, bytes, false, &exists);
     if (!failed) return path;
-    if (!exists) {
-      if (error != nullptr) *error = *failed;
-      return std::nullopt;
-    }
+    if (!exists) return console::Refusal(console::ReasonCode::kSystem, {*failed});
   }
-  if (error != nullptr) *error = folder + ": every name for this file is taken";
-  return std::nullopt;
+  return console::Refusal(console::ReasonCode::kSystem, {folder + ": every name for this file is taken"});
 }
 
 void RemoveLeftoverParts(const std::string& folder, const std::function<bool(std::string_view name)>& mine) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/expected.h"
 #include "picture/png_text.h"
 #include "poster/poster.h"
 
@@ -46,9 +47,10 @@ std::optional<std::string> WriteWhole(const std::string& path, std::span<const u
 
 // Writes `bytes` whole into `folder` under the first name of `nameFor(1)`,
 // `nameFor(2)`, ... that no file has yet, never replacing one. The path, or
-// nothing with `error` set.
-std::optional<std::string> WriteUnderNewName(const std::string& folder, const std::function<std::string(int)>& nameFor,
-                                             std::span<const uint8_t> bytes, std::string* error);
+// the reason it could not be written.
+console::Expected<std::string> WriteUnderNewName(const std::string& folder,
+                                                 const std::function<std::string(int)>& nameFor,
+                                                 std::span<const uint8_t> bytes);
 
 // Removes the temporary files (`NAME.part-PID`) that runs killed before
 // their rename left in `folder`: those of a NAME that `mine` accepts whose

@@ -5,6 +5,7 @@
 #include "program/arithmetic.h"
 #include "program/globals.h"
 #include "program/states.h"
+#include "program/words.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ void RunProgramOn(console::Console& console) {
   do {
     G = Globals{};
     con = &console;
+    console.SetPhrasebook(&FindWords);
     try {
       RunProgram();
     } catch (const console::RunEnded&) {

@@ -41,7 +41,8 @@ function connect(server) {
 // place of each <points N> (the page draws in its own time).
 function scriptSteps(script) {
   const named = {Return: 'Enter', Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight',
-                 Backspace: 'Backspace', F1: 'F1', F2: 'F2', F3: 'F3'};
+                 Backspace: 'Backspace'};
+  const keyOf = (name) => named[name] ?? (/^F\d+$/.test(name) ? name : undefined);
   const steps = [];
   for (let i = 0; i < script.length;) {
     const name = /^<([A-Za-z0-9]+)>/.exec(script.slice(i));
@@ -49,8 +50,8 @@ function scriptSteps(script) {
     if (hold) {
       steps.push({pauseMs: 400});
       i += hold[0].length;
-    } else if (name && named[name[1]]) {
-      steps.push({press: named[name[1]]});
+    } else if (name && keyOf(name[1])) {
+      steps.push({press: keyOf(name[1])});
       i += name[0].length;
     } else {
       steps.push({type: script[i]});

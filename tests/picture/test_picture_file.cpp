@@ -93,16 +93,17 @@ TEST(PictureFile, SavingNeverReplacesAFile) {
   std::ofstream(folder + "/ifsdraw-20261212-090507.png") << "someone else's";
 
   const std::vector<uint8_t> bytes = {1, 2, 3};
-  const picture::SavedPicture second = picture::SaveNewPicture(folder, time, bytes);
-  const picture::SavedPicture third = picture::SaveNewPicture(folder + "/", time, bytes);
-  EXPECT_EQ(second.path, folder + "/ifsdraw-20261212-090507-2.png");
-  EXPECT_EQ(third.path, folder + "/ifsdraw-20261212-090507-3.png");
+  const auto second = picture::SaveNewPicture(folder, time, bytes);
+  const auto third = picture::SaveNewPicture(folder + "/", time, bytes);
+  ASSERT_TRUE(second && third);
+  EXPECT_EQ(*second, folder + "/ifsdraw-20261212-090507-2.png");
+  EXPECT_EQ(*third, folder + "/ifsdraw-20261212-090507-3.png");
   EXPECT_EQ(ReadFile(folder + "/ifsdraw-20261212-090507.png"), "someone else's");
-  EXPECT_EQ(ReadFile(third.path), "\x01\x02\x03");
+  EXPECT_EQ(ReadFile(*third), "\x01\x02\x03");
 
-  const picture::SavedPicture failed = picture::SaveNewPicture(folder + "/missing", time, bytes);
-  EXPECT_EQ(failed.path, "");
-  EXPECT_NE(failed.error, "");
+  const auto failed = picture::SaveNewPicture(folder + "/missing", time, bytes);
+  ASSERT_FALSE(failed);
+  EXPECT_NE(console::English(failed.reason()), "");
 }
 
 }  // namespace

@@ -27,9 +27,8 @@ const std::vector<std::string> kFern = {"0 0 0 0 .16 0", ".85 .04 0 -.04 .85 1.6
 // The poster of the moment a headless run of `keys` ends on.
 poster::Input MomentOf(const std::string& keys, poster::Settings settings) {
   RunHeadless(keys, 0);
-  std::string error;
-  auto input = PosterOfMoment(settings, &error);
-  EXPECT_TRUE(input) << error;
+  auto input = PosterOfMoment(settings);
+  EXPECT_TRUE(input) << console::English(input.reason());
   return input ? *input : poster::Input{};
 }
 
@@ -211,9 +210,8 @@ TEST(Poster, ScreenStyleLightsThePixelsTheScreenLights) {
     settings.width = 640, settings.height = 400;
     settings.style = Style::kScreen;
     settings.points = 4'000'000;
-    std::string error;
-    const auto input = PosterOfMoment(settings, &error);
-    ASSERT_TRUE(input) << error;
+    const auto input = PosterOfMoment(settings);
+    ASSERT_TRUE(input) << console::English(input.reason());
     const poster::Outcome outcome = poster::Render(*input);
     ASSERT_EQ(outcome.status, poster::Outcome::Status::kDone);
     const poster::View& view = outcome.plan.view;

@@ -46,12 +46,11 @@ TEST(PosterWrite, NewNamesWithoutLinkAndNeverOverAFile) {
   const auto nameFor = [](int attempt) {
     return attempt == 1 ? std::string("poster.png") : "poster-" + std::to_string(attempt) + ".png";
   };
-  std::string error;
-  const auto first = poster::WriteUnderNewName(dir, nameFor, kBytes, &error);
-  ASSERT_TRUE(first) << error;
+  const auto first = poster::WriteUnderNewName(dir, nameFor, kBytes);
+  ASSERT_TRUE(first) << console::English(first.reason());
   EXPECT_EQ(*first, dir + "poster-2.png");
-  const auto second = poster::WriteUnderNewName(dir, nameFor, kBytes, &error);
-  ASSERT_TRUE(second) << error;
+  const auto second = poster::WriteUnderNewName(dir, nameFor, kBytes);
+  ASSERT_TRUE(second) << console::English(second.reason());
   EXPECT_EQ(*second, dir + "poster-3.png");
   EXPECT_EQ(ReadFile(dir + "poster.png"), "a file of the user's");
   EXPECT_EQ(ReadFile(*first), "poster");
@@ -69,10 +68,10 @@ TEST(PosterWrite, NewNamesWithoutLinkAndNeverOverAFile) {
 
 TEST(PosterWrite, FailuresNameTheFolderOrTheFileAndLeaveNothing) {
   const std::string dir = Folder();
-  std::string error;
-  EXPECT_FALSE(poster::WriteUnderNewName(
-      dir + "missing", [](int) { return std::string("p.png"); }, kBytes, &error));
-  EXPECT_EQ(error, dir + "missing: no such folder");
+  const auto missing = poster::WriteUnderNewName(
+      dir + "missing", [](int) { return std::string("p.png"); }, kBytes);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(console::English(missing.reason()), dir + "missing: no such folder");
   const auto full = poster::WriteWhole("/dev/full", kBytes);
   ASSERT_TRUE(full);
   EXPECT_NE(full->find("/dev/full"), std::string::npos) << *full;

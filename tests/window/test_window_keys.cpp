@@ -14,23 +14,23 @@ using backends::KeyMap;
 using backends::KeyPress;
 using backends::WindowKey;
 
+constexpr WindowKey kF2 = backends::WindowFunctionKey(2);
+
 TEST(WindowKeys, HeldKeysActOnceAndFastTapsCountOneByOne) {
   const struct {
     const char* what;
     std::vector<KeyPress> presses;
     int acted;  // presses that did something
   } cases[] = {
-      {"F2 held: the system's repeats",
-       {{WindowKey::kF2, false, 1000}, {WindowKey::kF2, true, 1500}, {WindowKey::kF2, true, 1530}},
-       1},
+      {"F2 held: the system's repeats", {{kF2, false, 1000}, {kF2, true, 1500}, {kF2, true, 1530}}, 1},
       // X11 reports a fast second tap as a repeat of the first.
-      {"F2 tapped three times fast",
-       {{WindowKey::kF2, false, 1000}, {WindowKey::kF2, true, 1040}, {WindowKey::kF2, true, 1080}},
-       3},
+      {"F2 tapped three times fast", {{kF2, false, 1000}, {kF2, true, 1040}, {kF2, true, 1080}}, 3},
       {"Ctrl+S held", {{WindowKey::kCtrlS, false, 1000}, {WindowKey::kCtrlS, true, 1040}}, 1},
       // Held, it would start a poster and cancel it in turn.
       {"Ctrl+P held", {{WindowKey::kCtrlP, false, 1000}, {WindowKey::kCtrlP, true, 1500}}, 1},
       {"F11 held", {{WindowKey::kF11, false, 1000}, {WindowKey::kF11, true, 1500}}, 1},
+      // Held, it would switch the language back and forth.
+      {"Ctrl+L held", {{WindowKey::kCtrlL, false, 1000}, {WindowKey::kCtrlL, true, 1500}}, 1},
       {"Return held", {{WindowKey::kReturn, false, 1000}, {WindowKey::kReturn, true, 1500}}, 2},
   };
   for (const auto& c : cases) {
@@ -43,12 +43,15 @@ TEST(WindowKeys, HeldKeysActOnceAndFastTapsCountOneByOne) {
 
 TEST(WindowKeys, EachKeyAsksForItsAction) {
   KeyMap keys;
-  EXPECT_EQ(keys.Map({WindowKey::kF3}).key, console::FunctionKeyCode(3));
+  for (int n = 1; n <= console::kFunctionKeys; ++n)
+    EXPECT_EQ(keys.Map({backends::WindowFunctionKey(n)}).key, console::FunctionKeyCode(n)) << "F" << n;
+  EXPECT_EQ(keys.Map({backends::WindowFunctionKey(console::kFunctionKeys + 1)}).what, KeyAction::kNothing);
   EXPECT_EQ(keys.Map({WindowKey::kBackspace}).key, console::kKeyBackspace);
   EXPECT_EQ(keys.Map({WindowKey::kCtrlS}).what, KeyAction::kSave);
   EXPECT_EQ(keys.Map({WindowKey::kCtrlP}).what, KeyAction::kPoster);
   EXPECT_EQ(keys.Map({WindowKey::kCtrlQ}).what, KeyAction::kQuit);
   EXPECT_EQ(keys.Map({WindowKey::kF11}).what, KeyAction::kToggleFullScreen);
+  EXPECT_EQ(keys.Map({WindowKey::kCtrlL}).what, KeyAction::kSwitchLanguage);
   EXPECT_EQ(keys.Map({WindowKey::kOther}).what, KeyAction::kNothing);
 }
 

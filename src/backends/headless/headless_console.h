@@ -23,6 +23,8 @@ class HeadlessConsole : public console::Console {
   // ends as it would without a refill.
   using Refill = std::function<std::vector<console::ScriptItem>(bool waitingForKey)>;
 
+  HeadlessConsole(std::vector<console::ScriptItem> script, int64_t finalPoints, Refill refill = {},
+                  std::optional<console::Prelude> prelude = {});
   // Once the script's last key has been taken the run goes on for
   // `finalPoints` more points; it also ends (RunEnded) as soon as the program
   // waits for a key that the script does not give. A script that ends in a
@@ -31,26 +33,24 @@ class HeadlessConsole : public console::Console {
   // With a `prelude`, the run first goes through it (Console::SetPrelude);
   // the script starts where it arrives, and an empty script with no final
   // points ends the run right there.
-  HeadlessConsole(std::vector<console::ScriptItem> script, int64_t finalPoints, Refill refill = {},
-                  std::optional<console::Prelude> prelude = {});
 
-  // A <steps N> hold keeps a program that waits for a key polling; after
-  // `polls` polls in all the run ends, and PollLimitReached() says so.
   void LimitPolls(int64_t polls) { pollLimit_ = polls; }
   bool PollLimitReached() const { return pollLimitReached_; }
+  // A <steps N> hold keeps a program that waits for a key polling; after
+  // `polls` polls in all the run ends, and PollLimitReached() says so.
 
+  void SetEndCheck(std::function<uint64_t(const console::Console&)> endCheck) { endCheck_ = std::move(endCheck); }
+  bool ArrivedElsewhere() const { return arrivedElsewhere_; }
   // A script's <check HEX16> is compared, at the event check where the
   // steps before it end, with `endCheck` of the run there (a script that
   // goes on from a recording checks it on the way); a run that
   // arrived elsewhere ends at once, and ArrivedElsewhere() says so. With no
   // `endCheck` (it is the program's to compute) checks are passed over.
-  void SetEndCheck(std::function<uint64_t(const console::Console&)> endCheck) { endCheck_ = std::move(endCheck); }
-  bool ArrivedElsewhere() const { return arrivedElsewhere_; }
 
+  void SetProgress(std::function<void(int64_t steps)> progress) { progress_ = std::move(progress); }
   // Called with StepsTaken() every kProgressChecks steps or so while the
   // run goes on (not while it goes through a prelude), to show progress.
   // It must not touch the console: the run stays exactly as without it.
-  void SetProgress(std::function<void(int64_t steps)> progress) { progress_ = std::move(progress); }
   static constexpr int kProgressChecks = 1 << 26;
 
  protected:

@@ -33,15 +33,15 @@ namespace backends {
 
 class TemplateConsole : public console::Console {
  public:
+  TemplateConsole(std::vector<int> keys, int64_t maxPoints);
   // `keys` are key codes (see keys.h) in the order they are typed: a
   // function key is pressed at the next event check, an ordinary key is
   // given when the program asks for one. The run ends when the program asks
   // for a key after the list is used up, or after `maxPoints` points.
-  TemplateConsole(std::vector<int> keys, int64_t maxPoints);
 
-  // The picture last presented, and how many presents changed something.
   const std::vector<uint8_t>& presented() const { return picture_.shown(); }
   int64_t framesChanged() const { return framesChanged_; }
+  // The picture last presented, and how many presents changed something.
 
  protected:
   int NextKey() override;

@@ -312,11 +312,11 @@ int CanvasConsole::Service() {
 // The picture goes out only when its turn comes at an event check, as in
 // the window: its recipe then leads a replay to this very screen.
 void CanvasConsole::SaveScreen() {
-  const EncodedPicture picture = EncodePicture(*this, pictureText_);
-  if (picture.png.empty())
+  const auto png = EncodePicture(*this, pictureText_);
+  if (!png)
     web_save_failed();  // the page says so; the program goes on
   else
-    web_send_picture(picture.png.data(), static_cast<int>(picture.png.size()));
+    web_send_picture(png->data(), static_cast<int>(png->size()));
 }
 
 void CanvasConsole::LoopBoundary() {

@@ -51,9 +51,9 @@ struct MomentDoors {
 
 class CanvasConsole : public PacedConsole {
  public:
+  CanvasConsole(PictureText pictureText, MomentDoors doors);
   // `pictureText` gives the text chunks (the recipe) of a picture saved
   // with Ctrl+S; `doors` open pictures and links and make links.
-  CanvasConsole(PictureText pictureText, MomentDoors doors);
 
  protected:
   int NextKey() override;

@@ -25,10 +25,12 @@ X11Window X11WindowOf(SDL_Window* window);
 
 WindowKey KeyOf(const SDL_Keysym& keysym) {
   const bool ctrl = (keysym.mod & KMOD_CTRL) != 0;
+  if (keysym.sym >= SDLK_F1 && keysym.sym <= SDLK_F12) return WindowFunctionKey(keysym.sym - SDLK_F1 + 1);
   switch (keysym.sym) {
     case SDLK_q: return ctrl ? WindowKey::kCtrlQ : WindowKey::kOther;
     case SDLK_s: return ctrl ? WindowKey::kCtrlS : WindowKey::kOther;
     case SDLK_p: return ctrl ? WindowKey::kCtrlP : WindowKey::kOther;
+    case SDLK_l: return ctrl ? WindowKey::kCtrlL : WindowKey::kOther;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return WindowKey::kReturn;
     case SDLK_BACKSPACE: return WindowKey::kBackspace;
@@ -36,10 +38,6 @@ WindowKey KeyOf(const SDL_Keysym& keysym) {
     case SDLK_LEFT: return WindowKey::kLeft;
     case SDLK_UP: return WindowKey::kUp;
     case SDLK_DOWN: return WindowKey::kDown;
-    case SDLK_F1: return WindowKey::kF1;
-    case SDLK_F2: return WindowKey::kF2;
-    case SDLK_F3: return WindowKey::kF3;
-    case SDLK_F11: return WindowKey::kF11;
     case SDLK_ESCAPE: return WindowKey::kEscape;
     default: return WindowKey::kOther;
   }

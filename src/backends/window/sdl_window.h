@@ -42,35 +42,36 @@ struct WindowEvent {
 
 class SdlWindow {
  public:
-  // Opens the window at `scale` times the screen's size, or less if the
-  // display is smaller. Throws NoDisplay without a display, runtime_error
-  // when the window cannot be opened.
   SdlWindow(int scale, bool fullscreen);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
+  // Opens the window at `scale` times the screen's size, or less if the
+  // display is smaller. Throws NoDisplay without a display, runtime_error
+  // when the window cannot be opened.
 
-  // The display's refresh interval in seconds (1/60 if it does not say).
   double RefreshInterval() const { return refreshInterval_; }
+  // The display's refresh interval in seconds (1/60 if it does not say).
 
-  // Events: WaitEvent sleeps up to `timeoutMs` for one; PumpEvents gathers
-  // what has arrived, for TakeEvent to hand out one by one.
   bool WaitEvent(int timeoutMs, WindowEvent& event);
   void PumpEvents();
   bool TakeEvent(WindowEvent& event);
+  // Events: WaitEvent sleeps up to `timeoutMs` for one; PumpEvents gathers
+  // what has arrived, for TakeEvent to hand out one by one.
 
-  // Sets the title (UTF-8) where window managers look for it.
   void SetTitle(const std::string& title);
+  // Sets the title (UTF-8) where window managers look for it.
 
   void ToggleFullscreen();
 
+  bool Redraw(const console::Screen& screen);
   // Draws the whole screen afresh, borders included. False when the window
   // has no surface to draw on at the moment.
-  bool Redraw(const console::Screen& screen);
+
+  bool Update(const console::Screen& screen, const std::function<void()>& betweenBands);
   // Sends what changed since the last frame, if anything did; a large
   // change goes in bands, with `betweenBands` called between them. False
   // when the window's surface has gone (resized) and wants a Redraw.
-  bool Update(const console::Screen& screen, const std::function<void()>& betweenBands);
 
  private:
   console::Rect DrawPicture(const console::Rect& area);

@@ -20,6 +20,7 @@ WindowConsole::WindowConsole(const WindowOptions& options, PictureText pictureTe
       ctrlP_(options.ctrlP),
       titleStatus_(options.titleStatus),
       openDropped_(options.openDropped) {
+  ShowIn(options.language);
   // The first picture costs the most (the server sets up the window's
   // pixels); it is the blank screen, shown before the program starts.
   mustRedraw_ = !window_.Redraw(screen());
@@ -122,6 +123,15 @@ void WindowConsole::Handle(const WindowEvent& event) {
           window_.ToggleFullscreen();
           mustRedraw_ = true;
           break;
+        case KeyAction::kSwitchLanguage:
+          // The viewer's choice: the screen shows its words in the other
+          // language, and the program, its drawing and its keys go on as
+          // they were (the press is no key of the program's).
+          ShowIn(screen().language == console::Language::kJapanese ? console::Language::kEnglish
+                                                                   : console::Language::kJapanese);
+          screenMayHaveChanged_ = true;
+          shownTitle_.clear();  // the title too, at the next chance
+          break;
         case KeyAction::kType:
           TypeKey(action.key);
           if (console::IsFunctionKey(action.key)) screenMayHaveChanged_ = true;
@@ -160,14 +170,14 @@ int WindowConsole::MsUntilFrame(Clock::time_point now) const {
 
 // --- Ctrl+S ---
 
-void WindowConsole::SaveScreen() { ShowNotice(SavePictureFile(*this, pictureText_, saveDir_)); }
+void WindowConsole::SaveScreen() { ShowNotice(SavePictureFile(*this, pictureText_, saveDir_, screen().language)); }
 
 void WindowConsole::RestoreTitleWhenDue(Clock::time_point now) {
   titleNotice_.Over(now);
   if (titleNotice_.Showing()) return;
   // After a save's notice, the title the program asks for, or the plain
   // one; set only when it changes.
-  const std::string status = titleStatus_ ? titleStatus_() : "";
+  const std::string status = titleStatus_ ? titleStatus_(screen().language) : "";
   const std::string title = status.empty() ? kWindowTitle : std::string(kWindowTitle) + " — " + status;
   if (title == shownTitle_) return;
   window_.SetTitle(title);

@@ -31,6 +31,7 @@
 #include "backends/window/window_save.h"
 #include "backends/window/window_stats.h"
 #include "console/console.h"
+#include "console/expected.h"
 
 namespace backends {
 
@@ -39,22 +40,24 @@ namespace backends {
 struct OpenAbandoned {};
 
 // A picture or link being checked before the window goes there: the
-// prelude that goes to its moment, or nothing with the reason it was
-// refused. It calls `progress` now and then with how far it has come (0 to
-// 1), which keeps the window answering and may throw OpenAbandoned.
-using OpenTask =
-    std::function<std::optional<console::Prelude>(std::string* error, const std::function<void(double)>& progress)>;
+// prelude that goes to its moment, or the reason it was refused. It calls
+// `progress` now and then with how far it has come (0 to 1), which keeps
+// the window answering and may throw OpenAbandoned.
+using OpenTask = std::function<console::Expected<console::Prelude>(const std::function<void(double)>& progress)>;
 
 struct WindowOptions {
   int scale = 2;  // whole-number zoom of the 640 x 432 screen
   bool fullscreen = false;
   int64_t rate = 0;     // most points plotted a second; 0: no limit
   std::string saveDir;  // where Ctrl+S saves; empty: the user's pictures folder
+  // The language of the screen's words and the title's messages at first;
+  // Ctrl+L switches it.
+  console::Language language = console::Language::kJapanese;
   // Ctrl+P: what the program makes of it (a poster), called between two of
   // its steps; and the words the title shows meanwhile, asked for at every
-  // frame ("" for none).
+  // frame in the window's language ("" for none).
   std::function<void(const console::Console&)> ctrlP;
-  std::function<std::string()> titleStatus;
+  std::function<std::string(console::Language)> titleStatus;
   // A file or a text dropped on the window: the task that opens it (see
   // OpenTask). Called between two of the program's steps; the session is
   // replaced only when the task gives a prelude.
@@ -63,18 +66,18 @@ struct WindowOptions {
 
 class WindowConsole : public PacedConsole {
  public:
+  WindowConsole(const WindowOptions& options, PictureText pictureText);
   // `pictureText` gives the text chunks (the recipe) of a picture saved
   // with Ctrl+S. Throws NoDisplay when there is no display to open the
   // window on.
-  WindowConsole(const WindowOptions& options, PictureText pictureText);
 
   WindowStats Stats() const { return stats_.Figures(PointsPlotted()); }
 
+  void OpenAtStart(std::string name, OpenTask task) { startOpen_ = Opening{std::move(name), std::move(task)}; }
+  const std::optional<std::string>& StartRefused() const { return startRefused_; }
   // Before the run starts: the picture or link named `name` (from the
   // command line) is opened as the run begins, with the window showing how
   // far it has come. A refusal ends the run; StartRefused() then says why.
-  void OpenAtStart(std::string name, OpenTask task) { startOpen_ = Opening{std::move(name), std::move(task)}; }
-  const std::optional<std::string>& StartRefused() const { return startRefused_; }
 
  protected:
   int NextKey() override;
@@ -116,7 +119,7 @@ class WindowConsole : public PacedConsole {
   TitleNotice titleNotice_;
   // Ctrl+P, and the title the program asks for
   std::function<void(const console::Console&)> ctrlP_;
-  std::function<std::string()> titleStatus_;
+  std::function<std::string(console::Language)> titleStatus_;
   std::string shownTitle_ = kWindowTitle;
   // A drop waits here for the program's next step, where the session may
   // end; a later drop replaces one not yet taken.

@@ -14,34 +14,37 @@ constexpr uint32_t kTapAsRepeatMs = 100;
 
 KeyAction Type(int key) { return KeyAction{KeyAction::kType, key}; }
 
+// The program's function keys come first among F1 to F12, below the
+// window's own F11.
+static_assert(console::kFunctionKeys < 11);
+
 }  // namespace
 
 KeyAction KeyMap::Map(const KeyPress& press) {
+  if (const int n = static_cast<int>(press.key) - static_cast<int>(WindowKey::kF1) + 1;
+      n >= 1 && n <= console::kFunctionKeys) {
+    // A held function key acts once: its repeats start only after the
+    // keyboard's repeat delay. Taps typed at once count one by one.
+    uint32_t& counted = lastCountedPress_[n - 1];
+    if (press.repeat && press.timestamp - counted > kTapAsRepeatMs) return KeyAction{};
+    counted = press.timestamp;
+    return Type(console::FunctionKeyCode(n));
+  }
   switch (press.key) {
     case WindowKey::kCtrlQ: return KeyAction{KeyAction::kQuit};
     // A held Ctrl+S saves once; so does a held F11 switch once.
     case WindowKey::kCtrlS: return press.repeat ? KeyAction{} : KeyAction{KeyAction::kSave};
     case WindowKey::kCtrlP: return press.repeat ? KeyAction{} : KeyAction{KeyAction::kPoster};
     case WindowKey::kF11: return press.repeat ? KeyAction{} : KeyAction{KeyAction::kToggleFullScreen};
+    case WindowKey::kCtrlL: return press.repeat ? KeyAction{} : KeyAction{KeyAction::kSwitchLanguage};
     case WindowKey::kReturn: return Type(console::kKeyReturn);
     case WindowKey::kBackspace: return Type(console::kKeyBackspace);
     case WindowKey::kRight: return Type(console::kKeyRight);
     case WindowKey::kLeft: return Type(console::kKeyLeft);
     case WindowKey::kUp: return Type(console::kKeyUp);
     case WindowKey::kDown: return Type(console::kKeyDown);
-    case WindowKey::kF1:
-    case WindowKey::kF2:
-    case WindowKey::kF3: {
-      // A held function key acts once: its repeats start only after the
-      // keyboard's repeat delay. Taps typed at once count one by one.
-      const int n = static_cast<int>(press.key) - static_cast<int>(WindowKey::kF1) + 1;
-      uint32_t& counted = lastCountedPress_[n - 1];
-      if (press.repeat && press.timestamp - counted > kTapAsRepeatMs) return KeyAction{};
-      counted = press.timestamp;
-      return Type(console::FunctionKeyCode(n));
-    }
     case WindowKey::kEscape: return KeyAction{KeyAction::kCancel};
-    case WindowKey::kOther: break;
+    default: break;  // a function key the program does not have, or a key it does not take
   }
   return KeyAction{};
 }

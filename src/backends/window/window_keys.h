@@ -1,6 +1,7 @@
 // What the window's keyboard means to the program: the keys it types, the
 // function keys it presses, and the window's own keys (Ctrl+S saves, Ctrl+P
-// asks the program for a poster, Ctrl+Q quits, F11 switches full screen).
+// asks the program for a poster, Ctrl+Q quits, F11 switches full screen,
+// Ctrl+L switches the screen's words between Japanese and English).
 // The window layer (sdl_window.h) names the keys it sees; this file decides
 // what each does.
 #pragma once
@@ -21,15 +22,21 @@ enum class WindowKey {
   kLeft,
   kUp,
   kDown,
-  kF1,
-  kF2,
-  kF3,
-  kF11,
+  kF1,              // F1 to F12 follow one another: WindowFunctionKey(n) is Fn
+  kF11 = kF1 + 10,  // the window's own: full screen
+  kF12,
   kCtrlQ,
   kCtrlS,
   kCtrlP,
+  kCtrlL,
   kEscape  // cancels an opening picture or link; the program takes no Escape
 };
+
+constexpr WindowKey WindowFunctionKey(int n) {
+  return static_cast<WindowKey>(static_cast<int>(WindowKey::kF1) + n - 1);
+}
+// Function key n (1 to 12) as the window layer reports it. Those the
+// program has (console::kFunctionKeys) go to it; F11 is the window's.
 
 struct KeyPress {
   WindowKey key = WindowKey::kOther;
@@ -39,7 +46,7 @@ struct KeyPress {
 
 // What a key press asks for.
 struct KeyAction {
-  enum What { kNothing, kType, kSave, kPoster, kQuit, kToggleFullScreen, kCancel } what = kNothing;
+  enum What { kNothing, kType, kSave, kPoster, kQuit, kToggleFullScreen, kSwitchLanguage, kCancel } what = kNothing;
   int key = -1;  // kType: the console's key code
 };
 
@@ -51,12 +58,12 @@ class KeyMap {
   uint32_t lastCountedPress_[console::kFunctionKeys] = {};  // time of each function key's last press that counted
 };
 
-// Calls `type` for each character of typed text that the program takes
-// (printable ASCII; the rest is not a key of the program).
 template <class Type>
 void TypeText(std::string_view text, Type type) {
   for (const char c : text)
     if (c >= 32 && c < 127) type(static_cast<int>(c));
 }
+// Calls `type` for each character of typed text that the program takes
+// (printable ASCII; the rest is not a key of the program).
 
 }  // namespace backends

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "backends/window/window_console.h"
+#include "backends/window/window_words.h"
 
 namespace backends {
 namespace {
@@ -46,31 +47,32 @@ void WindowConsole::OpenDropped() {
 }
 
 void WindowConsole::Open(const Opening& opening, bool atStart) {
-  const std::string title = std::string(kWindowTitle) + " — 開いています: " + opening.name;
+  const TitleWords& words = TitleWordsIn(screen().language);
+  const std::string title = std::string(kWindowTitle) + std::string(words.opening) + opening.name;
   window_.SetTitle(Shortened(title));
   shownTitle_.clear();
   opening_ = OpeningNow{opening.name, Clock::now()};
-  std::string error;
-  std::optional<console::Prelude> prelude;
+  console::Expected<console::Prelude> prelude = console::Refusal(console::ReasonCode::kSystem);
   try {
-    prelude = opening.task(&error, [this](double done) { OpeningProgress(done); });
+    prelude = opening.task([this](double done) { OpeningProgress(done); });
   } catch (const OpenAbandoned&) {
     opening_.reset();
     if (quit_) throw console::RunEnded{};
-    if (!dropped_) ShowNotice(std::string(kWindowTitle) + " — 開くのをやめました: " + opening.name);
+    if (!dropped_) ShowNotice(std::string(kWindowTitle) + std::string(words.stopped) + opening.name);
     return;
   }
   opening_.reset();
   if (quit_) throw console::RunEnded{};
   if (!prelude) {
+    const std::string error = console::English(prelude.reason());
     if (atStart) {
       startRefused_ = error;
       throw console::RunEnded{};
     }
-    ShowNotice(std::string(kWindowTitle) + " — 開けませんでした: " + error);
+    ShowNotice(std::string(kWindowTitle) + std::string(words.notOpened) + error);
     return;
   }
-  ShowNotice(std::string(kWindowTitle) + " — 開きました: " + opening.name);
+  ShowNotice(std::string(kWindowTitle) + std::string(words.opened) + opening.name);
   RequestRestart(std::move(*prelude));
 }
 
@@ -82,8 +84,9 @@ void WindowConsole::OpeningProgress(double done) {
   if (now - opening_->lastServed < kServeOpeningEvery) return;
   opening_->lastServed = now;
   const int percent = static_cast<int>(done * 100);
-  window_.SetTitle(Shortened(std::string(kWindowTitle) + " — 開いています " + std::to_string(percent) +
-                             "%（Esc で中止）: " + opening_->name));
+  const TitleWords& words = TitleWordsIn(screen().language);
+  window_.SetTitle(Shortened(std::string(kWindowTitle) + std::string(words.openingShare) + std::to_string(percent) +
+                             std::string(words.openingWhat) + opening_->name));
   Pump(now);
   if (mustRedraw_) mustRedraw_ = !window_.Redraw(screen());
   if (quit_ || opening_->cancelled || dropped_) throw OpenAbandoned{};

@@ -22,27 +22,29 @@ struct PixelRows {
 
 class WindowPicture {
  public:
+  void Layout(int width, int height, bool holds32BitPixels, const std::array<uint32_t, 16>& colours);
+  bool Zoomed() const { return scale_ > 0; }
   // Places the picture on a surface of `width` x `height`: a whole-number
   // zoom where the screen fits and the surface holds 32-bit pixels (`colours`
   // is the palette in the surface's pixel format); otherwise the picture is
   // made at its own size for the window to shrink or convert (Zoomed false).
-  void Layout(int width, int height, bool holds32BitPixels, const std::array<uint32_t, 16>& colours);
-  bool Zoomed() const { return scale_ > 0; }
-  // Where the picture lies on the surface.
-  const console::Rect& Fitted() const { return fitted_; }
 
-  // Composes `screen` and returns the area that changed since MarkShown.
+  const console::Rect& Fitted() const { return fitted_; }
+  // Where the picture lies on the surface.
+
   console::Rect Compose(const console::Screen& screen) {
     picture_.Compose(screen);
     return picture_.Changed();
   }
   void MarkShown() { picture_.MarkShown(); }
+  // Composes `screen` and returns the area that changed since MarkShown.
 
+  console::Rect Draw(const console::Rect& area, PixelRows surface) const;
   // Zoomed: puts `area` of the composed picture on the surface; returns
   // where it went in window pixels.
-  console::Rect Draw(const console::Rect& area, PixelRows surface) const;
-  // Not zoomed: the whole composed picture as 0xAARRGGBB at its own size.
+
   void DrawUnzoomed(PixelRows frame) const;
+  // Not zoomed: the whole composed picture as 0xAARRGGBB at its own size.
 
  private:
   console::ComposedPicture picture_;

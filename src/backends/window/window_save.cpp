@@ -2,17 +2,21 @@
 
 #include <exception>
 
+#include "backends/window/window_words.h"
 #include "picture/picture_file.h"
 
 namespace backends {
 
-std::string SavePictureFile(const console::Console& console, const PictureText& text, const std::string& folder) {
-  const std::string failed = std::string(kWindowTitle) + " — 保存できませんでした: ";
-  const EncodedPicture picture = EncodePicture(console, text);
-  if (picture.png.empty()) return failed + picture.error;
+std::string SavePictureFile(const console::Console& console, const PictureText& text, const std::string& folder,
+                            console::Language language) {
+  const TitleWords& words = TitleWordsIn(language);
+  const std::string failed = std::string(kWindowTitle) + std::string(words.notSaved);
+  const auto png = EncodePicture(console, text);
+  if (!png) return failed + console::English(png.reason());
   try {
-    const picture::SavedPicture saved = picture::SavePictureNow(folder, picture.png);
-    return saved.path.empty() ? failed + saved.error : std::string(kWindowTitle) + " — 保存しました: " + saved.path;
+    const auto saved = picture::SavePictureNow(folder, *png);
+    return saved ? std::string(kWindowTitle) + std::string(words.saved) + *saved
+                 : failed + console::English(saved.reason());
   } catch (const std::exception& error) {
     return failed + error.what();
   }

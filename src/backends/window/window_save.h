@@ -13,9 +13,11 @@
 
 namespace backends {
 
+std::string SavePictureFile(const console::Console& console, const PictureText& text, const std::string& folder,
+                            console::Language language);
 // Saves the screen of `console` into `folder` (empty: the user's pictures
-// folder) and returns the title that tells what became of it.
-std::string SavePictureFile(const console::Console& console, const PictureText& text, const std::string& folder);
+// folder) and returns the title that tells what became of it, in
+// `language`.
 
 // How long the title tells of a save.
 class TitleNotice {
@@ -26,12 +28,12 @@ class TitleNotice {
 
   bool Showing() const { return until_.has_value(); }
 
-  // Whether the plain title is due again at `now`; true once per notice.
   bool Over(Clock::time_point now) {
     if (!until_ || now < *until_) return false;
     until_.reset();
     return true;
   }
+  // Whether the plain title is due again at `now`; true once per notice.
 
  private:
   static constexpr auto kShowFor = std::chrono::seconds(4);

@@ -20,8 +20,6 @@ class StatsRecorder {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // An event pump starts and ends. Gaps count while the program draws
-  // (`busy`); a program waiting for a key is pumping all the time it waits.
   void PumpStarts(Clock::time_point now, bool busy) {
     if (pumped_ && busy) longestPumpGap_ = std::max(longestPumpGap_, now - lastPumpEnd_);
   }
@@ -29,6 +27,8 @@ class StatsRecorder {
     lastPumpEnd_ = Clock::now();
     pumped_ = true;
   }
+  // An event pump starts and ends. Gaps count while the program draws
+  // (`busy`); a program waiting for a key is pumping all the time it waits.
 
   void AddBusyTime(Clock::duration time) { busyTime_ += time; }
   void BusyFrameShown() { ++busyFrames_; }

@@ -10,16 +10,16 @@ typedef struct _XDisplay Display;
 
 namespace backends {
 
+void TolerateLateWakeups();
 // Lets a clean exit stay clean when SDL's last wakeup event reaches the X
 // server after the window is gone. Call before SDL opens the display.
-void TolerateLateWakeups();
 
+void SetUtf8Title(Display* display, unsigned long window, const std::string& title);
 // Sets the title of `window` as UTF-8 text, both where window managers look
 // first (_NET_WM_NAME) and in WM_NAME.
-void SetUtf8Title(Display* display, unsigned long window, const std::string& title);
 
+bool WindowManagerAnnounced(Display* display);
 // Whether a window manager announces itself on `display`'s root window;
 // without one, nobody carries out a request for full screen.
-bool WindowManagerAnnounced(Display* display);
 
 }  // namespace backends

@@ -1,0 +1,34 @@
+// The messages the window's title gives, in the viewer's language (the
+// screen's, which Ctrl+L switches).
+#pragma once
+
+#include <string_view>
+
+#include "console/wording.h"
+
+namespace backends {
+
+struct TitleWords {
+  std::string_view saved;         // then the file
+  std::string_view notSaved;      // then why
+  std::string_view opening;       // then what
+  std::string_view openingShare;  // then how far, in per cent
+  std::string_view openingWhat;   // after it: then what
+  std::string_view stopped;       // then what
+  std::string_view notOpened;     // then why
+  std::string_view opened;        // then what
+};
+
+inline const TitleWords& TitleWordsIn(console::Language language) {
+  static constexpr TitleWords kJapanese = {
+      " — 保存しました: ", " — 保存できませんでした: ", " — 開いています: ",     " — 開いています ",
+      "%（Esc で中止）: ", " — 開くのをやめました: ",   " — 開けませんでした: ", " — 開きました: ",
+  };
+  static constexpr TitleWords kEnglish = {
+      " — Saved ",         " — Could not save: ",  " — Opening: ",        " — Opening ",
+      "% (Esc cancels): ", " — Stopped opening: ", " — Could not open: ", " — Opened: ",
+  };
+  return language == console::Language::kEnglish ? kEnglish : kJapanese;
+}
+
+}  // namespace backends
