@@ -161,8 +161,12 @@ async function main() {
     cases.push(['in English the notice says what each screen asks, and the reader\'s text holds the screen\'s words',
                 async () => {
       await page.goto(address + '?lang=en');
-      const said = async () => {
-        await h.settled(page);
+      // While it draws the program never waits: then the notice is awaited.
+      const said = async (drawing) => {
+        if (drawing)
+          await page.waitForFunction(() => /F2/.test(document.getElementById('notice').textContent));
+        else
+          await h.settled(page);
         return page.evaluate(() => ({
           notice: document.getElementById('notice').textContent,
           reader: document.getElementById('reader-rows').textContent,
@@ -194,23 +198,23 @@ async function main() {
           await h.typeScript(page, keys);
           script += keys;
         }
-        const now = await said();
+        const now = await said(notice.source.includes('F2 zoom'));
         if (!notice.test(now.notice)) throw new Error(`after ${script} the notice says ${now.notice}`);
         if (!reader.test(now.reader)) throw new Error(`after ${script} the reader's text is ${now.reader}`);
         if (/[\u3000-\u9fff\uff00-\uffef]/.test(now.reader)) throw new Error(`Japanese after ${script}: ${now.reader}`);
         if (now.lang !== 'en') throw new Error(`the page's language is ${now.lang}`);
+        // The English screen is the runner's with --lang en.
+        if (keys === '<Return>') await expectScreen(script, 'en');
       }
-      await expectScreen(script, 'en');
     }]);
 
     cases.push(['the language key switches the words mid-drawing, keeps the drawing, and is remembered', async () => {
       await page.goto(address + '?lang=en');
       await h.typeScript(page, kGasket + '<points 1000>');
       await page.click('#language');
-      await h.typeScript(page, '<F2>');
-      await expectScreen(kGasket + '<points 1000><F2>', 'ja');
-      const notice = await page.locator('#notice').textContent();
-      if (!/F2 拡大/.test(notice)) throw new Error(`the notice says ${notice}`);
+      await page.waitForFunction(() => /F2 拡大/.test(document.getElementById('notice').textContent));
+      await h.typeScript(page, '<F2><points 1000><F1>');
+      await expectScreen(kGasket + '<points 1000><F2><points 1000><F1>', 'ja');
       await page.goto(address);
       await expectScreen('', 'ja');
       if ((await page.locator('#language').textContent()) !== 'English') throw new Error('Japanese was not kept');
@@ -218,6 +222,9 @@ async function main() {
       await expectScreen('', 'en');
       await page.goto(address);
       await expectScreen('', 'en');
+      // Back to Japanese for the cases that follow.
+      await page.click('#language');
+      await expectScreen('', 'ja');
     }]);
 
     cases.push(['the page\'s buttons are reached and pressed with the keyboard alone', async () => {
@@ -241,7 +248,7 @@ async function main() {
       await page.keyboard.press('Enter');
       await page.focus('#bar .key[data-name="1"]');
       await page.keyboard.press('Enter');
-      await expectScreen('1', 'en');
+      await expectScreen('1', await page.evaluate(() => ifsdraw.screenLanguage));
       await page.click('#toggle');
     }]);
 

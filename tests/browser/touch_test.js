@@ -169,7 +169,9 @@ async function main() {
                                         ['the drawing', '0,0<Return>'], ['the menu', '<F3>'],
                                         ['the count', '2'], ['the form', '1<Return>']]) {
           await tapScript(page, script);
-          await h.settled(page);
+          // While it draws the program never waits.
+          if (screen === 'the drawing') await page.waitForTimeout(500);
+          else await h.settled(page);
           const now = await boxes();
           for (let i = 0; i < first.length; i++)
             if (now[i].name !== first[i].name || now[i].box !== first[i].box)
