@@ -37,12 +37,20 @@
 
     function show() {
       const asked = state.asks ? state.asks() : null;
-      let text =
+      const text =
           state.message || state.lasting || state.tip || asked || (state.barShown ? T.tapLine : T.keysLine);
       const hint = !state.message && !state.lasting && state.turnHint;
-      if (hint) text += '　' + T.turnHint;
-      if (element.textContent !== text) {
-        element.textContent = text;
+      if (element.textContent !== text + (hint ? '　' + T.turnHint : '')) {
+        // One block of text, centred in the line as a whole.
+        const words = document.createElement('span');
+        words.textContent = text;
+        if (hint) {
+          const turn = document.createElement('span');
+          turn.className = 'turn';
+          turn.textContent = '　' + T.turnHint;
+          words.appendChild(turn);
+        }
+        element.replaceChildren(words);
         fitText();
       }
       element.classList.toggle('hint', hint);
