@@ -187,6 +187,25 @@ async function main() {
       }
     }]);
 
+    cases.push(['a browser that does not prefer Japanese is told once, in English, of the tap to English', async () => {
+      const {context, page} = await open(kPhone, 'en-US');
+      try {
+        const notice = () => page.locator('#notice').textContent();
+        const reader = () => page.locator('#reader-rows').textContent();
+        if (!/tap "English"/.test(await notice())) throw new Error(`the notice says ${await notice()}`);
+        if (!/１．デモ/.test(await reader())) throw new Error(`the screen says ${await reader()}`);
+        await tap(page, 'language');
+        await page.waitForFunction(() => /1\. Demos/.test(document.getElementById('reader-rows').textContent));
+        if (!/^1 = demos, 2 = your own maps/.test(await notice())) throw new Error(`the notice says ${await notice()}`);
+        await page.reload();
+        await h.settled(page);
+        if (/tap "English"/.test(await notice())) throw new Error('told again');
+        if (!/1\. Demos/.test(await reader())) throw new Error(`English was not kept: ${await reader()}`);
+      } finally {
+        await context.close();
+      }
+    }]);
+
     cases.push(['a tap on a choice of the menu chooses it', async () => {
       const {context, page} = await open(kPhone);
       try {

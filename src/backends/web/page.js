@@ -275,6 +275,9 @@
 
   // Every key, from the keyboard or the bar, goes to the program here.
   function sendKey(key) {
+    // The first key ends the tip on the language: the line says what the
+    // screen asks from then on.
+    if (state.keysSent === 0) notes.tip(null);
     worker.postMessage({type: 'key', key: key});
     state.keysSent++;
     root.dataset.keys = state.keysSent;
