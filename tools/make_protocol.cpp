@@ -65,6 +65,17 @@ int main(int argc, char** argv) {
              {{"save", backends::kSaveRequest}, {"open", backends::kOpenRequest}, {"share", backends::kShareRequest}});
   PrintTable(out, "openings", "backends/web/page_protocol.h: what an opening holds",
              {{"picture", backends::kOpeningPicture}, {"link", backends::kOpeningLink}});
+  PrintTable(out, "asks", "backends/web/page_protocol.h: what the screen asks of the user",
+             {{"nothing", backends::kAsksNothing},
+              {"menu", backends::kAsksMenu},
+              {"selection", backends::kAsksSelection},
+              {"count", backends::kAsksCount},
+              {"field", backends::kAsksField},
+              {"startPoint", backends::kAsksStartPoint},
+              {"drawing", backends::kAsksDrawing},
+              {"fieldsPerMap", backends::kFieldsPerMap}});
+  PrintTable(out, "languages", "backends/web/page_protocol.h: the languages of the screen",
+             {{"ja", backends::kLanguageJapanese}, {"en", backends::kLanguageEnglish}});
   PrintTable(out, "awaited", "console/console.h: what the waiting program takes (Awaited)",
              {{"nothing", Value(console::Awaited::kNothing)},
               {"anyKey", Value(console::Awaited::kAnyKey)},

@@ -36,7 +36,8 @@ constexpr const char* kUsage =
     "  SETS.ifs        a .ifs file of transform sets: its sets are offered as\n"
     "                  the demo's are (one set is loaded at once); entries that\n"
     "                  cannot be drawn are named with their line\n"
-    "  --scale N       zoom the 640x432 screen by N (1 to 8, default 2)\n"
+    "  --scale N       zoom the 640x432 screen by exactly N (1 to 8); by default\n"
+    "                  it takes the largest size that fits, twice its own at first\n"
     "  --fullscreen    start in full screen; F11 switches at any time\n"
     "  --rate N        plot at most N points a second (default: no limit)\n"
     "  --lang en|ja    show the program's words and the title's messages in\n"
@@ -183,6 +184,7 @@ int main(int argc, char** argv) {
         const auto scale = WholeNumber(value, 1, 8);
         if (!scale) return Usage("--scale takes a whole number from 1 to 8");
         options.scale = static_cast<int>(*scale);
+        options.wholeZoom = true;
       } else {
         const auto rate = WholeNumber(value, 1, kMostRate);
         if (!rate) return Usage("--rate takes a whole number of points a second from 1 to 1000000000000");

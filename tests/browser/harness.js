@@ -93,9 +93,9 @@ async function canvasPicture(page) {
 
 // The headless runner's picture after `script` and then `points` more
 // points, or as soon as the program waits for a key.
-function headlessPicture(headless, script, points = 200000) {
+function headlessPicture(headless, script, points = 200000, more = []) {
   const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'ifsdraw-web-')), 'screen.png');
-  execFileSync(headless, ['--keys', script, '--points', String(points), '--png', file]);
+  execFileSync(headless, ['--keys', script, '--points', String(points), '--png', file, ...more]);
   const picture = readPng(fs.readFileSync(file));
   fs.rmSync(path.dirname(file), {recursive: true});
   return picture;

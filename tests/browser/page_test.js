@@ -78,10 +78,11 @@ async function main() {
       if (message.type() === 'error') errors.push(message.text());
     });
 
-    const expectScreen = async (script) => {
+    const expectScreen = async (script, language = 'ja') => {
       await h.settled(page);
-      const problem = h.compare(await h.canvasPicture(page), h.headlessPicture(headless, script));
-      if (problem) throw new Error(problem);
+      const problem =
+          h.compare(await h.canvasPicture(page), h.headlessPicture(headless, script, 200000, ['--lang', language]));
+      if (problem) throw new Error(`${script} in ${language}: ${problem}`);
     };
 
     const cases = kScreens.map(([name, script]) => [name, async () => {
@@ -156,6 +157,100 @@ async function main() {
           throw new Error(`the replay of ${chunks['ifsdraw-keys']} draws another picture`);
       }]);
     }
+
+    cases.push(['in English the notice says what each screen asks, and the reader\'s text holds the screen\'s words',
+                async () => {
+      await page.goto(address + '?lang=en');
+      // While it draws the program never waits: then the notice is awaited.
+      const said = async (drawing) => {
+        if (drawing)
+          await page.waitForFunction(() => /F2/.test(document.getElementById('notice').textContent));
+        else
+          await h.settled(page);
+        return page.evaluate(() => ({
+          notice: document.getElementById('notice').textContent,
+          reader: document.getElementById('reader-rows').textContent,
+          lang: document.documentElement.lang,
+        }));
+      };
+      // After the keys so far: the notice and the text a screen reader reads.
+      // After the keys so far (from the menu, '' a fresh page): the notice
+      // and the text a screen reader reads.
+      const steps = [
+        [null, /^1 = demos, 2 = your own maps$/, /1\. Demos +2\. Your own/],
+        ['2', /from 1 to 5/, /Number of maps in the set \(1 to 5\)/],
+        ['9<Return>', /^Not taken: type a number from 1 to 5$/, /Number of maps/],
+        ['2<Return>', /Map 1: type its value A\b/, /Type the coefficients/],
+        ['0.5<Return>', /Map 1: type its value B\b/, /0\.5/],
+        ['0<Return>0<Return>', /Map 1: type its value C\b/, /Type the coefficients/],
+        ['0<Return>0.5<Return>0<Return>', /Map 2: type its value A\b/, /Type the coefficients/],
+        [null, /^1 = demos/, /1\. Demos/],
+        ['1', /arrow keys/, /Arrow keys, then Return/],
+        ['<Return>', /x,y/, /Type the start point/],
+        ['0,0<Return>', /F2 zoom, F1 change the maps, F3 menu/, /Zoom in x2/],
+      ];
+      let script = '';
+      for (const [keys, notice, reader] of steps) {
+        if (keys === null) {
+          if (script) await page.reload();
+          script = '';
+        } else {
+          await h.typeScript(page, keys);
+          script += keys;
+        }
+        const now = await said(notice.source.includes('F2 zoom'));
+        if (!notice.test(now.notice)) throw new Error(`after ${script} the notice says ${now.notice}`);
+        if (!reader.test(now.reader)) throw new Error(`after ${script} the reader's text is ${now.reader}`);
+        if (/[\u3000-\u9fff\uff00-\uffef]/.test(now.reader)) throw new Error(`Japanese after ${script}: ${now.reader}`);
+        if (now.lang !== 'en') throw new Error(`the page's language is ${now.lang}`);
+        // The English screen is the runner's with --lang en.
+        if (keys === '<Return>') await expectScreen(script, 'en');
+      }
+    }]);
+
+    cases.push(['the language key switches the words mid-drawing, keeps the drawing, and is remembered', async () => {
+      await page.goto(address + '?lang=en');
+      await h.typeScript(page, kGasket + '<points 1000>');
+      await page.click('#language');
+      await page.waitForFunction(() => /F2 拡大/.test(document.getElementById('notice').textContent));
+      await h.typeScript(page, '<F2><points 1000><F1>');
+      await expectScreen(kGasket + '<points 1000><F2><points 1000><F1>', 'ja');
+      await page.goto(address);
+      await expectScreen('', 'ja');
+      if ((await page.locator('#language').textContent()) !== 'English') throw new Error('Japanese was not kept');
+      await page.click('#language');
+      await expectScreen('', 'en');
+      await page.goto(address);
+      await expectScreen('', 'en');
+      // Back to Japanese for the cases that follow.
+      await page.click('#language');
+      await expectScreen('', 'ja');
+    }]);
+
+    cases.push(['the page\'s buttons are reached and pressed with the keyboard alone', async () => {
+      await page.goto(address);
+      await h.settled(page);
+      const reached = [];
+      for (let i = 0; i < 3; i++) {
+        await page.keyboard.press('Tab');
+        reached.push(await page.evaluate(() => document.activeElement.id));
+      }
+      if (reached.join() !== 'language,about-key,toggle') throw new Error(`Tab reaches ${reached}`);
+      await page.keyboard.press('Shift+Tab');
+      await page.keyboard.press('Enter');
+      if (!(await page.locator('#about').isVisible())) throw new Error('Enter did not open About');
+      const text = await page.locator('#about').innerText();
+      if (!/A, B, P/.test(text) && !/A、B、P/.test(text)) throw new Error(`About says ${text}`);
+      await page.keyboard.press('Escape');
+      if (await page.locator('#about').isVisible()) throw new Error('Escape did not close About');
+      // The keys of the bar, once shown: Enter on "1" types 1.
+      await page.keyboard.press('Tab');
+      await page.keyboard.press('Enter');
+      await page.focus('#bar .key[data-name="1"]');
+      await page.keyboard.press('Enter');
+      await expectScreen('1', await page.evaluate(() => ifsdraw.screenLanguage));
+      await page.click('#toggle');
+    }]);
 
     cases.push(['a reload starts afresh at the main menu', async () => {
       await page.goto(address);

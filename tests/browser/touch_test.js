@@ -154,6 +154,69 @@ async function main() {
       }
     }]);
 
+    cases.push(['every key of the bar keeps its place on every screen; the ones of no use are dimmed', async () => {
+      const {context, page} = await open(kPhone);
+      try {
+        const boxes = () => page.evaluate(() => Array.from(document.querySelectorAll('#bar .key'), (key) => {
+          const r = key.getBoundingClientRect();
+          return {name: key.dataset.name, box: [r.left, r.top, r.width, r.height].join(), dim: key.matches('.later')};
+        }));
+        const first = await boxes();
+        const dimmed = {};
+        // The menu, the grid, the start point, the drawing, the menu again,
+        // the count prompt and the form.
+        for (const [screen, script] of [['the grid', '1'], ['the start point', '<Return>'],
+                                        ['the drawing', '0,0<Return>'], ['the menu', '<F3>'],
+                                        ['the count', '2'], ['the form', '1<Return>']]) {
+          await tapScript(page, script);
+          // While it draws the program never waits.
+          if (screen === 'the drawing') await page.waitForTimeout(500);
+          else await h.settled(page);
+          const now = await boxes();
+          for (let i = 0; i < first.length; i++)
+            if (now[i].name !== first[i].name || now[i].box !== first[i].box)
+              throw new Error(`on ${screen} ${now[i].name} is at ${now[i].box}, was ${first[i].name} at ${first[i].box}`);
+          dimmed[screen] = now.filter((key) => key.dim).map((key) => key.name);
+        }
+        if (!dimmed['the grid'].includes('Backspace') || dimmed['the grid'].includes('Down'))
+          throw new Error(`dimmed on the grid: ${dimmed['the grid']}`);
+        if (dimmed['the form'].includes('Backspace') || !dimmed['the form'].includes('Down'))
+          throw new Error(`dimmed on the form: ${dimmed['the form']}`);
+      } finally {
+        await context.close();
+      }
+    }]);
+
+    cases.push(['a browser that does not prefer Japanese is told once, in English, of the tap to English', async () => {
+      const {context, page} = await open(kPhone, 'en-US');
+      try {
+        const notice = () => page.locator('#notice').textContent();
+        const reader = () => page.locator('#reader-rows').textContent();
+        if (!/tap "English"/.test(await notice())) throw new Error(`the notice says ${await notice()}`);
+        if (!/１．デモ/.test(await reader())) throw new Error(`the screen says ${await reader()}`);
+        await tap(page, 'language');
+        await page.waitForFunction(() => /1\. Demos/.test(document.getElementById('reader-rows').textContent));
+        if (!/^1 = demos, 2 = your own maps/.test(await notice())) throw new Error(`the notice says ${await notice()}`);
+        await page.reload();
+        await h.settled(page);
+        if (/tap "English"/.test(await notice())) throw new Error('told again');
+        if (!/1\. Demos/.test(await reader())) throw new Error(`English was not kept: ${await reader()}`);
+      } finally {
+        await context.close();
+      }
+    }]);
+
+    cases.push(['a tap on a choice of the menu chooses it', async () => {
+      const {context, page} = await open(kPhone);
+      try {
+        // "２．自分で作る" begins at column 43 of row 10.
+        await tapCell(page, 47, 10);
+        await expectScreen(page, '2');
+      } finally {
+        await context.close();
+      }
+    }]);
+
     cases.push(['two quick taps are two keys; a tap on a grid item goes where the arrows go', async () => {
       const {context, page} = await open(kPhone);
       try {

@@ -215,10 +215,13 @@ TEST_F(Window, ScaleOneShowsTheScreenPixelForPixel) {
   QuitAndExpectCleanExit();
 }
 
-// Resized by hand, the window shows the screen at the largest whole zoom
-// that fits, centred on black; smaller than the screen, the screen shrunk
-// to fit. A key's change is drawn at the size of the moment.
+// With --scale, resized by hand, the window shows the screen at the
+// largest whole zoom that fits, centred on black; smaller than the screen,
+// the screen shrunk to fit. A key's change is drawn at the size of the
+// moment.
 TEST_F(Window, ResizedWindowShowsTheScreenAtTheZoomThatFits) {
+  QuitAndExpectCleanExit();
+  Start({"--scale", "2"});
   struct Step {
     std::string name;
     int width, height;
@@ -274,7 +277,7 @@ class FullScreen : public Window, public ::testing::WithParamInterface<bool> {
 };
 
 TEST_P(FullScreen, FullscreenOptionShowsTheLargestZoomCentredAndF11LeavesIt) {
-  Start({"--fullscreen"});
+  Start({"--fullscreen", "--scale", "2"});
   ASSERT_EQ(WaitForScreen("menu", HeadlessAfter(""), kFull), "");
   window_->Key("1");
   ASSERT_EQ(WaitForScreen("selection", HeadlessAfter("1"), kFull), "");
@@ -285,7 +288,7 @@ TEST_P(FullScreen, FullscreenOptionShowsTheLargestZoomCentredAndF11LeavesIt) {
 }
 
 TEST_P(FullScreen, F11GoesToFullScreenAndBackToTheWindow) {
-  Start({});
+  Start({"--scale", "2"});
   ASSERT_EQ(WaitForScreen("window", HeadlessAfter("")), "");
   window_->Key("F11");
   ASSERT_EQ(WaitForScreen("full screen", HeadlessAfter(""), kFull), "");
@@ -296,6 +299,36 @@ TEST_P(FullScreen, F11GoesToFullScreenAndBackToTheWindow) {
   ASSERT_EQ(WaitForScreen("window again", HeadlessAfter("1<Right>")), "");
   window_->Key("Down");
   ASSERT_EQ(WaitForScreen("a key in the window", HeadlessAfter("1<Right><Down>")), "");
+  QuitAndExpectCleanExit();
+}
+
+// On a 1366 x 768 display, where twice the screen does not fit, the window
+// opens as large as the display has room for and the screen fills its
+// height, sharp; full screen fills the display's height too.
+class SmallDisplay : public Window {
+ protected:
+  SmallDisplay() : Window("1366x768") {}
+  void SetUp() override {}
+};
+
+TEST_F(SmallDisplay, TheScreenFillsTheHeightInTheWindowAndInFullScreen) {
+  Start({});
+  const Reference menu = HeadlessAfter("");
+  ASSERT_EQ(WaitForPicture("window", menu,
+                           [&](const Picture& shot) {
+                             if (shot.height != 768) return "the window is " + std::to_string(shot.height) + " high";
+                             return SameFilledScreen(shot, menu);
+                           }),
+            "");
+  window_->Key("1");
+  const Reference selection = HeadlessAfter("1");
+  window_->Key("F11");
+  ASSERT_EQ(WaitForPicture("full screen", selection,
+                           [&](const Picture& shot) {
+                             if (shot.height != 768) return "full screen is " + std::to_string(shot.height) + " high";
+                             return SameFilledScreen(shot, selection);
+                           }),
+            "");
   QuitAndExpectCleanExit();
 }
 

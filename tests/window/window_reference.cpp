@@ -96,6 +96,35 @@ std::optional<Indices> Unplace(const Picture& shot, const Placement& placement, 
   return out;
 }
 
+std::string SameFilledScreen(const Picture& shot, const Reference& expected) {
+  int w = shot.width, h = shot.height;
+  if (w * kScreenHeight < h * kScreenWidth)
+    h = w * kScreenHeight / kScreenWidth;
+  else
+    w = h * kScreenWidth / kScreenHeight;
+  if (w < kScreenWidth || h < kScreenHeight) return "the window is " + Size(shot.width, shot.height);
+  const int left = (shot.width - w) / 2, top = (shot.height - h) / 2;
+  std::string problem = BlackAround(shot, shot.width, shot.height, left, top, w, h);
+  if (!problem.empty()) return problem;
+  int checked = 0;
+  for (int y = top; y < top + h; ++y)
+    for (int x = left; x < left + w; ++x) {
+      // The screen pixels the window pixel covers, and one more each way.
+      const int sx = (x - left) * kScreenWidth / w, sy = (y - top) * kScreenHeight / h;
+      const int expectedColour = expected.At(sx, sy);
+      bool uniform = true;
+      for (int ny = std::max(0, sy - 1); ny <= std::min(kScreenHeight - 1, sy + 1); ++ny)
+        for (int nx = std::max(0, sx - 1); nx <= std::min(kScreenWidth - 1, sx + 1); ++nx)
+          uniform = uniform && expected.At(nx, ny) == expectedColour && !expected.UnderCursor(nx, ny);
+      if (!uniform) continue;
+      ++checked;
+      const int got = ColourAt(shot, x, y);
+      if (got != expectedColour) return Describe(x, y, got, expectedColour);
+    }
+  if (checked < w * h / 2) return "only " + std::to_string(checked) + " pixels away from an edge";
+  return "";
+}
+
 std::string SameShrunkScreen(const Picture& shot, const Shrunk& placement, const Reference& expected) {
   const Shrunk& p = placement;
   // The rectangle's edges may round either way.

@@ -77,6 +77,12 @@ struct Shrunk {
 // must still show. Empty when so.
 std::string SameShrunkScreen(const Picture& shot, const Shrunk& placement, const Reference& expected);
 
+// A window at least as large as the screen, not at a whole zoom: the
+// screen fills it as far as its shape allows, centred. Where a window pixel
+// stands wholly inside a run of one colour of the screen it has that
+// colour exactly (sharp); only pixels on an edge may blend. Empty when so.
+std::string SameFilledScreen(const Picture& shot, const Reference& expected);
+
 // A screen that does not depend on timing: every pixel as the headless
 // runner has it, the input cursor aside. Empty when it matches.
 std::string SameScreen(const Indices& window, const Reference& reference);

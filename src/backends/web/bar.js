@@ -6,38 +6,45 @@
 // on a user's gesture (a file chooser, sharing) acts on the click instead:
 // a touch's pointerdown is no such gesture.
 //
+// Every key keeps its place whatever the screen: the keys the program
+// cannot take now are dimmed, never moved, so that a finger finds a key
+// where it found it before. The keys are reached with Tab and pressed with
+// Enter or Space too.
+//
 // More keys of the page go in with
 //   ifsdraw.bar.addKey({name: 'open', label: 'Open', note: '...', title: '...', action: () => ...})
 // which puts them among Save and About; the layout makes room for them.
+// A key whose words change with the language gives `words: () => ({label,
+// note, title})`, asked again when the page's language changes.
 'use strict';
 (function() {
   const kRepeatDelayMs = 500;
   const kRepeatEveryMs = 50;
   const T = ifsdraw.texts;
-  const K = T.keys;
 
   const P = ifsdraw.protocol;
   const kKeys = P.keys;
 
-  // The groups of keys, in their usual order. The program says what it can
-  // take now; the groups that serve it come first and the rest are dimmed.
+  // The groups of keys, in their order. The program says what it can take
+  // now; the keys that serve it are lit and the rest are dimmed. A key's
+  // `noteOf` names its note among the page's words (texts.js keys).
   const kGroups = [
     ['digits', '0123456789'.split('').map((c) => ({label: c, key: c.charCodeAt(0)}))],
     ['signs', '.-+e,'.split('').map((c) => ({label: c, key: c.charCodeAt(0)}))],
     ['arrows', [
-      {label: '←', note: K.left, name: 'Left', key: kKeys.left, repeat: true},
-      {label: '↑', note: K.up, name: 'Up', key: kKeys.up, repeat: true},
-      {label: '↓', note: K.down, name: 'Down', key: kKeys.down, repeat: true},
-      {label: '→', note: K.right, name: 'Right', key: kKeys.right, repeat: true},
+      {label: '←', noteOf: 'left', name: 'Left', key: kKeys.left, repeat: true},
+      {label: '↑', noteOf: 'up', name: 'Up', key: kKeys.up, repeat: true},
+      {label: '↓', noteOf: 'down', name: 'Down', key: kKeys.down, repeat: true},
+      {label: '→', noteOf: 'right', name: 'Right', key: kKeys.right, repeat: true},
     ]],
     ['edit', [
-      {label: '⌫', note: K.backspace, name: 'Backspace', key: kKeys.backspace, repeat: true},
-      {label: '⏎', note: K.enter, name: 'Return', key: kKeys.enter},
+      {label: '⌫', noteOf: 'backspace', name: 'Backspace', key: kKeys.backspace, repeat: true},
+      {label: '⏎', noteOf: 'enter', name: 'Return', key: kKeys.enter},
     ]],
     // F1, F2, ... as many as the program has; each with its note (texts.js).
     ['fkeys', Array.from({length: kKeys.functionKeys}, (_, n) => {
       const name = 'F' + (n + 1);
-      return {label: name, note: K['f' + (n + 1)], name, key: kKeys.f1 + n};
+      return {label: name, noteOf: 'f' + (n + 1), name, key: kKeys.f1 + n};
     })],
     ['page', []],
   ];
@@ -51,33 +58,52 @@
     [A.gridMove]: ['arrows', 'edit'],          // a move on a grid of items
     [A.answer]: ['digits', 'signs', 'edit'],   // an answer at a prompt
   };
+  // Keys of a serving group that do nothing there: nothing to erase on a
+  // grid of items.
+  const kIdle = {
+    [A.gridMove]: new Set(['Backspace']),
+  };
 
   const element = document.getElementById('bar');
   const groups = new Map();
   let sendKey = null;
   const repeating = new Map();  // pointerId -> timer of a held key
 
+  // The key's words now: its own (a key of the page may change them with
+  // the language), or its label and the note the page's words give it.
+  function wordsOf(key) {
+    if (key.words) return key.words();
+    const note = key.noteOf ? T.keys[key.noteOf] : key.note;
+    return {label: key.label, note, title: key.title || (note ? key.label + ' ' + note : key.label)};
+  }
+
+  function label(button) {
+    const words = wordsOf(button.ifsdrawKey);
+    button.querySelector('.name').textContent = words.label;
+    const note = button.querySelector('.note');
+    if (note) note.textContent = words.note || '';
+    button.title = words.title;
+    button.setAttribute('aria-label', words.title);
+  }
+
   function makeKey(key) {
     const button = document.createElement('button');
     button.type = 'button';
-    button.tabIndex = -1;
-    button.className = 'key' + (key.note ? ' noted' : key.label.length > 1 ? ' word' : '');
+    const words = wordsOf(key);
+    button.className = 'key' + (words.note ? ' noted' : words.label.length > 1 ? ' word' : '');
     const name = document.createElement('span');
     name.className = 'name';
-    name.textContent = key.label;
     button.appendChild(name);
-    if (key.note) {
+    if (words.note) {
       const note = document.createElement('span');
       note.className = 'note';
-      note.textContent = key.note;
       button.appendChild(note);
     }
-    button.title = key.title || (key.note ? key.label + ' ' + key.note : key.label);
-    button.setAttribute('aria-label', button.title);
     // The key's name: as key scripts name it (1, Return, F2), or the
     // page's own (save, about).
     button.dataset.name = key.name || key.label;
     button.ifsdrawKey = key;
+    label(button);
     return button;
   }
 
@@ -124,7 +150,11 @@
   });
   element.addEventListener('click', (event) => {
     const button = event.target.closest('.key');
-    if (button && button.ifsdrawKey.onClick) button.ifsdrawKey.action();
+    if (!button) return;
+    // A click of no pointer (detail 0) is the keyboard's Enter or Space on
+    // the focused key: the pointerdown that presses the others never came.
+    if (button.ifsdrawKey.onClick) button.ifsdrawKey.action();
+    else if (event.detail === 0) press(button.ifsdrawKey);
   });
   for (const type of ['pointerup', 'pointercancel', 'pointerleave'])
     element.addEventListener(type, (event) => stopRepeat(event.pointerId), true);
@@ -163,10 +193,19 @@
       const serving = new Set(kServing[awaited] || []);
       if (functionKeys) serving.add('fkeys');
       serving.add('page');
+      const idle = kIdle[awaited] || new Set();
       for (const [name, group] of groups) {
-        group.classList.toggle('now', serving.has(name) && name !== 'page');
-        group.classList.toggle('later', !serving.has(name));
+        for (const button of group.children) {
+          const lit = serving.has(name) && !idle.has(button.dataset.name);
+          button.classList.toggle('now', lit && name !== 'page');
+          button.classList.toggle('later', !lit);
+        }
       }
+    },
+
+    // The keys' words again, in the page's language now.
+    relabel() {
+      for (const button of element.querySelectorAll('.key')) label(button);
     },
   };
 })();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -37,16 +38,23 @@ EM_ASYNC_JS(void, web_yield, (), {
 // Sends a frame to the page: the rows of the composed screen from `top` on
 // that changed since the last frame (palette indices, `count` of them, row
 // by row), or none (count 0), and what the program can take now for the
-// page's keys (see WaitHint).
+// page's keys and notice line (see WaitHint).
 EM_JS(void, web_present, (const uint8_t* pixels, int top, int count, double points, int waiting, int awaited,
-                          int functionKeysArmed, int textColumn, int textRow), {
+                          int functionKeysArmed, int textColumn, int textRow, int asks, int field, int refused), {
   ifsdrawSendFrame(count > 0 ? HEAPU8.slice(pixels, pixels + count) : null, top, points, waiting !== 0, {
     awaited: awaited,
     functionKeysArmed: functionKeysArmed !== 0,
     textColumn: textColumn,
-    textRow: textRow
+    textRow: textRow,
+    asks: asks,
+    field: field,
+    refused: refused !== 0
   });
 });
+
+// The language the page last asked the screen to be shown in
+// (kLanguageJapanese or kLanguageEnglish).
+EM_JS(int, web_language, (), { return ifsdrawLanguage; });
 
 // Sleeps `ms` milliseconds (for the pace of ?rate), or until a key or a
 // save comes from the page.
@@ -134,6 +142,14 @@ EM_JS(void, web_send_link, (const char* link, int size, int exact), {
   else postMessage({type: 'link', link: new TextDecoder().decode(HEAPU8.slice(link, link + size)), exact: exact !== 0});
 });
 
+// Sends the page the screen's text as it is shown, rows of UTF-8 ended by
+// newlines (`size` bytes), for its screen reader's copy.
+EM_JS(void, web_send_text, (const char* text, int size), {
+  var rows = new TextDecoder().decode(HEAPU8.slice(text, text + size)).split('\n');
+  rows.pop();
+  postMessage({type: 'text', rows: rows});
+});
+
 // Sends the palette, 16 colours of 3 bytes, to the page.
 EM_JS(void, web_send_palette, (const uint8_t* rgb, int count), {
   postMessage({type: 'palette', palette: Array.from(HEAPU8.subarray(rgb, rgb + count))});
@@ -146,16 +162,28 @@ namespace backends {
 // What the program can take now, for the page's bar and taps: what it
 // waits for (nothing while it runs), whether a function key would act, and
 // the cell where the last text began (on a grid of items, the highlighted
-// one).
+// one), what the screen asks and whether the last answer was refused.
 CanvasConsole::Hint CanvasConsole::WaitHint(bool waiting) const {
   bool armed = false;
   for (int n = 1; n <= console::kFunctionKeys; ++n) armed = armed || FunctionKeyArmed(n);
   const auto [column, row] = LastTextAt();
-  return {waiting ? static_cast<int>(awaited()) : 0, armed, column, row};
+  const console::Screen& shown = screen();
+  const bool refused = waiting && shown.cursorVisible && shown.cursorColour != shown.colour;
+  // What it waits for means nothing while it runs: then it draws, or
+  // asks nothing.
+  ScreenAsks asks;
+  if (waiting && asks_)
+    asks = asks_(*this);
+  else if (armed)
+    asks = {kAsksDrawing};
+  return {waiting ? static_cast<int>(awaited()) : 0, armed, column, row, asks, refused};
 }
 
-CanvasConsole::CanvasConsole(PictureText pictureText, MomentDoors doors)
-    : PacedConsole(static_cast<int64_t>(web_rate())), pictureText_(std::move(pictureText)), doors_(std::move(doors)) {
+CanvasConsole::CanvasConsole(PictureText pictureText, MomentDoors doors, AskReader asks)
+    : PacedConsole(static_cast<int64_t>(web_rate())),
+      pictureText_(std::move(pictureText)),
+      doors_(std::move(doors)),
+      asks_(std::move(asks)) {
   std::array<uint8_t, 3 * console::kPalette.size()> rgb{};
   for (size_t i = 0; i < console::kPalette.size(); ++i) {
     rgb[i * 3] = console::kPalette[i].r;
@@ -171,7 +199,13 @@ CanvasConsole::CanvasConsole(PictureText pictureText, MomentDoors doors)
 double CanvasConsole::Now() const { return emscripten_get_now() / 1000; }
 
 // Every key joins the console's queues in the order typed, Ctrl+S too.
+// The language the page asked for is taken with them: it changes only what
+// the screen shows, never what the program does or records.
 void CanvasConsole::TakeKeys() {
+  if (const int language = web_language(); language != language_) {
+    language_ = language;
+    ShowIn(language == kLanguageEnglish ? console::Language::kEnglish : console::Language::kJapanese);
+  }
   for (int key = web_take_key(); key != console::kNoKey; key = web_take_key()) {
     if (key == kSaveRequest)
       PressSaveKey();
@@ -246,8 +280,53 @@ void CanvasConsole::ShareNow() {
     web_send_link(link->link.data(), static_cast<int>(link->link.size()), link->exact ? 1 : 0);
 }
 
+namespace {
+
+void AppendUtf8(std::string& out, char32_t ch) {
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | (ch >> 6));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else if (ch < 0x10000) {
+    out += static_cast<char>(0xE0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (ch >> 18));
+    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+}
+
+// The text grid as the viewer sees it, a line a row, without the blanks
+// that end a row.
+std::string ShownText(const console::Screen& screen) {
+  std::string text;
+  for (int row = 0; row < console::kRows; ++row) {
+    const size_t start = text.size();
+    for (int column = 0; column < console::kColumns; ++column) {
+      const console::Cell cell = screen.Shown(column, row);
+      if (cell.half == console::Half::kRight) continue;
+      AppendUtf8(text, cell.ch == 0 ? U' ' : cell.ch);
+    }
+    while (text.size() > start && text.back() == ' ') text.pop_back();
+    text += '\n';
+  }
+  return text;
+}
+
+}  // namespace
+
 void CanvasConsole::Present(bool waiting) {
   picture_.Compose(screen());
+  // The page's screen reader reads the text as it is shown, sent again
+  // when it changes.
+  if (std::string text = ShownText(screen()); text != shownText_) {
+    shownText_ = std::move(text);
+    web_send_text(shownText_.data(), static_cast<int>(shownText_.size()));
+  }
   // A frame goes out also when the picture is the same (the points fall
   // on pixels already set, or a waiting program shows nothing new): the
   // page learns how far the drawing has gone and that the keys were taken.
@@ -256,7 +335,7 @@ void CanvasConsole::Present(bool waiting) {
   const Hint hint = WaitHint(waiting);
   const auto present = [&](const uint8_t* rows, int top, int count) {
     web_present(rows, top, count, points, waiting ? 1 : 0, hint.awaited, hint.functionKeysArmed ? 1 : 0,
-                hint.textColumn, hint.textRow);
+                hint.textColumn, hint.textRow, hint.asks.what, hint.asks.field, hint.refused ? 1 : 0);
   };
   if (changed.Empty()) {
     present(nullptr, 0, 0);
@@ -268,16 +347,20 @@ void CanvasConsole::Present(bool waiting) {
 }
 
 // Nothing can happen while the program waits but a message from the page,
-// so the worker sleeps until one comes.
+// so the worker sleeps until one comes. A change of language is shown and
+// the wait goes on: the program takes no extra turn for it, so the keys
+// keep their step counts.
 int CanvasConsole::NextKey() {
   waitedSinceService_ = true;
   TakeKeys();
   ServeRequests(true);
-  if (!KeyWaiting()) {
+  while (!KeyWaiting()) {
+    const int language = language_;
     Present(true);
     web_wait_for_key();
     TakeKeys();
     ServeRequests(true);
+    if (language_ == language) break;
   }
   return TakeTypedKey();
 }

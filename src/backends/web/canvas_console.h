@@ -13,6 +13,7 @@
 #include "backends/paced_console.h"
 #include "backends/picture_saver.h"
 #include "backends/service_pace.h"
+#include "backends/web/page_protocol.h"
 #include "console/compose.h"
 #include "console/console.h"
 #include "console/expected.h"
@@ -49,11 +50,23 @@ struct MomentDoors {
   std::function<std::optional<MomentLink>()> linkToNow;
 };
 
+// What the screen asks of the user now (one of the kAsks codes of
+// page_protocol.h) and, on the coefficient form, which value: the n-th of
+// the form, counted from 0 in the order it asks (map n / kFieldsPerMap + 1,
+// value A, B, P, C, D, Q). The page words it in the reader's language. Only
+// the program knows its screens, so its main tells them apart.
+struct ScreenAsks {
+  int what = 0;
+  int field = 0;
+};
+using AskReader = std::function<ScreenAsks(const console::Console& console)>;
+
 class CanvasConsole : public PacedConsole {
  public:
-  CanvasConsole(PictureText pictureText, MomentDoors doors);
+  CanvasConsole(PictureText pictureText, MomentDoors doors, AskReader asks);
   // `pictureText` gives the text chunks (the recipe) of a picture saved
-  // with Ctrl+S; `doors` open pictures and links and make links.
+  // with Ctrl+S; `doors` open pictures and links and make links; `asks`
+  // tells the page what each screen asks.
 
  protected:
   int NextKey() override;
@@ -74,6 +87,8 @@ class CanvasConsole : public PacedConsole {
     int awaited = 0;  // an Awaited while it waits, 0 while it runs
     bool functionKeysArmed = false;
     int textColumn = 0, textRow = 0;
+    ScreenAsks asks;
+    bool refused = false;  // the answer typed last was refused (the cursor shows the cue)
   };
   Hint WaitHint(bool waiting) const;
   void WaitForPace();
@@ -85,8 +100,11 @@ class CanvasConsole : public PacedConsole {
   double paceDue_ = 0;  // a wait for the pace (?rate=N in the page's address) is pending until then
   PictureText pictureText_;
   MomentDoors doors_;
-  int opensWanted_ = 0;       // pictures and links the page gave, not yet opened
-  bool shareWanted_ = false;  // the page asked for a link to this moment
+  AskReader asks_;
+  int language_ = kLanguageJapanese;  // the language the page asked for
+  std::string shownText_;             // the screen's text the page was sent last
+  int opensWanted_ = 0;               // pictures and links the page gave, not yet opened
+  bool shareWanted_ = false;          // the page asked for a link to this moment
 };
 
 }  // namespace backends

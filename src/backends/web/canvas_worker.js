@@ -12,6 +12,8 @@ var ifsdrawKeysCame = 0;    // keys received since the page opened
 var ifsdrawOpenings = [];
 // The page cancelled the opening in progress ({cancelOpen: true}).
 var ifsdrawCancelOpen = false;
+// The language the page shows the screen in (ifsdraw.protocol.languages).
+var ifsdrawLanguage = 0;
 var ifsdrawWake = null;     // ends the program's sleep while it waits for a key
 var ifsdrawResume = null;   // ends the program's yield to the browser
 var ifsdrawYield = new MessageChannel();
@@ -67,6 +69,8 @@ self.onmessage = function(event) {
     ifsdrawCancelOpen = true;
   } else if (message.type === 'share') {
     ifsdrawKeys.push(requests.share);
+  } else if (message.type === 'language' && (message.language === 0 || message.language === 1)) {
+    ifsdrawLanguage = message.language;
   } else if (message.type === 'key' && typeof message.key === 'number') {
     ifsdrawKeysCame++;
     if (ifsdrawKeys.length < IFSDRAW_MAX_KEYS) ifsdrawKeys.push(message.key);
@@ -82,7 +86,7 @@ self.onmessage = function(event) {
 // row `top` on (null: none did), the number of points drawn so far,
 // whether the program now waits with every key taken that came before, and
 // what it can take (canvas_console.cpp, WaitHint): {awaited,
-// functionKeysArmed, textColumn, textRow}.
+// functionKeysArmed, textColumn, textRow, asks, field, refused}.
 function ifsdrawSendFrame(pixels, top, points, waiting, hint) {
   postMessage({type: 'frame', pixels: pixels, top: top, points: points, waiting: waiting,
                keysTaken: ifsdrawKeysCame, hint: hint}, pixels ? [pixels.buffer] : []);

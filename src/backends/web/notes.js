@@ -1,24 +1,58 @@
 // The line of notes under the screen: a passing message when there is one,
-// else a lasting one (an ignored ?rate), else the hint to turn a small
-// screen, else the keys' line for the keyboard or for the bar. Returns what
-// page.js calls.
+// else a lasting one (an ignored ?rate), else what the screen asks of the
+// reader (the menu's choices, the field being typed, the function keys
+// while it draws), else the keys' line for the keyboard or for the bar. A
+// small screen held upright adds the hint to turn it after the line, never
+// in its place. The line is a status region: a screen reader announces
+// what it says as it changes. Its text shrinks rather than be cut off.
+// Returns what page.js calls.
 'use strict';
 (function() {
   const T = ifsdraw.texts;
+  const kFontPx = 13, kSmallestFontPx = 8;
 
   ifsdraw.notes = function(element) {
     const state = {
       message: null,     // a passing message, shown instead of the usual line
       messageTimer: null,
+      tipTimer: null,
       lasting: null,     // a note that stays (an ignored ?rate)
+      tip: null,         // a tip for a while, before the usual line
+      asks: null,        // () => what the screen asks, in the page's language, or null
       turnHint: false,   // the screen is small: turning the device helps
       barShown: false,
     };
 
+    // The text shrinks until the whole of it fits the line's room.
+    function fitText() {
+      let size = kFontPx;
+      element.style.fontSize = size + 'px';
+      element.style.lineHeight = '';
+      while (size > kSmallestFontPx && element.scrollHeight > element.clientHeight + 1) {
+        size -= 1;
+        element.style.fontSize = size + 'px';
+        element.style.lineHeight = Math.ceil(size * 1.1) + 'px';
+      }
+    }
+
     function show() {
+      const asked = state.asks ? state.asks() : null;
+      const text =
+          state.message || state.lasting || state.tip || asked || (state.barShown ? T.tapLine : T.keysLine);
       const hint = !state.message && !state.lasting && state.turnHint;
-      element.textContent =
-          state.message || state.lasting || (hint ? T.turnHint : state.barShown ? T.tapLine : T.keysLine);
+      if (element.textContent !== text + (hint ? '　' + T.turnHint : '')) {
+        // One block of text, centred in the line as a whole.
+        const words = document.createElement('span');
+        words.textContent = text;
+        if (hint) {
+          const turn = document.createElement('span');
+          turn.className = 'turn';
+          turn.textContent = '　' + T.turnHint;
+          words.appendChild(turn);
+        }
+        element.replaceChildren(words);
+        fitText();
+      }
       element.classList.toggle('hint', hint);
     }
 
@@ -34,14 +68,38 @@
         show();
       },
 
+      // Shows `text` for `ms` milliseconds where the usual line goes, or
+      // stops showing it (null).
+      tip(text, ms) {
+        state.tip = text;
+        clearTimeout(state.tipTimer);
+        if (text) state.tipTimer = setTimeout(() => {
+          state.tip = null;
+          show();
+        }, ms);
+        show();
+      },
+
       keep(text) {
         state.lasting = text;
+        show();
+      },
+
+      // What the screen asks: `asks` gives it as words, or null.
+      asking(asks) {
+        state.asks = asks;
         show();
       },
 
       // What the usual line depends on: the bar shown, the screen small.
       fit(barShown, small) {
         state.barShown = barShown, state.turnHint = small;
+        element.textContent = '';
+        show();
+      },
+
+      // The words again, in the page's language now.
+      reword() {
         show();
       },
     };

@@ -7,6 +7,12 @@
 // share are in protocol.js, written from the program's headers. With ?stats
 // in the address, the page logs its figures to the browser console once a
 // second.
+//
+// The reader chooses the language of the screen and of the page's words
+// (?lang=en|ja, or the language key, remembered): the worker is told, and
+// the program's screen shows its words in it, its drawing untouched. The
+// screen's text is mirrored, as text, into an element that screen readers
+// read; the notice line says what the screen asks, as a status.
 'use strict';
 (function() {
   const kWidth = 640, kHeight = 432;
@@ -23,10 +29,11 @@
   const T = ifsdraw.texts;
   const bar = ifsdraw.bar;
   const root = document.documentElement;
-  root.lang = ifsdraw.language;
   const canvas = document.getElementById('screen');
   const toggle = document.getElementById('toggle');
   const about = document.getElementById('about');
+  const readerRows = document.getElementById('reader-rows');
+  const lineKeys = {language: document.getElementById('language'), about: document.getElementById('about-key')};
   const notes = ifsdraw.notes(document.getElementById('notice'));
   const tell = notes.tell;
 
@@ -74,6 +81,39 @@
   }).then((bytes) => worker.postMessage({type: 'wasm', wasm: bytes}, [bytes]), () => tell(T.cannotStart));
   const moments = ifsdraw.moments(worker, tell);
 
+  // --- Language ---
+
+  function tellLanguage() {
+    worker.postMessage({type: 'language', language: P.languages[ifsdraw.screenLanguage]});
+  }
+  tellLanguage();
+
+  // The words of the page's own elements, in its language now.
+  function wordPage() {
+    root.lang = ifsdraw.language;
+    canvas.setAttribute('aria-label', T.canvasLabel);
+    readerRows.setAttribute('aria-label', T.readerLabel);
+    toggle.title = T.toggleTitle;
+    toggle.setAttribute('aria-label', T.toggleTitle);
+    toggle.textContent = T.keys.toggle;
+    const other = ifsdraw.textsIn(ifsdraw.screenLanguage);
+    lineKeys.language.textContent = other.languageKey;
+    lineKeys.language.title = other.languageTitle;
+    lineKeys.language.lang = ifsdraw.screenLanguage === 'ja' ? 'en' : 'ja';
+    lineKeys.about.title = T.aboutTitle;
+    lineKeys.about.setAttribute('aria-label', T.aboutTitle);
+  }
+
+  function switchLanguage() {
+    ifsdraw.chooseLanguage(ifsdraw.screenLanguage === 'ja' ? 'en' : 'ja');
+    notes.tip(null);
+    tellLanguage();
+    wordPage();
+    bar.relabel();
+    notes.reword();
+    if (!about.hidden) openAbout();
+  }
+
   // For tests: "waiting" once the program waits with every key taken
   // (data-keys counts the keys sent).
   const screen = ifsdraw.screen(canvas, (frame, started) => {
@@ -94,11 +134,9 @@
   function layout() {
     const size = ifsdraw.layout(state.barShown, bar.keyCount());
     screen.fit(size);
-    toggle.textContent = T.keys.toggle;
     toggle.setAttribute('aria-pressed', String(state.barShown));
     notes.fit(state.barShown, size.small);
   }
-  toggle.title = T.toggleTitle;
   window.addEventListener('resize', layout);
   window.addEventListener('orientationchange', layout);
   window.addEventListener('ifsdraw-bar-changed', layout);
@@ -107,14 +145,25 @@
     state.barShown = shown;
     layout();
   }
-  toggle.addEventListener('pointerdown', (event) => {
-    event.preventDefault();
+  function toggleBar() {
     state.barChoice = state.barShown ? 'hidden' : 'shown';
     try {
       localStorage.setItem('ifsdraw-bar', state.barChoice);
     } catch (error) {}
     showBar(state.barChoice === 'shown');
-  });
+  }
+  // The page's buttons act on pointerdown, and on the keyboard's Enter or
+  // Space (a click of no pointer, detail 0).
+  function onPress(button, action) {
+    button.addEventListener('pointerdown', (event) => {
+      event.preventDefault();
+      action();
+    });
+    button.addEventListener('click', (event) => {
+      if (event.detail === 0) action();
+    });
+  }
+  onPress(toggle, toggleBar);
 
   // --- The worker's messages ---
 
@@ -142,7 +191,17 @@
     link: (message) => moments.handOn(message.link, message.exact),
     noLink: () => tell(T.noLink, 8000),
     failed: () => tell(T.cannotStart),
+    text: (message) => mirror(message.rows),
   };
+
+  // The screen's text for screen readers, a line a row.
+  function mirror(rows) {
+    while (readerRows.children.length < rows.length) readerRows.appendChild(document.createElement('p'));
+    rows.forEach((row, i) => {
+      const line = readerRows.children[i];
+      if (line.textContent !== row) line.textContent = row;
+    });
+  }
 
   worker.onmessage = function(event) {
     const started = performance.now();
@@ -157,10 +216,29 @@
     const hint = frame.waiting ? frame.hint : {...frame.hint, awaited: P.awaited.nothing};
     const last = state.hint;
     if (state.hintServed && hint.awaited === last.awaited && hint.functionKeysArmed === last.functionKeysArmed &&
-        hint.textColumn === last.textColumn && hint.textRow === last.textRow)
+        hint.textColumn === last.textColumn && hint.textRow === last.textRow && !hintChanged(last, hint))
       return;
     state.hint = hint, state.hintServed = true;
     bar.serve(hint.awaited, hint.functionKeysArmed);
+    notes.asking(hint.asks === P.asks.nothing ? null : () => asked(hint));
+  }
+  // Needs to know more of the hint than the bar: what it asks and whether
+  // the last answer was refused.
+  function hintChanged(last, hint) {
+    return hint.asks !== last.asks || hint.field !== last.field || hint.refused !== last.refused;
+  }
+
+  // What the screen asks, in the page's words; why an answer was not taken.
+  const kFieldLetters = 'ABPCDQ';
+  function asked(hint) {
+    const A = P.asks;
+    const kind = {[A.menu]: 'menu', [A.selection]: 'selection', [A.count]: 'count', [A.field]: 'field',
+                  [A.startPoint]: 'startPoint', [A.drawing]: 'drawing'}[hint.asks];
+    if (!kind) return null;
+    if (hint.refused && T.why[kind]) return T.why[kind];
+    if (kind !== 'field') return T.asks[kind];
+    const map = Math.floor(hint.field / P.asks.fieldsPerMap) + 1;
+    return T.asks.field(map, kFieldLetters[hint.field % P.asks.fieldsPerMap]);
   }
 
   worker.onerror = function() {
@@ -181,6 +259,7 @@
     const link = document.createElement('a');
     link.href = url;
     link.download = pictureName(new Date());
+    tell(T.saved(link.download), 6000);
     document.body.appendChild(link);
     link.click();
     link.remove();
@@ -196,6 +275,9 @@
 
   // Every key, from the keyboard or the bar, goes to the program here.
   function sendKey(key) {
+    // The first key ends the tip on the language: the line says what the
+    // screen asks from then on.
+    if (state.keysSent === 0) notes.tip(null);
     worker.postMessage({type: 'key', key: key});
     state.keysSent++;
     root.dataset.keys = state.keysSent;
@@ -233,6 +315,11 @@
   }
 
   document.addEventListener('keydown', function(event) {
+    // Enter or Space on a focused button of the page presses it (its
+    // click); Tab moves among them, as the browser does.
+    const focused = event.target instanceof Element && event.target.closest('button');
+    if (focused && (event.key === 'Enter' || event.key === ' ')) return;
+    if (event.key === 'Tab') return;
     // A physical keyboard is there: the bar, shown only because the
     // pointer is coarse, steps aside.
     if (!state.keyboardSeen && event.isTrusted) {
@@ -284,12 +371,26 @@
     return inside(i, kGrid.columns) && inside(j, kGrid.rows) ? {i, j} : null;
   }
 
+  // The main menu's two choices, on its row: "1" left of the middle of the
+  // gap between them, "2" right of it, a row above or below too.
+  const kMenu = {row: 10, split: 33, first: 13, last: 57};
+
+  function menuChoice(column, row) {
+    if (Math.abs(row - kMenu.row) > 1 || column < kMenu.first || column > kMenu.last) return null;
+    return column < kMenu.split ? '1' : '2';
+  }
+
   canvas.addEventListener('pointerdown', (event) => {
     event.preventDefault();
-    if (state.hint.awaited !== P.awaited.gridMove) return;
     const box = canvas.getBoundingClientRect();
     const column = Math.floor((event.clientX - box.left) * kWidth / box.width / kCellWidth);
     const row = Math.floor((event.clientY - box.top) * kHeight / box.height / kCellHeight);
+    if (state.hint.awaited === P.awaited.choice && state.hint.asks === P.asks.menu) {
+      const choice = menuChoice(column, row);
+      if (choice) sendKey(choice.charCodeAt(0));
+      return;
+    }
+    if (state.hint.awaited !== P.awaited.gridMove) return;
     // An item's band starts three columns before its name and a row above.
     const i = Math.floor((column - kGrid.firstColumn + 3) / kGrid.columnStep);
     const j = Math.floor((row - kGrid.firstRow + kGrid.rowStep - 1) / kGrid.rowStep);
@@ -319,27 +420,59 @@
       p.textContent = line;
       box.appendChild(p);
     }
-    const close = document.createElement('p');
+    const close = document.createElement('button');
+    close.type = 'button';
     close.className = 'close';
     close.textContent = T.close;
     box.appendChild(close);
+    if (about.hidden) state.focusBeforeAbout = document.activeElement;
     about.hidden = false;
+    close.focus();
   }
   function closeAbout() {
     about.hidden = true;
+    const before = state.focusBeforeAbout;
+    state.focusBeforeAbout = null;
+    if (before && before.focus) before.focus();
   }
   about.addEventListener('pointerdown', (event) => {
     event.preventDefault();
     closeAbout();
   });
+  about.addEventListener('click', (event) => {
+    if (event.detail === 0) closeAbout();
+  });
+  // The dialog keeps the focus while it is open.
+  about.addEventListener('keydown', (event) => {
+    if (event.key === 'Tab') event.preventDefault();
+  });
 
-  bar.addKey({name: 'save', label: T.keys.save, title: T.keys.save + ' (Ctrl+S)', action: save});
-  bar.addKey({name: 'open', label: T.keys.open, title: T.keys.open + ' (Ctrl+O)', action: moments.chooseFile,
-              onClick: true});
-  bar.addKey({name: 'share', label: T.keys.share, title: T.keys.share + ' (Ctrl+Shift+L)', action: moments.share,
-              onClick: true});
-  bar.addKey({name: 'about', label: '?', note: T.keys.about, title: T.aboutTitle, action: openAbout});
+  // The page's keys, their words in the page's language.
+  const pageKey = (name, shortcut) => () => ({label: T.keys[name], title: T.keys[name] + ' (' + shortcut + ')'});
+  bar.addKey({name: 'save', words: pageKey('save', 'Ctrl+S'), action: save});
+  bar.addKey({name: 'open', words: pageKey('open', 'Ctrl+O'), action: moments.chooseFile, onClick: true});
+  bar.addKey({name: 'share', words: pageKey('share', 'Ctrl+Shift+L'), action: moments.share, onClick: true});
+  bar.addKey({name: 'about', action: openAbout,
+              words: () => ({label: '?', note: T.keys.about, title: T.aboutTitle})});
+  bar.addKey({name: 'language', action: switchLanguage, words: () => {
+    const other = ifsdraw.textsIn(ifsdraw.screenLanguage);
+    return {label: ifsdraw.screenLanguage === 'ja' ? 'EN' : '日本', note: other.languageKey, title: other.languageTitle};
+  }});
+  onPress(lineKeys.language, switchLanguage);
+  onPress(lineKeys.about, openAbout);
+  wordPage();
   layout();
+
+  // A reader whose browser does not prefer Japanese hears, in English, on
+  // the first visit, that one tap switches the program to English.
+  if (!ifsdraw.chosenLanguage && !ifsdraw.browserJapanese) {
+    let told = null;
+    try {
+      told = localStorage.getItem('ifsdraw-english-tip');
+      localStorage.setItem('ifsdraw-english-tip', 'told');
+    } catch (error) {}
+    if (!told) notes.tip(ifsdraw.englishTip, 15000);
+  }
 
   // --- Offline ---
 

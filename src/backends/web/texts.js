@@ -1,5 +1,9 @@
-// The page's own words, in Japanese where the browser prefers Japanese and
-// in English otherwise. The program's screen keeps its own texts.
+// The page's own words in Japanese and in English, and the language the
+// reader chose. The screen shows the program's words in Japanese unless the
+// reader chose English (?lang=en, or the language key, which the page
+// remembers); until a choice is made, the page's own words follow the
+// browser's first language. ifsdraw.texts always holds the words of the
+// language in use: ifsdraw.useLanguage switches them in place.
 'use strict';
 (function() {
   // The program's reasons for refusing a picture or a link, by the name of
@@ -18,11 +22,17 @@
     MomentNotBase64: '時点の記録が壊れています',
     MomentDamagedBy: '時点の記録が壊れています',
     MomentCutShort: '時点の記録が途中で切れています',
-    NoKeyScript: 'ifsdraw で保存した画像ではありません（キーの記録がありません）',
+    NoKeyScript: 'ifsdraw で保存した画像ではありません',
     NotPng: 'PNG ファイルではありません',
     FileCutShort: 'ファイルが途中で切れています',
     FileCutShortInChunk: 'ファイルが途中で切れています',
     ChunkDamaged: 'ファイルが壊れています',
+  };
+
+  // The reasons said in plainer words than the program's own English.
+  const kPlainReasons = {
+    NoKeyScript: 'This picture was not saved by ifsdraw',
+    NotLink: 'this is not a link to ifsdraw',
   };
 
   // A reason the program sent ({code, args, cause}) in the program's
@@ -31,6 +41,7 @@
     const table = (self.ifsdraw && self.ifsdraw.reasons) || [];
     const wording = table[reason.code];
     if (!wording) return `(${reason.code})`;
+    if (kPlainReasons[wording.name]) return kPlainReasons[wording.name];
     return wording.english.replace(/\{(\*|\d+)\}/g, (slot, which) =>
         which === '*' ? (reason.cause ? reasonInEnglish(reason.cause) : '') : (reason.args[Number(which) - 1] || ''));
   }
@@ -59,7 +70,7 @@
       openCancelled: '開くのを中止しました',
       openedPicture: '画像を開きました。保存した時点から続けられます',
       openedLink: 'リンクを開きました',
-      openedFresh: 'リンクを開きました。その時点から新しい画面で続きを描きます',
+      openedFresh: 'リンクを開きました。その時点までに描いた点はリンクに入っていません。描画はここから続きます',
       refused: (kind, reason) => (kind === 'link' ? 'リンクを開けません: ' : '画像を開けません: ') + reason,
       reason: reasonInJapanese,
       tooLarge: (mib) => `ファイルが大きすぎます（${mib} MiB まで）`,
@@ -72,7 +83,26 @@
       shared: 'リンクを共有しました',
       copied: 'リンクをクリップボードにコピーしました',
       inAddress: 'リンクはアドレス欄にあります',
-      notExact: '（このリンクは今の絵をそのまま写さず、この時点から新しい画面で続きを描きます）',
+      notExact: '（この時点までに描いた点はリンクに入っていません。描画はここから続きます）',
+      saved: (name) => `${name} を保存しました`,
+      asks: {
+        menu: '1 = デモ、2 = 自分で変換を作る',
+        selection: '矢印キー（または項目のタップ）でデモを選び、決定（Return）',
+        count: '変換の個数を 1 から 5 の数で入力して 決定（Return）',
+        field: (map, letter) => `変換 ${map} の ${letter} を入力して 決定（Return）　` +
+                                'x′ = A·x + B·y + P、y′ = C·x + D·y + Q',
+        startPoint: '描き始める点を x,y の形で入力して 決定（例: 0,0）',
+        drawing: '描画中: F2 拡大、F1 変換を変える、F3 メニューへ',
+      },
+      why: {
+        count: '入力が受け付けられませんでした: 1 から 5 の数を入力してください',
+        field: '入力が受け付けられませんでした: 数を 1 つ入力してください（例: 0.5、-1e-2）',
+        startPoint: '入力が受け付けられませんでした: 数を 2 つ、x,y の形で入力してください（例: 0,0）',
+      },
+      languageKey: 'English',
+      languageTitle: 'Show the program in English',
+      canvasLabel: 'ifsdraw の画面',
+      readerLabel: '画面の文字',
       noLink: 'この時点へのリンクは作れません（キーが多すぎて記録しきれませんでした）',
       keys: {
         backspace: '消去', enter: '決定', left: '左', up: '上', down: '下', right: '右',
@@ -88,6 +118,8 @@
         '描いている間は F1 で係数の入力へ戻り、F2 で2倍に拡大し、F3 で終了してメニューに戻ります。' +
             '保存 で今の画像を PNG で保存します。',
         '開く（または画像をページにドロップ）で保存した画像をその時点から続けられます。共有 で今の時点へのリンクを作ります。',
+        '変換は x′ = A·x + B·y + P、y′ = C·x + D·y + Q です。係数は変換ごとに A、B、P、C、D、Q の順に入力します。',
+        'Tab キーで画面のキー、説明、言語のキーに移り、Enter か Space で押せます。',
       ],
       close: '閉じる（タップか Esc）',
     },
@@ -107,7 +139,7 @@
       openCancelled: 'Stopped opening it',
       openedPicture: 'Opened the picture: go on from where it was saved',
       openedLink: 'Opened the link',
-      openedFresh: 'Opened the link: the drawing goes on from its moment on a fresh screen',
+      openedFresh: 'Opened the link: the points drawn before its moment are not in it; the drawing goes on from here',
       refused: (kind, reason) => (kind === 'link' ? 'Cannot open the link: ' : 'Cannot open the picture: ') + reason,
       reason: reasonInEnglish,
       tooLarge: (mib) => `the file is too large (${mib} MiB at most)`,
@@ -120,7 +152,26 @@
       shared: 'Shared the link',
       copied: 'Copied the link to the clipboard',
       inAddress: 'The link is in the address bar',
-      notExact: ' (not pixel-exact: the link goes on from this moment on a fresh screen)',
+      notExact: ' (the points drawn before this moment are not in the link; the drawing goes on from here)',
+      saved: (name) => `Saved ${name}`,
+      asks: {
+        menu: '1 = demos, 2 = your own maps',
+        selection: 'Choose a demo with the arrow keys (or tap it), then accept (Return)',
+        count: 'How many maps? Type a number from 1 to 5, then accept (Return)',
+        field: (map, letter) => `Map ${map}: type its value ${letter}, then accept (Return).  ` +
+                                'x′ = A·x + B·y + P, y′ = C·x + D·y + Q',
+        startPoint: 'Type the start point as x,y (for example 0,0), then accept (Return)',
+        drawing: 'Drawing: F2 zoom, F1 change the maps, F3 menu',
+      },
+      why: {
+        count: 'Not taken: type a number from 1 to 5',
+        field: 'Not taken: type one number (for example 0.5 or -1e-2)',
+        startPoint: 'Not taken: type two numbers as x,y (for example 0,0)',
+      },
+      languageKey: '日本語',
+      languageTitle: 'プログラムを日本語で表示',
+      canvasLabel: 'The ifsdraw screen',
+      readerLabel: 'The text on the screen',
       noLink: 'No link can be made to this moment: the session took too many keys to keep',
       keys: {
         backspace: 'erase', enter: 'accept', left: 'left', up: 'up', down: 'down', right: 'right',
@@ -137,14 +188,56 @@
             'Save keeps the picture as a PNG file.',
         'Open (or drop a picture on the page) goes on from where a saved picture was taken; Share makes a link ' +
             'to this moment.',
+        'Each map is x′ = A·x + B·y + P, y′ = C·x + D·y + Q. The form asks for each map\'s values in the order ' +
+            'A, B, P, then C, D, Q.',
+        'Tab reaches the keys, About and the language key; Enter or Space presses them.',
       ],
       close: 'Close (tap or Esc)',
     },
   };
 
   const languages = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language];
-  const japanese = String(languages[0] || '').toLowerCase().startsWith('ja');
+  const browserJapanese = String(languages[0] || '').toLowerCase().startsWith('ja');
+
+  // The reader's choice: ?lang=en|ja, else the one the page remembers.
+  function chosenLanguage() {
+    const asked = new URLSearchParams(location.search).get('lang');
+    if (asked === 'en' || asked === 'ja') return asked;
+    try {
+      const kept = localStorage.getItem('ifsdraw-lang');
+      if (kept === 'en' || kept === 'ja') return kept;
+    } catch (error) {}
+    return null;
+  }
+
+  const texts = {};
   self.ifsdraw = self.ifsdraw || {};
-  self.ifsdraw.texts = japanese ? kTexts.ja : kTexts.en;
-  self.ifsdraw.language = japanese ? 'ja' : 'en';
+  const ifsdraw = self.ifsdraw;
+  ifsdraw.texts = texts;
+  ifsdraw.textsIn = (language) => kTexts[language];
+  ifsdraw.browserJapanese = browserJapanese;
+  ifsdraw.chosenLanguage = chosenLanguage();
+  // The screen's language: Japanese, the program as it is, unless chosen.
+  ifsdraw.screenLanguage = ifsdraw.chosenLanguage || 'ja';
+
+  // The page's words in `language` ('ja' or 'en'), in place.
+  ifsdraw.useLanguage = function(language) {
+    for (const key of Object.keys(texts)) delete texts[key];
+    Object.assign(texts, kTexts[language]);
+    ifsdraw.language = language;
+  };
+  ifsdraw.useLanguage(ifsdraw.chosenLanguage || (browserJapanese ? 'ja' : 'en'));
+
+  // The reader chose `language`: kept for the next visit.
+  ifsdraw.chooseLanguage = function(language) {
+    ifsdraw.chosenLanguage = ifsdraw.screenLanguage = language;
+    try {
+      localStorage.setItem('ifsdraw-lang', language);
+    } catch (error) {}
+    ifsdraw.useLanguage(language);
+  };
+
+  // Said in English to a reader whose browser does not prefer Japanese, on
+  // the first visit: the way to English.
+  ifsdraw.englishTip = 'The program speaks Japanese: tap "English" (the key by the notice) to read it in English';
 })();

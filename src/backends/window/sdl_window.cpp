@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "backends/window/x11_workarounds.h"
 #include "console/palette.h"
@@ -76,7 +77,7 @@ WindowEvent Translate(SDL_Event& sdl) {
 
 // --- Opening the window ---
 
-SdlWindow::SdlWindow(int scale, bool fullscreen) {
+SdlWindow::SdlWindow(int scale, bool fullscreen, bool wholeZoom) : wholeZoom_(wholeZoom) {
   // SDL falls back to drivers that draw nowhere; without a display and
   // without a driver asked for by name, there is no window to open.
   const char* askedDriver = SDL_getenv("SDL_VIDEODRIVER");
@@ -95,17 +96,30 @@ SdlWindow::SdlWindow(int scale, bool fullscreen) {
   if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
   scale = std::max(1, scale);
+  int width = console::kScreenWidth * scale, height = console::kScreenHeight * scale;
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-    while (scale > 1 && (console::kScreenWidth * scale > usable.w || console::kScreenHeight * scale > usable.h))
-      --scale;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && (width > usable.w || height > usable.h)) {
+    if (wholeZoom) {
+      while (scale > 1 && (console::kScreenWidth * scale > usable.w || console::kScreenHeight * scale > usable.h))
+        --scale;
+      width = console::kScreenWidth * scale, height = console::kScreenHeight * scale;
+    } else {
+      // As large as the display has room for, the screen's shape kept.
+      const double fit = std::min(static_cast<double>(usable.w) / console::kScreenWidth,
+                                  static_cast<double>(usable.h) / console::kScreenHeight);
+      // (Never below the window's least size, however small the display.)
+      width = std::max(console::kScreenWidth / 2,
+                       std::min(usable.w, static_cast<int>(std::lround(console::kScreenWidth * fit))));
+      height = std::max(console::kScreenHeight / 2,
+                        std::min(usable.h, static_cast<int>(std::lround(console::kScreenHeight * fit))));
+    }
   }
   SDL_DisplayMode mode;
   if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 30 && mode.refresh_rate <= 240)
     refreshInterval_ = 1.0 / mode.refresh_rate;
 
-  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             console::kScreenWidth * scale, console::kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) {
     const std::string error = SDL_GetError();
     SDL_Quit();
@@ -196,7 +210,7 @@ bool SdlWindow::Redraw(const console::Screen& screen) {
     const console::Rgb c = console::kPalette[i];
     colours[i] = SDL_MapRGB(surface_->format, c.r, c.g, c.b);
   }
-  picture_.Layout(surface_->w, surface_->h, surface_->format->BytesPerPixel == 4, colours);
+  picture_.Layout(surface_->w, surface_->h, surface_->format->BytesPerPixel == 4, colours, wholeZoom_);
   if (!picture_.Zoomed() && frame_ == nullptr)
     frame_ =
         SDL_CreateRGBSurfaceWithFormat(0, console::kScreenWidth, console::kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -42,7 +42,12 @@ struct WindowEvent {
 
 class SdlWindow {
  public:
-  SdlWindow(int scale, bool fullscreen);
+  SdlWindow(int scale, bool fullscreen, bool wholeZoom);
+  // Opens the window at `scale` times the screen's size, or less if the
+  // display is smaller: with `wholeZoom`, a smaller whole zoom; otherwise
+  // the largest size the display has room for, which the screen fills.
+  // Throws NoDisplay without a display, runtime_error when the window
+  // cannot be opened.
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -80,6 +85,7 @@ class SdlWindow {
   SDL_Surface* surface_ = nullptr;  // the window's, where the picture goes
   SDL_Surface* frame_ = nullptr;    // the picture at its own size, for SDL to shrink or convert
   WindowPicture picture_;
+  bool wholeZoom_ = false;  // the screen only at whole-number zooms (--scale N)
   double refreshInterval_ = 1.0 / 60;
   bool coveringDisplay_ = false;  // full screen made by hand, without a window manager
   console::Rect windowedArea_{};  // where the window was before that

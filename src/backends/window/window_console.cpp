@@ -13,7 +13,7 @@ constexpr int kWaitTimeoutMs = 10;  // longest sleep of a program waiting for a 
 
 WindowConsole::WindowConsole(const WindowOptions& options, PictureText pictureText)
     : PacedConsole(options.rate),
-      window_(options.scale, options.fullscreen),
+      window_(options.scale, options.fullscreen, options.wholeZoom),
       servicePace_(window_.RefreshInterval()),
       saveDir_(options.saveDir),
       pictureText_(std::move(pictureText)),

@@ -46,7 +46,10 @@ struct OpenAbandoned {};
 using OpenTask = std::function<console::Expected<console::Prelude>(const std::function<void(double)>& progress)>;
 
 struct WindowOptions {
-  int scale = 2;  // whole-number zoom of the 640 x 432 screen
+  int scale = 2;  // whole-number zoom of the 640 x 432 screen at first
+  // `scale` was asked for (--scale N): the screen keeps whole-number zooms.
+  // Otherwise it takes the largest size the window has, sharply.
+  bool wholeZoom = false;
   bool fullscreen = false;
   int64_t rate = 0;     // most points plotted a second; 0: no limit
   std::string saveDir;  // where Ctrl+S saves; empty: the user's pictures folder

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "console/compose.h"
 #include "console/screen.h"
@@ -22,12 +23,19 @@ struct PixelRows {
 
 class WindowPicture {
  public:
-  void Layout(int width, int height, bool holds32BitPixels, const std::array<uint32_t, 16>& colours);
-  bool Zoomed() const { return scale_ > 0; }
-  // Places the picture on a surface of `width` x `height`: a whole-number
-  // zoom where the screen fits and the surface holds 32-bit pixels (`colours`
-  // is the palette in the surface's pixel format); otherwise the picture is
-  // made at its own size for the window to shrink or convert (Zoomed false).
+  void Layout(int width, int height, bool holds32BitPixels, const std::array<uint32_t, 16>& colours,
+              bool wholeZoom = true);
+  // Places the picture on a surface of `width` x `height` that holds 32-bit
+  // pixels (`colours` is the palette in the surface's pixel format): where
+  // the screen fits, the largest size that fits, or with `wholeZoom` the
+  // largest whole-number zoom. Otherwise the picture is made at its own
+  // size for the window to shrink or convert (Zoomed false).
+  //
+  // Between whole zooms the picture stays sharp: each window pixel takes
+  // the screen pixels it covers in the share it covers them, as a whole
+  // zoom above reduced smoothly would, so that the pixels keep even widths
+  // and only their edges blend.
+  bool Zoomed() const { return scale_ > 0 || !columns_.empty(); }
 
   const console::Rect& Fitted() const { return fitted_; }
   // Where the picture lies on the surface.
@@ -49,7 +57,18 @@ class WindowPicture {
  private:
   console::ComposedPicture picture_;
   std::array<uint32_t, 16> colours_{};
-  int scale_ = 0;
+  // Where a window pixel of a zoom between whole ones takes its colour
+  // from: screen pixel `first` for `weight` / kWhole of it and the next
+  // for the rest; one a column and one a row of the fitted picture.
+  struct Share {
+    int first = 0;
+    int weight = 0;
+  };
+  static constexpr int kWhole = 256;
+  void DrawBetween(const console::Rect& area, PixelRows surface, console::Rect& drawn) const;
+
+  int scale_ = 0;  // the whole zoom, or 0
+  std::vector<Share> columns_, rows_;
   console::Rect fitted_{};
 };
 
