@@ -18,6 +18,7 @@
 #include "app/ifs_export.h"
 #include "app/ifs_open.h"
 #include "app/link_source.h"
+#include "app/opened_recipe.h"
 #include "app/poster_cli.h"
 #include "app/poster_run.h"
 #include "app/progress_bar.h"
@@ -220,6 +221,16 @@ int main(int argc, char** argv) {
       if (openWeights == "area") WeighByArea(set);
     }
   }
+  // Keys that go on from a recording of a run opened on a file carry its
+  // sets: the run starts on them.
+  if (const auto script = console::ParseKeyScript(keys); script && !keys.empty()) {
+    if (const std::string carried = OpenedIn(*script); !carried.empty()) {
+      if (opened) return Usage("--keys carry their own file of sets: --ifs cannot be given too");
+      auto file = OpenedFromText(carried);
+      if (!file) return Refused("--keys", console::English(file.reason()));
+      opened = std::move(*file);
+    }
+  }
   // The run, and what is written of it, is of the file's sets.
   OpenedFileScope openedScope(opened ? std::move(*opened) : OpenedFile{});
   const int64_t finalPoints = pointsGiven ? points : 0;
@@ -244,6 +255,11 @@ int main(int argc, char** argv) {
       run = std::move(*arrived);
     } else {
       // A picture of an earlier version: its keys are run again.
+      if (const std::string carried = OpenedIn(read->script); !carried.empty()) {
+        auto file = OpenedFromText(carried);
+        if (!file) return Refused(replayFile, console::English(file.reason()));
+        OpenOn(std::move(*file));
+      }
       const int64_t steps = StepsAbout(read->script);
       auto replay = std::make_unique<backends::HeadlessConsole>(std::move(read->script), finalPoints);
       replay->LimitPolls(kMaxReplayPolls);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/opened_recipe.h"
 #include "console/snapshot.h"
 #include "drawing/renderer_values.h"
 #include "program/globals.h"
@@ -54,6 +55,13 @@ void PutDrawing(Globals& g, const std::array<float, 12>& v) {
 console::Expected<Moment> Checked(console::Expected<Moment> moment) {
   if (moment && moment->state > static_cast<uint8_t>(State::kLastState))
     return console::Refusal(console::ReasonCode::kMomentUnknownState, {std::to_string(moment->state)});
+  // The sets it carries are read as the run starts: they are checked now.
+  if (moment) {
+    const auto prelude = picture::PreludeOfKeys(*moment);
+    if (prelude && !prelude->opened.empty()) {
+      if (auto file = OpenedFromText(prelude->opened); !file) return file.reason();
+    }
+  }
   return moment;
 }
 
@@ -83,7 +91,10 @@ uint64_t EndCheckNow(const console::Console& console) {
 }
 
 std::optional<Moment> MomentNow(const console::Console& console, bool withPlane) {
-  auto keys = console::Snapshot::KeysToHere(console);
+  auto recorded = console::Snapshot::KeysToHere(console);
+  if (!recorded) return std::nullopt;
+  // A run opened on a file carries its sets, to replay without it.
+  auto keys = WithOpenedFile(std::move(*recorded));
   if (!keys) return std::nullopt;
   *keys += console::CheckToken(EndCheckNow(console));
   const auto script = console::ParseKeyScript(*keys);
@@ -111,7 +122,10 @@ console::Expected<Moment> ReadMomentText(std::string_view text, std::string keys
 console::Expected<Moment> ReadLink(std::string_view link) { return Checked(picture::DecodeLink(link)); }
 
 console::Prelude PreludeTo(const Moment& moment, Return how) {
-  console::Prelude prelude = picture::PreludeOfKeys(moment).value();
+  // The sets it carries were checked when it was read (Checked).
+  auto started = StartingOnItsFile(picture::PreludeOfKeys(moment).value());
+  if (!started) throw MomentRefused{started.reason()};
+  console::Prelude prelude = std::move(*started);
   prelude.runShort = how != Return::kRerun;
   prelude.arrive = [moment, how, check = prelude.check](console::Console& console) {
     if (static_cast<uint8_t>(G.state) != moment.state || G.stateStep != moment.stateStep ||

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/opened_recipe.h"
 #include "app/replay.h"
 #include "app/rerun_bound.h"
 #include "backends/headless/headless_console.h"
@@ -143,7 +144,9 @@ console::Expected<MomentToOpen> ReadPictureToOpen(std::span<const uint8_t> png) 
   auto prelude = console::PreludeOfScript(read->script);
   if (!prelude) return Refused(console::ReasonCode::kKeysNotRecorded);
   prelude->runShort = false;
-  return MomentToOpen{std::nullopt, Return::kRerun, std::move(prelude)};
+  auto starting = StartingOnItsFile(std::move(*prelude));
+  if (!starting) return starting.reason();
+  return MomentToOpen{std::nullopt, Return::kRerun, std::move(*starting)};
 }
 
 console::Expected<OpenedMoment> CheckToOpen(const MomentToOpen& toOpen, const OpenProgress& progress) {

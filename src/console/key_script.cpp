@@ -71,6 +71,20 @@ std::optional<Reason> ParseMark(std::string_view name, bool first, std::vector<S
   return std::nullopt;
 }
 
+// <opened TEXT>: right at the start, or after the revision; once.
+std::optional<Reason> ParseOpened(std::string_view text, std::vector<ScriptItem>& items) {
+  const bool atStart = items.empty() || (items.size() == 1 && items.front().revision != 0);
+  if (!atStart) return Refusal(ReasonCode::kSystem, {"<opened ...> comes first in a script, after its revision"});
+  if (text.empty() || text.size() > kMaxOpenedText)
+    return Refusal(ReasonCode::kSystem, {"<opened ...> is empty or too long"});
+  for (const char c : text) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '.')
+      return Refusal(ReasonCode::kSystem, {"<opened ...> holds a character it cannot"});
+  }
+  items.push_back({.opened = std::string(text)});
+  return std::nullopt;
+}
+
 }  // namespace
 
 int RevisionOf(const std::vector<ScriptItem>& script) {
@@ -78,6 +92,8 @@ int RevisionOf(const std::vector<ScriptItem>& script) {
 }
 
 std::string RevisionToken(int revision) { return "<revision " + std::to_string(revision) + ">"; }
+
+std::string OpenedToken(std::string_view text) { return "<opened " + std::string(text) + ">"; }
 
 std::string CheckToken(uint64_t check) {
   char digits[17];
@@ -134,6 +150,10 @@ Expected<std::vector<ScriptItem>> ParseKeyScript(std::string_view script) {
     }
     if (!known && (name.substr(0, 9) == "revision " || name.substr(0, 6) == "check ")) {
       if (auto refused = ParseMark(name, items.empty(), items)) return *refused;
+      known = true;
+    }
+    if (!known && name.substr(0, 7) == "opened ") {
+      if (auto refused = ParseOpened(name.substr(7), items)) return *refused;
       known = true;
     }
     if (!known) {

@@ -6,9 +6,13 @@
 // with <revision N> (the behaviour it follows, see revision.h; only as the
 // first item) and ends with <check HEX16> (a digest of where its run ends,
 // compared where the steps before it end; a script that goes on from a
-// recording's keys keeps it on the way).
+// recording's keys keeps it on the way). A recording of a run that the
+// program was started on something for (a file it opened) names it next, as
+// <opened TEXT>: the program's own text, base64url characters and dots,
+// which the console carries and does not read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,7 +29,12 @@ struct ScriptItem {
   int64_t holdSteps = 0;                         // with key 0: event checks to wait for
   int revision = 0;                              // with key 0, when not 0: <revision N>, the script's first item
   std::optional<uint64_t> check = std::nullopt;  // with key 0: <check HEX16>
+  std::string opened = {};                       // with key 0, when not empty: <opened TEXT>
 };
+
+// The longest TEXT of <opened TEXT>: a recording carries at most this much
+// of what its run was started on.
+inline constexpr size_t kMaxOpenedText = 64 * 1024;
 
 // The items of `script`, or why it does not parse. A script of a revision
 // above kBehaviourRevision is refused with ReasonCode::kNewerRevision.
@@ -37,6 +46,7 @@ int RevisionOf(const std::vector<ScriptItem>& script);
 // The items that write a script's revision and its check.
 std::string RevisionToken(int revision);
 std::string CheckToken(uint64_t check);
+std::string OpenedToken(std::string_view text);
 
 // How `key` is written in a script: the character itself, or its <name>.
 std::string KeyToken(int key);

@@ -18,6 +18,7 @@ std::optional<Prelude> PreludeOfScript(const std::vector<ScriptItem>& script) {
     if (prelude.check) return std::nullopt;  // a recording's check is its last item
     if (item.revision != 0) prelude.revision = item.revision;
     if (item.check) prelude.check = item.check;
+    if (!item.opened.empty()) prelude.opened = item.opened;
     if (item.key == 0) {
       step += item.holdSteps;
       continue;
@@ -29,6 +30,7 @@ std::optional<Prelude> PreludeOfScript(const std::vector<ScriptItem>& script) {
 }
 
 void Console::SetPrelude(Prelude prelude) {
+  if (prelude.starting) prelude.starting();
   revision_ = prelude.revision;
   prelude_ = PreludeRun{std::move(prelude)};
   if (prelude_->prelude.runShort) {

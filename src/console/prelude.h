@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -53,6 +54,13 @@ struct Prelude {
   // The recording's <check HEX16>, if it has one: a digest of where it
   // ended, for `arrive` to compare when every step was run again.
   std::optional<uint64_t> check = std::nullopt;
+  // The recording's <opened TEXT>, if it has one: what its run was started
+  // on, the program's to put in place (see `starting`).
+  std::string opened = {};
+  // Optional: called as a run begins to go through the prelude, before its
+  // first step, so that the program starts on what the recording's run
+  // was started on.
+  std::function<void()> starting = {};
   // Called at the arrival, before anything else runs there; false says the
   // run did not reach the recorded moment.
   std::function<bool(Console&)> arrive;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -11,8 +12,10 @@ OpenedFile opened;
 
 const OpenedFile& Opened() { return opened; }
 
-OpenedFileScope::OpenedFileScope(OpenedFile file) { opened = std::move(file); }
-OpenedFileScope::~OpenedFileScope() { opened = OpenedFile{}; }
+void OpenOn(OpenedFile file) { opened = std::move(file); }
+
+OpenedFileScope::OpenedFileScope(OpenedFile file) : before_(std::move(opened)) { opened = std::move(file); }
+OpenedFileScope::~OpenedFileScope() { opened = std::move(before_); }
 
 void WeighEvenly(OpenedSet& set) {
   set.weighted = false;

@@ -30,13 +30,21 @@ struct OpenedFile {
 // The file the program runs on now; empty when it was opened on none.
 const OpenedFile& Opened();
 
-// Opens the program on `file` while it lives, and on no file again after.
+// Opens the program on `file` from its next start on: a picture or link of
+// a run opened on a file goes on on that file.
+void OpenOn(OpenedFile file);
+
+// Opens the program on `file` while it lives, and on the file it was
+// opened on before again after.
 class OpenedFileScope {
  public:
   explicit OpenedFileScope(OpenedFile file);
   ~OpenedFileScope();
   OpenedFileScope(const OpenedFileScope&) = delete;
   OpenedFileScope& operator=(const OpenedFileScope&) = delete;
+
+ private:
+  OpenedFile before_;
 };
 
 // The set's weights changed by a command: none, so that its maps are

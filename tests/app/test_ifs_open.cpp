@@ -2,12 +2,17 @@
 // loaded as a demo is, bad entries named, refusals, and weights drawn.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/ifs_open.h"
+#include "console/key_script.h"
 #include "drawing/frame.h"
+#include "picture/base64url.h"
 #include "support/file_helpers.h"
 #include "support/program_fixture.h"
 
@@ -42,7 +47,8 @@ std::string WriteTemp(const std::string& name, const std::string& contents) {
 
 // The headless runner's exit status; its standard error in `errors`.
 int RunCli(const std::string& arguments, std::string* errors) {
-  const std::string errorsFile = ::testing::TempDir() + "ifs_open_errors.txt";
+  // One file a process: ctest runs the cases side by side.
+  const std::string errorsFile = ::testing::TempDir() + "ifs_open_errors-" + std::to_string(getpid()) + ".txt";
   const std::string command = std::string(IFSDRAW_HEADLESS) + " " + arguments + " >/dev/null 2>" + errorsFile;
   const int status = std::system(command.c_str());
   *errors = ReadFile(errorsFile);
@@ -183,6 +189,65 @@ TEST(IfsOpen, TheRunnerNamesBadEntriesWithTheirLinesAndDrawsTheGoodOnes) {
       << errors;
   EXPECT_NE(errors.find("Cube (3D)"), std::string::npos) << errors;
   EXPECT_NE(ReadFile(state).find("K=3\n"), std::string::npos);
+}
+
+// A picture and a link of a run opened on a file carry its sets: they
+// replay, pixel for pixel, once the file is gone.
+TEST(IfsOpen, PicturesAndLinksOfAFileRunReplayWithoutTheFile) {
+  const std::string dir = ::testing::TempDir() + "ifs-recipe-" + std::to_string(getpid()) + "-";
+  const std::string file = WriteTemp("ifs-recipe.ifs", kMixedFile);
+  // The grid, Right to the fern, whose weights draw it.
+  const std::string print = std::string(IFSDRAW_HEADLESS) + " --ifs " + file +
+                            " --keys '<Right><Return>0,0<Return>' --points 3000 --png " + dir + "a.png --state " + dir +
+                            "a.state --print-link > " + dir + "link 2>/dev/null";
+  ASSERT_EQ(std::system(print.c_str()), 0);
+  ASSERT_NE(ReadFile(dir + "a.state").find("W(2)=0.85\n"), std::string::npos);
+  std::remove(file.c_str());
+  std::string link = ReadFile(dir + "link");
+  ASSERT_TRUE(link.starts_with("k1.")) << link;
+  link.pop_back();  // the line's end
+  for (const std::string& source : {dir + "a.png", link}) {
+    std::string errors;
+    ASSERT_EQ(RunCli("--replay " + source + " --png " + dir + "b.png --state " + dir + "b.state", &errors), 0)
+        << errors;
+    EXPECT_TRUE(ReadFile(dir + "a.png") == ReadFile(dir + "b.png"));
+    EXPECT_EQ(ReadFile(dir + "a.state"), ReadFile(dir + "b.state"));
+  }
+}
+
+// The sets a recipe carries come from anyone: whatever the program would
+// not draw, or too much of it, is refused.
+TEST(IfsOpen, SetsARecipeCarriesAreCheckedAndRefusedWithStatus2) {
+  const auto carried = [](int chosen, const std::string& sets) {
+    return std::to_string(chosen) + "." +
+           picture::EncodeBase64Url({reinterpret_cast<const uint8_t*>(sets.data()), sets.size()});
+  };
+  std::string seven = "s {\n";
+  for (int i = 0; i < 7; ++i) seven += "0.1 0 0 0.1 0 0\n";
+  const std::string cases[] = {
+      carried(1, seven + "}\n"),
+      carried(1, "s {\n0.5 0 0 0.5 0 nan\n}\n"),
+      carried(1, "s {\n0.5 0 0 0.5 0 0 -1\n0.5 0 0 0.5 1 0 2\n}\n"),
+      carried(1, "s {\n0.5 0 0 0.5 0 0 0\n0.5 0 0 0.5 1 0 0\n}\n"),
+      carried(2, "s {\n0.5 0 0 0.5 0 0\n}\n"),
+      carried(1, std::string(300, 'n') + " {\n0.5 0 0 0.5 0 0\n}\n"),
+      carried(1, "s {\n0.5 0 0 0.5 0 0\n}\nt {\n1 2\n}\n"),
+      std::string(console::kMaxOpenedText + 1, 'A'),
+      "1.!!",
+      "x",
+  };
+  for (const std::string& text : cases) {
+    std::string errors;
+    EXPECT_EQ(RunCli("--keys '<revision 1><opened " + text.substr(0, 200000) + "><Return>'", &errors), 2)
+        << text.substr(0, 80);
+  }
+  // The good one opens at its set; it may not come after a key.
+  const std::string good = carried(1, std::string("g {\n") + kGasket + "}\n");
+  const std::string state = ::testing::TempDir() + "carried_state.txt";
+  std::string errors;
+  ASSERT_EQ(RunCli("--keys '<revision 1><opened " + good + ">' --points 0 --state " + state, &errors), 0) << errors;
+  EXPECT_NE(ReadFile(state).find("K=3\n"), std::string::npos);
+  EXPECT_EQ(RunCli("--keys '<Return><opened " + good + ">'", &errors), 2);
 }
 
 TEST(IfsOpen, EveryRefusalExitsWithStatus2AndNamesTheFile) {

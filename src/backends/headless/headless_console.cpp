@@ -26,7 +26,7 @@ void HeadlessConsole::Advance(bool waitingForKey) {
   for (;;) {
     while (phase_ != Phase::kHoldingPoints && !HoldingSteps() && !script_.empty()) {
       const console::ScriptItem head = script_.front();
-      if (head.key == 0 && (head.revision != 0 || head.check)) {
+      if (head.key == 0 && (head.revision != 0 || head.check || !head.opened.empty())) {
         // Marks, not holds. The revision was taken at the start; the check
         // is compared at an event check, where the recording ended.
         if (head.check && !serving_) {
