@@ -16,6 +16,26 @@ struct Map {
   uint8_t colour;
 };
 
+// The loop both benchmarks share: `choose` returns the next map's number.
+template <typename Choose>
+void Iterate(const std::array<Map, 6>& maps, int64_t points, uint8_t* plane, Choose choose) {
+  float x = 0.0f, y = 0.0f;
+  size_t r = choose();
+  for (int64_t n = 0; n < points; ++n) {
+    const Map& m = maps[r];
+    const float xd = (m.a * x + m.b * y) + m.p;
+    const float yd = (m.c * x + m.d * y) + m.q;
+    const float px = kOriginX + xd * kScale;
+    const float py = kOriginY - yd * kScale;
+    if (px >= 0.0f && px < static_cast<float>(console::kPlaneWidth) && py >= 0.0f &&
+        py < static_cast<float>(console::kPlaneHeight))
+      plane[static_cast<size_t>(static_cast<int>(py) * console::kPlaneWidth + static_cast<int>(px))] = m.colour;
+    x = xd;
+    y = yd;
+    r = choose();
+  }
+}
+
 }  // namespace
 
 void BareLoop(const CatalogueEntry& entry, int64_t points, uint8_t* plane) {
@@ -35,21 +55,7 @@ void BareLoop(const CatalogueEntry& entry, int64_t points, uint8_t* plane) {
     mapOfDigit[static_cast<size_t>(digit)] = static_cast<size_t>(digit % count + 1);
   const auto choose = [&] { return mapOfDigit[static_cast<size_t>(static_cast<int>(rng.NextUnit() * 10.0f))]; };
 
-  float x = 0.0f, y = 0.0f;
-  size_t r = choose();
-  for (int64_t n = 0; n < points; ++n) {
-    const Map& m = maps[r];
-    const float xd = (m.a * x + m.b * y) + m.p;
-    const float yd = (m.c * x + m.d * y) + m.q;
-    const float px = kOriginX + xd * kScale;
-    const float py = kOriginY - yd * kScale;
-    if (px >= 0.0f && px < static_cast<float>(console::kPlaneWidth) && py >= 0.0f &&
-        py < static_cast<float>(console::kPlaneHeight))
-      plane[static_cast<size_t>(static_cast<int>(py) * console::kPlaneWidth + static_cast<int>(px))] = m.colour;
-    x = xd;
-    y = yd;
-    r = choose();
-  }
+  Iterate(maps, points, plane, choose);
 }
 
 void BareWeightedLoop(const OpenedSet& set, int64_t points, uint8_t* plane) {
@@ -79,19 +85,5 @@ void BareWeightedLoop(const OpenedSet& set, int64_t points, uint8_t* plane) {
            size_t{u >= threshold[3]};
   };
 
-  float x = 0.0f, y = 0.0f;
-  size_t r = choose();
-  for (int64_t n = 0; n < points; ++n) {
-    const Map& m = maps[r];
-    const float xd = (m.a * x + m.b * y) + m.p;
-    const float yd = (m.c * x + m.d * y) + m.q;
-    const float px = kOriginX + xd * kScale;
-    const float py = kOriginY - yd * kScale;
-    if (px >= 0.0f && px < static_cast<float>(console::kPlaneWidth) && py >= 0.0f &&
-        py < static_cast<float>(console::kPlaneHeight))
-      plane[static_cast<size_t>(static_cast<int>(py) * console::kPlaneWidth + static_cast<int>(px))] = m.colour;
-    x = xd;
-    y = yd;
-    r = choose();
-  }
+  Iterate(maps, points, plane, choose);
 }

@@ -11,6 +11,7 @@
 
 #include "backends/web/page_protocol.h"
 #include "console/palette.h"
+#include "console/utf8.h"
 
 // The worker's side of the page (canvas_worker.js) holds the keys that came
 // by message until the program takes them here. The bodies are JavaScript,
@@ -282,24 +283,6 @@ void CanvasConsole::ShareNow() {
 
 namespace {
 
-void AppendUtf8(std::string& out, char32_t ch) {
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-}
-
 // The text grid as the viewer sees it, a line a row, without the blanks
 // that end a row.
 std::string ShownText(const console::Screen& screen) {
@@ -309,7 +292,7 @@ std::string ShownText(const console::Screen& screen) {
     for (int column = 0; column < console::kColumns; ++column) {
       const console::Cell cell = screen.Shown(column, row);
       if (cell.half == console::Half::kRight) continue;
-      AppendUtf8(text, cell.ch == 0 ? U' ' : cell.ch);
+      text += console::EncodeUtf8(cell.ch == 0 ? U' ' : cell.ch);
     }
     while (text.size() > start && text.back() == ' ') text.pop_back();
     text += '\n';
