@@ -4,10 +4,9 @@
 #include "app/open_moment.h"
 #include "app/recipe.h"
 #include "app/replay.h"
+#include "app/screen_asks.h"
 #include "backends/web/canvas_console.h"
-#include "program/globals.h"
 #include "program/states.h"
-#include "program/words.h"
 
 namespace {
 
@@ -36,31 +35,9 @@ backends::MomentDoors Doors() {
   };
 }
 
-// What the program's screen asks now, for the page's notice line: told by
-// what it waits for and the prompt it printed on the top row (the count,
-// the form's heading, the start point); on the form, the value typed is
-// the next of its round.
-backends::ScreenAsks Asks(const console::Console& console) {
-  using console::Awaited;
-  const Awaited awaited = console.awaited();
-  if (awaited == Awaited::kChoice) return {backends::kAsksMenu};
-  if (awaited == Awaited::kGridMove) return {backends::kAsksSelection};
-  if (awaited == Awaited::kAnswer) {
-    const console::Phrase* top = console.screen().At(0, 0).said;
-    if (top == nullptr) return {};
-    if (top == FindWords("変換の個数はいくつですか（１～５）")) return {backends::kAsksCount};
-    if (top == FindWords("初期値を入力して下さい")) return {backends::kAsksStartPoint};
-    if (top == FindWords("行列の成分を入力して下さい　　　　　　")) return {backends::kAsksField, G.fieldsTyped};
-    return {};
-  }
-  for (int n = 1; n <= console::kFunctionKeys; ++n)
-    if (console.FunctionKeyArmed(n)) return {backends::kAsksDrawing};
-  return {};
-}
-
 }  // namespace
 
 int main() {
-  static backends::CanvasConsole canvas(PictureChunks, Doors(), Asks);
+  static backends::CanvasConsole canvas(PictureChunks, Doors(), ScreenAsksOf);
   RunProgramOn(canvas);
 }

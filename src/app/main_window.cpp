@@ -17,6 +17,7 @@
 #include "app/poster_job.h"
 #include "app/recipe.h"
 #include "app/replay.h"
+#include "app/screen_asks.h"
 #include "app/version.h"
 #include "backends/window/window_console.h"
 #include "poster/poster_file.h"
@@ -26,7 +27,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: ifsdraw [--scale N] [--fullscreen] [--rate N] [--save-dir DIR] [--stats]\n"
-    "               [--lang en|ja] [PICTURE.png | LINK | SETS.ifs]\n"
+    "               [--lang en|ja] [--no-help-layer] [PICTURE.png | LINK | SETS.ifs]\n"
     "       ifsdraw --help | --version\n"
     "Draws fractals of iterated function systems in a window.\n"
     "  PICTURE.png     a picture saved by ifsdraw: the program starts where it\n"
@@ -43,6 +44,9 @@ constexpr const char* kUsage =
     "  --lang en|ja    show the program's words and the title's messages in\n"
     "                  English or Japanese (default ja); Ctrl+L switches at any\n"
     "                  time, keeping the drawing as it is\n"
+    "  --no-help-layer start without the help over the coefficient form (the\n"
+    "                  name of the value typed, the maps' formula); Ctrl+H\n"
+    "                  shows and hides it at any time\n"
     "  --save-dir DIR  where Ctrl+S saves the picture and Ctrl+P the poster\n"
     "                  (default: the XDG pictures folder, else ~/Pictures,\n"
     "                  else the current one)\n"
@@ -55,6 +59,7 @@ constexpr const char* kUsage =
     "                  second while it drew\n"
     "Keys: digits, Return, arrows, Backspace; F2 zooms, F3 ends a drawing,\n"
     "F1 goes back to the entry form; Ctrl+L switches English and Japanese;\n"
+    "Ctrl+H shows or hides the help over the form;\n"
     "Ctrl+S saves the picture as a PNG that ifsdraw-headless --replay draws\n"
     "again; Ctrl+P draws a 3840-wide poster of the drawing in the background\n"
     "(Ctrl+P again cancels it); Ctrl+Q or closing the window quits.\n";
@@ -168,6 +173,8 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--fullscreen") {
       options.fullscreen = true;
+    } else if (arg == "--no-help-layer") {
+      options.helpLayer = false;
     } else if (arg == "--stats") {
       stats = true;
     } else if (arg == "--scale" || arg == "--rate" || arg == "--save-dir" || arg == "--lang") {
@@ -227,6 +234,7 @@ int main(int argc, char** argv) {
 
   try {
     PosterJob poster(options.saveDir, *posterSettings);
+    options.asks = ScreenAsksOf;
     options.ctrlP = [&poster](const console::Console& run) { poster.Toggle(run); };
     options.titleStatus = [&poster](console::Language language) { return poster.Status(language); };
     options.openDropped = [](const std::string& dropped) -> backends::OpenTask {

@@ -14,3 +14,22 @@ inline int SecondColumn() { return static_cast<int>(G.H) + 8; }
 inline int ThirdColumn() { return static_cast<int>(G.H) + 15; }
 inline constexpr int kFirstColumnWidth = 7;
 inline constexpr int kOtherColumnWidth = 6;
+
+// Where the form asks for its n-th value of a round, counted from 0 in the
+// order it asks (map n / 6 + 1; A, B, P on the map's upper row, C, D, Q on
+// its lower row): the first cell and how many cells the answer may use.
+struct FormField {
+  int map = 0;     // 1 to 5
+  int letter = 0;  // 0 to 5: A, B, P, C, D, Q
+  int column = 0, row = 0, width = 0;
+};
+inline FormField FormFieldAt(int n) {
+  FormField field;
+  field.map = n / 6 + 1;
+  field.letter = n % 6;
+  const int place = field.letter % 3;
+  field.column = place == 0 ? FirstColumn() : place == 1 ? SecondColumn() : ThirdColumn();
+  field.row = field.letter < 3 ? UpperRow(static_cast<float>(field.map)) : LowerRow(static_cast<float>(field.map));
+  field.width = place == 0 ? kFirstColumnWidth : kOtherColumnWidth;
+  return field;
+}

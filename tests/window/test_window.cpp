@@ -24,7 +24,9 @@ class Window : public WindowFixture {
  protected:
   explicit Window(const std::string& screenSize = "1600x1000") : WindowFixture(screenSize) {}
 
-  void SetUp() override { Start({}); }
+  // The program's own screen is compared with the headless runner's,
+  // without the help the window lays over the form.
+  void SetUp() override { Start({"--no-help-layer"}); }
 };
 
 TEST_F(Window, MainMenuTitleAsTheHeadlessRunnerDrawsIt) {

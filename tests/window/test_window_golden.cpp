@@ -81,7 +81,7 @@ class WindowGolden : public WindowFixture, public ::testing::WithParamInterface<
 TEST_P(WindowGolden, EveryItemOpensAsItDid) {
   const std::vector<golden::Item> items = Items();
   ASSERT_FALSE(items.empty());
-  Start({"--rate", "1", items.front().source});
+  Start({"--no-help-layer", "--rate", "1", items.front().source});
   for (size_t i = 0; i < items.size(); ++i) {
     const golden::Item& item = items[i];
     SCOPED_TRACE(item.session + " " + item.kind);

@@ -31,6 +31,7 @@ TEST(WindowKeys, HeldKeysActOnceAndFastTapsCountOneByOne) {
       {"F11 held", {{WindowKey::kF11, false, 1000}, {WindowKey::kF11, true, 1500}}, 1},
       // Held, it would switch the language back and forth.
       {"Ctrl+L held", {{WindowKey::kCtrlL, false, 1000}, {WindowKey::kCtrlL, true, 1500}}, 1},
+      {"Ctrl+H held", {{WindowKey::kCtrlH, false, 1000}, {WindowKey::kCtrlH, true, 1500}}, 1},
       {"Return held", {{WindowKey::kReturn, false, 1000}, {WindowKey::kReturn, true, 1500}}, 2},
   };
   for (const auto& c : cases) {
@@ -52,6 +53,7 @@ TEST(WindowKeys, EachKeyAsksForItsAction) {
   EXPECT_EQ(keys.Map({WindowKey::kCtrlQ}).what, KeyAction::kQuit);
   EXPECT_EQ(keys.Map({WindowKey::kF11}).what, KeyAction::kToggleFullScreen);
   EXPECT_EQ(keys.Map({WindowKey::kCtrlL}).what, KeyAction::kSwitchLanguage);
+  EXPECT_EQ(keys.Map({WindowKey::kCtrlH}).what, KeyAction::kToggleHelp);
   EXPECT_EQ(keys.Map({WindowKey::kOther}).what, KeyAction::kNothing);
 }
 

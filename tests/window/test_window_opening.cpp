@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "overlay_check.h"
 #include "picture/png_text.h"
 #include "picture/recipe_reader.h"
 #include "support/file_helpers.h"
@@ -65,8 +66,16 @@ TEST_F(WindowOpening, ALongOpeningShowsProgressAndEscapeCancelsIt) {
   const Reference selection = SelectionShown();
   window_->DropFile(picture);
   ASSERT_TRUE(TitleShows(kInProgress + picture)) << window_->Log();
-  // The window is served meanwhile: it still shows the session.
-  EXPECT_EQ(WaitForScreen("while opening", selection), "");
+  // The window is served meanwhile: it still shows the session, with the
+  // opening's progress in a box over its middle.
+  const ScreenBox middle{120, 150, 520, 282};
+  EXPECT_EQ(WaitForPicture("while opening", selection,
+                           [&](const Picture& shot) -> std::string {
+                             const Differences found = Compare(shot, selection, middle, ScreenBox{0, 0, 0, 0});
+                             if (!found.outside.empty()) return found.outside;
+                             return found.inside >= 500 ? "" : "no progress box over the screen";
+                           }),
+            "");
   window_->Key("Escape");
   EXPECT_TRUE(TitleShows("開くのをやめました: " + picture)) << window_->Log();
   EXPECT_EQ(WaitForScreen("after the cancel", selection), "");

@@ -12,6 +12,7 @@
 
 #include "backends/paced_console.h"
 #include "backends/picture_saver.h"
+#include "backends/screen_asks.h"
 #include "backends/service_pace.h"
 #include "backends/web/page_protocol.h"
 #include "console/compose.h"
@@ -49,17 +50,6 @@ struct MomentDoors {
   // The link to the moment the program is at now; nothing when the run took too many keys to keep them.
   std::function<std::optional<MomentLink>()> linkToNow;
 };
-
-// What the screen asks of the user now (one of the kAsks codes of
-// page_protocol.h) and, on the coefficient form, which value: the n-th of
-// the form, counted from 0 in the order it asks (map n / kFieldsPerMap + 1,
-// value A, B, P, C, D, Q). The page words it in the reader's language. Only
-// the program knows its screens, so its main tells them apart.
-struct ScreenAsks {
-  int what = 0;
-  int field = 0;
-};
-using AskReader = std::function<ScreenAsks(const console::Console& console)>;
 
 class CanvasConsole : public PacedConsole {
  public:

@@ -32,6 +32,7 @@ WindowKey KeyOf(const SDL_Keysym& keysym) {
     case SDLK_s: return ctrl ? WindowKey::kCtrlS : WindowKey::kOther;
     case SDLK_p: return ctrl ? WindowKey::kCtrlP : WindowKey::kOther;
     case SDLK_l: return ctrl ? WindowKey::kCtrlL : WindowKey::kOther;
+    case SDLK_h: return ctrl ? WindowKey::kCtrlH : WindowKey::kOther;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return WindowKey::kReturn;
     case SDLK_BACKSPACE: return WindowKey::kBackspace;
@@ -211,12 +212,18 @@ bool SdlWindow::Redraw(const console::Screen& screen) {
     colours[i] = SDL_MapRGB(surface_->format, c.r, c.g, c.b);
   }
   picture_.Layout(surface_->w, surface_->h, surface_->format->BytesPerPixel == 4, colours, wholeZoom_);
+  overlayColours_ =
+      OverlayColours{SDL_MapRGB(surface_->format, 255, 255, 255), SDL_MapRGB(surface_->format, 170, 170, 170),
+                     SDL_MapRGB(surface_->format, 85, 255, 85)};
   if (!picture_.Zoomed() && frame_ == nullptr)
     frame_ =
         SDL_CreateRGBSurfaceWithFormat(0, console::kScreenWidth, console::kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
   picture_.Compose(screen);
   DrawPicture(console::Rect{0, 0, console::kScreenWidth, console::kScreenHeight});
+  overlayShown_.clear();  // the whole picture is fresh: nothing of the overlay is left on it
+  std::vector<SDL_Rect> unused;
+  RepaintOverlay(unused);
   picture_.MarkShown();
   return SDL_UpdateWindowSurface(window_) == 0;
 }
@@ -224,22 +231,63 @@ bool SdlWindow::Redraw(const console::Screen& screen) {
 bool SdlWindow::Update(const console::Screen& screen, const std::function<void()>& betweenBands) {
   if (surface_ == nullptr) return false;
   const console::Rect area = picture_.Compose(screen);
-  if (area.Empty()) return true;
+  if (area.Empty() && !overlayStale_) return true;
   if (!picture_.Zoomed()) {
     const SDL_Rect onWindow = ToSdl(DrawPicture(console::Rect{0, 0, console::kScreenWidth, console::kScreenHeight}));
     picture_.MarkShown();
     return SDL_UpdateWindowSurfaceRects(window_, &onWindow, 1) == 0;
   }
   // The display may take a while to copy a large change; in bands, keys
-  // are taken in between.
+  // are taken in between. A band that touches the overlay has it drawn
+  // again over it before it goes, so that the overlay never flickers.
   for (int top = area.y; top < area.y + area.h; top += kBandRows) {
     if (top > area.y) betweenBands();
     const console::Rect band{area.x, top, area.w, std::min(kBandRows, area.y + area.h - top)};
-    const SDL_Rect onWindow = ToSdl(DrawPicture(band));
-    if (SDL_UpdateWindowSurfaceRects(window_, &onWindow, 1) != 0) return false;
+    const console::Rect drawn = DrawPicture(band);
+    std::vector<SDL_Rect> sent{ToSdl(drawn)};
+    if (Touches(drawn)) RepaintOverlay(sent);
+    if (SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size())) != 0) return false;
+  }
+  if (overlayStale_) {
+    std::vector<SDL_Rect> sent;
+    RepaintOverlay(sent);
+    if (!sent.empty() && SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size())) != 0)
+      return false;
   }
   picture_.MarkShown();
   return true;
+}
+
+void SdlWindow::SetOverlay(const Overlay& overlay) {
+  if (overlay == overlay_) return;
+  overlay_ = overlay;
+  overlayStale_ = true;
+}
+
+bool SdlWindow::Touches(const console::Rect& drawn) const {
+  for (const console::Rect& r : overlayShown_)
+    if (drawn.x < r.x + r.w && r.x < drawn.x + drawn.w && drawn.y < r.y + r.h && r.y < drawn.y + drawn.h) return true;
+  return false;
+}
+
+// Draws the screen afresh where the overlay was and where it goes, then the
+// overlay over it; adds the rectangles to send to `sent`. Only on a zoomed
+// picture, whose pixels lie on the window's surface.
+void SdlWindow::RepaintOverlay(std::vector<SDL_Rect>& sent) {
+  overlayStale_ = false;
+  if (!picture_.Zoomed()) return;
+  const console::Rect& fitted = picture_.Fitted();
+  const std::vector<console::Rect> bounds = OverlayBounds(overlay_, fitted);
+  if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
+  const PixelRows rows{static_cast<uint8_t*>(surface_->pixels), surface_->pitch};
+  const auto underneath = [&](const console::Rect& r) {
+    sent.push_back(ToSdl(picture_.Draw(ScreenAreaUnder(r, fitted), rows)));
+  };
+  for (const console::Rect& r : overlayShown_) underneath(r);
+  for (const console::Rect& r : bounds) underneath(r);
+  DrawOverlay(overlay_, fitted, overlayColours_, rows);
+  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+  overlayShown_ = bounds;
 }
 
 // Puts `area` of the composed picture on the window's surface; returns

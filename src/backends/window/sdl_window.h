@@ -7,13 +7,16 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "backends/window/overlay.h"
 #include "backends/window/window_keys.h"
 #include "backends/window/window_picture.h"
 #include "console/screen.h"
 
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace backends {
 
@@ -78,13 +81,25 @@ class SdlWindow {
   // change goes in bands, with `betweenBands` called between them. False
   // when the window's surface has gone (resized) and wants a Redraw.
 
+  void SetOverlay(const Overlay& overlay);
+  // What the window draws over the screen from the next Redraw or Update
+  // on (see overlay.h); the screen itself is not touched.
+
  private:
   console::Rect DrawPicture(const console::Rect& area);
+  bool Touches(const console::Rect& drawn) const;
+  void RepaintOverlay(std::vector<SDL_Rect>& sent);
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // the window's, where the picture goes
   SDL_Surface* frame_ = nullptr;    // the picture at its own size, for SDL to shrink or convert
   WindowPicture picture_;
+  // The overlay, where it was last drawn in window pixels, and whether it
+  // changed since.
+  Overlay overlay_;
+  OverlayColours overlayColours_;
+  std::vector<console::Rect> overlayShown_;
+  bool overlayStale_ = false;
   bool wholeZoom_ = false;  // the screen only at whole-number zooms (--scale N)
   double refreshInterval_ = 1.0 / 60;
   bool coveringDisplay_ = false;  // full screen made by hand, without a window manager

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "backends/window/help_layer.h"
+
 namespace backends {
 namespace {
 
@@ -19,7 +21,9 @@ WindowConsole::WindowConsole(const WindowOptions& options, PictureText pictureTe
       pictureText_(std::move(pictureText)),
       ctrlP_(options.ctrlP),
       titleStatus_(options.titleStatus),
-      openDropped_(options.openDropped) {
+      openDropped_(options.openDropped),
+      asks_(options.asks),
+      helpShown_(options.helpLayer) {
   ShowIn(options.language);
   // The first picture costs the most (the server sets up the window's
   // pixels); it is the blank screen, shown before the program starts.
@@ -132,6 +136,10 @@ void WindowConsole::Handle(const WindowEvent& event) {
           screenMayHaveChanged_ = true;
           shownTitle_.clear();  // the title too, at the next chance
           break;
+        case KeyAction::kToggleHelp:
+          helpShown_ = !helpShown_;
+          screenMayHaveChanged_ = true;
+          break;
         case KeyAction::kType:
           TypeKey(action.key);
           if (console::IsFunctionKey(action.key)) screenMayHaveChanged_ = true;
@@ -158,9 +166,17 @@ bool WindowConsole::PresentIfDue(Clock::time_point now) {
 void WindowConsole::Present() {
   const bool redraw = mustRedraw_;
   mustRedraw_ = false;  // a pump between bands may ask for it again
+  window_.SetOverlay(OverlayNow());
   const bool ok = redraw ? window_.Redraw(screen()) : window_.Update(screen(), [this] { Pump(Clock::now()); });
   if (!ok) mustRedraw_ = true;  // a window without a surface gets another try at the next frame
   screenMayHaveChanged_ = false;
+}
+
+// What the screen asks is known only while the program waits for a key;
+// while it runs the layer stays as it was until it waits again.
+Overlay WindowConsole::OverlayNow() {
+  if (!Busy() && asks_) lastAsks_ = asks_(*this);
+  return helpShown_ ? HelpOverlay(lastAsks_, screen().language) : Overlay{};
 }
 
 int WindowConsole::MsUntilFrame(Clock::time_point now) const {

@@ -25,6 +25,7 @@
 
 #include "backends/paced_console.h"
 #include "backends/picture_saver.h"
+#include "backends/screen_asks.h"
 #include "backends/service_pace.h"
 #include "backends/window/sdl_window.h"
 #include "backends/window/window_keys.h"
@@ -65,6 +66,11 @@ struct WindowOptions {
   // OpenTask). Called between two of the program's steps; the session is
   // replaced only when the task gives a prelude.
   std::function<OpenTask(const std::string& dropped)> openDropped;
+  // What the screen asks, read while the program waits, for the help
+  // layer over the screen (field names, the formula); Ctrl+H hides and
+  // shows the layer, shown at first unless `helpLayer` is false.
+  AskReader asks;
+  bool helpLayer = true;
 };
 
 class WindowConsole : public PacedConsole {
@@ -97,6 +103,7 @@ class WindowConsole : public PacedConsole {
   void Pump(Clock::time_point now);
   void Handle(const WindowEvent& event);
   void Present();
+  Overlay OverlayNow();
   bool PresentIfDue(Clock::time_point now);
   int MsUntilFrame(Clock::time_point now) const;
   void RestoreTitleWhenDue(Clock::time_point now);
@@ -140,6 +147,12 @@ class WindowConsole : public PacedConsole {
     bool cancelled = false;
   };
   std::optional<OpeningNow> opening_;
+
+  // The help layer: shown or not, and what the screen asked when the
+  // program last waited (kept while it runs).
+  AskReader asks_;
+  bool helpShown_ = true;
+  ScreenAsks lastAsks_;
 
   bool quit_ = false;
   bool mustRedraw_ = true;  // the window needs the whole picture, not just what changed

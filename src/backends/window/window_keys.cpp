@@ -37,6 +37,7 @@ KeyAction KeyMap::Map(const KeyPress& press) {
     case WindowKey::kCtrlP: return press.repeat ? KeyAction{} : KeyAction{KeyAction::kPoster};
     case WindowKey::kF11: return press.repeat ? KeyAction{} : KeyAction{KeyAction::kToggleFullScreen};
     case WindowKey::kCtrlL: return press.repeat ? KeyAction{} : KeyAction{KeyAction::kSwitchLanguage};
+    case WindowKey::kCtrlH: return press.repeat ? KeyAction{} : KeyAction{KeyAction::kToggleHelp};
     case WindowKey::kReturn: return Type(console::kKeyReturn);
     case WindowKey::kBackspace: return Type(console::kKeyBackspace);
     case WindowKey::kRight: return Type(console::kKeyRight);

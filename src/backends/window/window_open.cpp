@@ -57,11 +57,14 @@ void WindowConsole::Open(const Opening& opening, bool atStart) {
     prelude = opening.task([this](double done) { OpeningProgress(done); });
   } catch (const OpenAbandoned&) {
     opening_.reset();
+    screenMayHaveChanged_ = true;
     if (quit_) throw console::RunEnded{};
     if (!dropped_) ShowNotice(std::string(kWindowTitle) + std::string(words.stopped) + opening.name);
     return;
   }
   opening_.reset();
+  // The progress box goes at the next frame.
+  screenMayHaveChanged_ = true;
   if (quit_) throw console::RunEnded{};
   if (!prelude) {
     const std::string error = console::English(prelude.reason());
@@ -88,7 +91,17 @@ void WindowConsole::OpeningProgress(double done) {
   window_.SetTitle(Shortened(std::string(kWindowTitle) + std::string(words.openingShare) + std::to_string(percent) +
                              std::string(words.openingWhat) + opening_->name));
   Pump(now);
-  if (mustRedraw_) mustRedraw_ = !window_.Redraw(screen());
+  // Over the screen too, where the eyes are: a box with a bar in the
+  // middle of the screen.
+  window_.SetOverlay(
+      Overlay{{OverlayBox{console::Rect{0, 0, console::kScreenWidth, console::kScreenHeight},
+                          OverlayBox::kCentred,
+                          {std::string(words.progress) + std::to_string(percent) + "%", std::string(words.cancel)},
+                          done}}});
+  if (mustRedraw_)
+    mustRedraw_ = !window_.Redraw(screen());
+  else if (!window_.Update(screen(), [] {}))
+    mustRedraw_ = true;
   if (quit_ || opening_->cancelled || dropped_) throw OpenAbandoned{};
 }
 

@@ -17,16 +17,24 @@ struct TitleWords {
   std::string_view stopped;       // then what
   std::string_view notOpened;     // then why
   std::string_view opened;        // then what
+  // Over the screen while an opening is checked: then how far, in per
+  // cent; and how to stop it.
+  std::string_view progress;
+  std::string_view cancel;
 };
 
 inline const TitleWords& TitleWordsIn(console::Language language) {
   static constexpr TitleWords kJapanese = {
-      " — 保存しました: ", " — 保存できませんでした: ", " — 開いています: ",     " — 開いています ",
-      "%（Esc で中止）: ", " — 開くのをやめました: ",   " — 開けませんでした: ", " — 開きました: ",
+      " — 保存しました: ",     " — 保存できませんでした: ",
+      " — 開いています: ",     " — 開いています ",
+      "%（Esc で中止）: ",     " — 開くのをやめました: ",
+      " — 開けませんでした: ", " — 開きました: ",
+      "開いています… ",        "Esc で中止",
   };
   static constexpr TitleWords kEnglish = {
       " — Saved ",         " — Could not save: ",  " — Opening: ",        " — Opening ",
       "% (Esc cancels): ", " — Stopped opening: ", " — Could not open: ", " — Opened: ",
+      "Opening… ",         "Esc cancels",
   };
   return language == console::Language::kEnglish ? kEnglish : kJapanese;
 }
