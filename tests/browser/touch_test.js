@@ -45,9 +45,10 @@ async function tapCell(page, column, row) {
                              box.y + (row * 18 + 9) * box.height / h.kHeight);
 }
 
-async function expectScreen(page, script) {
+async function expectScreen(page, script, language = 'ja') {
   await h.settled(page);
-  const problem = h.compare(await h.canvasPicture(page), h.headlessPicture(headless, script));
+  const expected = h.headlessPicture(headless, script, 200000, ['--lang', language]);
+  const problem = h.compare(await h.canvasPicture(page), expected);
   if (problem) throw new Error(`after ${script}: ${problem}`);
 }
 
@@ -139,7 +140,7 @@ async function main() {
         await expectScreen(page, '1<Right><Down><Down><Return>');
         // Turning the phone, or a size where the screen shows at a whole
         // zoom (the canvas at scale 1), loses nothing.
-        for (const [width, height, scale] of [[844, 390, 3], [700, 1000, 1], [390, 844, 2]]) {
+        for (const [width, height, scale] of [[844, 390, 3], [648, 1000, 1], [390, 844, 2]]) {
           await page.setViewportSize({width, height});
           await expectScreen(page, '1<Right><Down><Down><Return>');
           const shown = await page.evaluate(() => document.getElementById('screen').width / 640);
@@ -182,6 +183,111 @@ async function main() {
           throw new Error(`dimmed on the grid: ${dimmed['the grid']}`);
         if (dimmed['the form'].includes('Backspace') || !dimmed['the form'].includes('Down'))
           throw new Error(`dimmed on the form: ${dimmed['the form']}`);
+      } finally {
+        await context.close();
+      }
+    }]);
+
+    cases.push(['over the form, a label names the field being typed and the formula stands beside the form; ' +
+                'the canvas holds only the screen', async () => {
+      const {context, page} = await open({...kPhone, viewport: {width: 844, height: 390}}, 'en-US');
+      try {
+        await page.goto(address + '?lang=en');
+        await h.settled(page);
+        // Where the label and the formula lie, in screen pixels.
+        const placed = () => page.evaluate(() => {
+          const screen = document.getElementById('screen').getBoundingClientRect();
+          const inScreen = (element) => {
+            const r = element.getBoundingClientRect();
+            return {text: element.textContent, left: (r.left - screen.left) * 640 / screen.width,
+                    right: (r.right - screen.left) * 640 / screen.width,
+                    top: (r.top - screen.top) * 432 / screen.height, bottom: (r.bottom - screen.top) * 432 / screen.height};
+          };
+          const help = document.getElementById('help');
+          return {hidden: help.hidden, label: inScreen(help.querySelector('.help-label')),
+                  formula: inScreen(help.querySelector('.help-formula'))};
+        });
+        if (!(await placed()).hidden) throw new Error('help over the menu');
+        // Field by field: its name, centred over its cells (upper row) or
+        // under them (lower row).
+        let script = '';
+        for (const [keys, name, column, width, row, above] of [
+          ['21<Return>', 'A of map 1', 1, 7, 3, true], ['.5<Return>', 'B of map 1', 8, 6, 3, true],
+          ['0<Return>.25<Return>', 'C of map 1', 1, 7, 4, false], ['0<Return>.5<Return>', 'Q of map 1', 15, 6, 4, false]]) {
+          await tapScript(page, keys);
+          script += keys;
+          await expectScreen(page, script, 'en');
+          const at = await placed();
+          if (at.hidden || at.label.text !== name) throw new Error(`after ${script} the label says ${at.label.text}`);
+          const centre = (at.label.left + at.label.right) / 2, field = (column + width / 2) * 8;
+          if (Math.abs(centre - field) > 4) throw new Error(`${name} centred at ${centre}, its field at ${field}`);
+          const edge = above ? at.label.bottom : at.label.top, expected = (above ? row : row + 1) * 18;
+          if (Math.abs(edge - expected) > 2) throw new Error(`${name} at ${JSON.stringify(at.label)}`);
+          if (!/x′ = A·x \+ B·y \+ P/.test(at.formula.text) || at.formula.left < 21 * 8)
+            throw new Error(`the formula: ${JSON.stringify(at.formula)}`);
+        }
+        // Q, then the start point: no more help.
+        await tapScript(page, '0<Return>');
+        await page.waitForFunction(() => document.getElementById('help').hidden);
+      } finally {
+        await context.close();
+      }
+    }]);
+
+    cases.push(['a tablet gives the screen the room there is, and hiding the keys enlarges it', async () => {
+      for (const viewport of [{width: 820, height: 1180}, {width: 1180, height: 820}]) {
+        const {context, page} = await open({viewport, deviceScaleFactor: 2, hasTouch: true, isMobile: true});
+        try {
+          const size = () => page.evaluate(() => {
+            const r = document.getElementById('screen').getBoundingClientRect();
+            const side = document.getElementById('side').getBoundingClientRect();
+            return {width: r.width, height: r.height, used: r.height + side.height};
+          });
+          const withKeys = await size();
+          // The screen fills the width, or the height less the keys.
+          const filled = Math.max(withKeys.width / viewport.width, withKeys.used / viewport.height);
+          if (filled < 0.9) throw new Error(`${JSON.stringify(viewport)}: ${JSON.stringify(withKeys)}`);
+          await page.locator('#toggle').tap();
+          await page.waitForFunction(() => !document.documentElement.classList.contains('with-bar'));
+          const without = await size();
+          const wider = without.width > withKeys.width + 1;
+          if (viewport.width > viewport.height ? !wider : without.width < withKeys.width - 1)
+            throw new Error(`${JSON.stringify(viewport)}: ${withKeys.width} wide with the keys, ${without.width} without`);
+        } finally {
+          await context.close();
+        }
+      }
+    }]);
+
+    cases.push(['in portrait two fingers zoom the screen and move it; the notice keeps the instruction', async () => {
+      const {context, page} = await open(kPhone, 'en-US');
+      try {
+        await page.goto(address + '?lang=en');
+        await h.settled(page);
+        const notice = await page.locator('#notice').textContent();
+        if (!/1 = demos, 2 = your own maps/.test(notice) && !/tap "English"/.test(notice))
+          throw new Error(`the notice says ${notice}`);
+        const before = await page.locator('#screen').boundingBox();
+        const client = await context.newCDPSession(page);
+        // Low on the screen, below the menu's items, which a finger would choose.
+        const y = before.y + before.height * 0.85, x = before.x + before.width / 2;
+        const fingers = (spread) => [{x: x - spread, y, id: 1}, {x: x + spread, y, id: 2}];
+        await client.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: fingers(20)});
+        for (const spread of [30, 45, 60])
+          await client.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: fingers(spread)});
+        await client.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+        const after = await page.locator('#screen').boundingBox();
+        if (after.width < before.width * 2.5) throw new Error(`${before.width} wide before, ${after.width} after`);
+        // The point of the screen under the fingers stays under them.
+        const under = (box) => [(x - box.x) / box.width, (y - box.y) / box.height];
+        const [u0, v0] = under(before), [u1, v1] = under(after);
+        if (Math.abs(u1 - u0) > 0.01 || Math.abs(v1 - v0) > 0.01) throw new Error(`moved to ${JSON.stringify(after)}`);
+        // Fingers together put it back.
+        await client.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: fingers(60)});
+        await client.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: fingers(10)});
+        await client.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+        const back = await page.locator('#screen').boundingBox();
+        if (Math.abs(back.width - before.width) > 1) throw new Error(`${back.width} wide after the pinch back`);
       } finally {
         await context.close();
       }

@@ -41,7 +41,8 @@ EM_ASYNC_JS(void, web_yield, (), {
 // by row), or none (count 0), and what the program can take now for the
 // page's keys and notice line (see WaitHint).
 EM_JS(void, web_present, (const uint8_t* pixels, int top, int count, double points, int waiting, int awaited,
-                          int functionKeysArmed, int textColumn, int textRow, int asks, int field, int refused), {
+                          int functionKeysArmed, int textColumn, int textRow, int asks, int field, int fieldColumn,
+                          int fieldRow, int fieldWidth, int besideForm, int refused), {
   ifsdrawSendFrame(count > 0 ? HEAPU8.slice(pixels, pixels + count) : null, top, points, waiting !== 0, {
     awaited: awaited,
     functionKeysArmed: functionKeysArmed !== 0,
@@ -49,6 +50,10 @@ EM_JS(void, web_present, (const uint8_t* pixels, int top, int count, double poin
     textRow: textRow,
     asks: asks,
     field: field,
+    fieldColumn: fieldColumn,
+    fieldRow: fieldRow,
+    fieldWidth: fieldWidth,
+    besideForm: besideForm,
     refused: refused !== 0
   });
 });
@@ -318,7 +323,8 @@ void CanvasConsole::Present(bool waiting) {
   const Hint hint = WaitHint(waiting);
   const auto present = [&](const uint8_t* rows, int top, int count) {
     web_present(rows, top, count, points, waiting ? 1 : 0, hint.awaited, hint.functionKeysArmed ? 1 : 0,
-                hint.textColumn, hint.textRow, hint.asks.what, hint.asks.field, hint.refused ? 1 : 0);
+                hint.textColumn, hint.textRow, hint.asks.what, hint.asks.field, hint.asks.column, hint.asks.row,
+                hint.asks.width, hint.asks.besideForm, hint.refused ? 1 : 0);
   };
   if (changed.Empty()) {
     present(nullptr, 0, 0);

@@ -18,7 +18,9 @@
   const kTallKey = 60;          // the tallest a key grows below the screen
   const kLine = 44;             // the line of notes and the bar's button
   const kPad = 4;               // around the side panel
-  const kWholeZoomShare = 0.8;  // a whole zoom at least this share of the fit is used
+  // A whole zoom is used where it comes within a few per cent of the fit;
+  // below that the screen takes the room there is (sharp all the same).
+  const kWholeZoomShare = 0.95;
 
   // The screen's size for `width` x `height` CSS px: zoom (device pixels per
   // screen pixel), the canvas's scale (screen pixels painted as scale x

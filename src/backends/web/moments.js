@@ -36,9 +36,28 @@
     if (line) line.insertBefore(cancelKey, document.getElementById('toggle'));
     else document.body.appendChild(cancelKey);
 
+    // Over the screen, where the eyes are, while something is being
+    // opened: how far the check has come, as words and as a bar.
+    const shown = document.createElement('div');
+    shown.id = 'open-progress';
+    shown.hidden = true;
+    const shownWords = document.createElement('div');
+    const shownBar = document.createElement('div');
+    shownBar.className = 'bar';
+    const shownDone = document.createElement('div');
+    shownBar.appendChild(shownDone);
+    shown.append(shownWords, shownBar);
+    (document.getElementById('stage') || document.body).appendChild(shown);
+    function showProgress(done) {
+      shown.hidden = waiting.length === 0;
+      shownWords.textContent = done === null ? T.opening : T.openingAt(Math.floor(done * 100));
+      shownDone.style.width = (done === null ? 0 : Math.min(100, done * 100)) + '%';
+    }
+
     function counted() {
       root.dataset.opening = waiting.length;
       cancelKey.hidden = waiting.length === 0;
+      showProgress(null);
     }
 
     // Cancels the opening in progress: the program goes on as it was.
@@ -48,7 +67,9 @@
 
     // How far the check of the oldest opening has come.
     function progress(done) {
-      if (waiting.length > 0) tell(T.openingAt(Math.floor(done * 100)));
+      if (waiting.length === 0) return;
+      tell(T.openingAt(Math.floor(done * 100)));
+      showProgress(done);
     }
 
     // The program gave up the oldest opening (cancelled, or replaced by a

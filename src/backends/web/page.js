@@ -35,6 +35,8 @@
   const readerRows = document.getElementById('reader-rows');
   const lineKeys = {language: document.getElementById('language'), about: document.getElementById('about-key')};
   const notes = ifsdraw.notes(document.getElementById('notice'));
+  const help = ifsdraw.help(document.getElementById('help'));
+  const pinch = ifsdraw.pinch(document.getElementById('stage'));
   const tell = notes.tell;
 
   // The page's state, in one place.
@@ -111,6 +113,7 @@
     wordPage();
     bar.relabel();
     notes.reword();
+    help.show(state.hint, T);
     if (!about.hidden) openAbout();
   }
 
@@ -132,6 +135,7 @@
   state.barShown = state.barChoice ? state.barChoice === 'shown' : coarseOnly;
 
   function layout() {
+    pinch.reset();
     const size = ifsdraw.layout(state.barShown, bar.keyCount());
     screen.fit(size);
     toggle.setAttribute('aria-pressed', String(state.barShown));
@@ -221,6 +225,7 @@
     state.hint = hint, state.hintServed = true;
     bar.serve(hint.awaited, hint.functionKeysArmed);
     notes.asking(hint.asks === P.asks.nothing ? null : () => asked(hint));
+    help.show(hint, T);
   }
   // Needs to know more of the hint than the bar: what it asks and whether
   // the last answer was refused.
