@@ -1,6 +1,6 @@
 # make run   - install what is missing, build, open the program
 # make test  - install what is missing, build with sanitizers, run every test
-# make bench - build optimised and run the benchmark
+# make bench - build optimised and run the benchmark (and the window's frame cost)
 # make bench-clang - the benchmark built by GCC and by Clang, side by side
 # make fuzz  - build the fuzz targets with clang, run each FUZZ_SECONDS (60)
 # make soak  - the key storm ten times longer, and 10^9 points of three entries
@@ -83,6 +83,7 @@ test: web browser-deps test-build
 
 bench: release
 	./build/release/bench/ifsdraw-bench
+	[ ! -x build/release/bench/ifsdraw-window-scaling ] || ./build/release/bench/ifsdraw-window-scaling
 
 bench-clang: release
 	CXX=clang++ cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=Release -DIFSDRAW_TESTS=OFF -DIFSDRAW_WINDOW=OFF
