@@ -98,9 +98,21 @@ async function main() {
         await drop(page, long);
         await noticeMatching(page, /^Opening… \d+%$/);
         if (!(await page.isVisible('#cancel-open'))) throw new Error('no cancel key shows');
+        // Over the screen too: the share in words and as a bar.
+        const over = await page.evaluate(() => {
+          const shown = document.getElementById('open-progress');
+          const screen = document.getElementById('screen').getBoundingClientRect();
+          const r = shown.getBoundingClientRect();
+          const inside = r.left >= screen.left && r.right <= screen.right && r.top >= screen.top &&
+                         r.bottom <= screen.bottom;
+          return {hidden: shown.hidden, text: shown.textContent, inside, bar: shown.querySelector('.bar div').style.width};
+        });
+        if (over.hidden || !over.inside || !/^Opening… \d+%$/.test(over.text) || !/%$/.test(over.bar))
+          throw new Error(`the progress over the screen: ${JSON.stringify(over)}`);
         await cancel();
         await noticeMatching(page, /^Stopped opening it$/);
         if (await page.isVisible('#cancel-open')) throw new Error('the cancel key stays');
+        if (await page.isVisible('#open-progress')) throw new Error('the progress stays over the screen');
         await expectScreen(page, '1<Down>');
         await h.typeScript(page, '<Down>');
         await expectScreen(page, '1<Down><Down>');
