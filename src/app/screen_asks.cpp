@@ -20,8 +20,9 @@ backends::ScreenAsks ScreenAsksOf(const console::Console& console) {
     if (top == FindWords("行列の成分を入力して下さい　　　　　　")) {
       const FormField field = FormFieldAt(G.fieldsTyped);
       // (The form's right bracket stands in the column after its last field.)
-      return {backends::kAsksField, G.fieldsTyped, field.column, field.row, field.width,
-              ThirdColumn() + kOtherColumnWidth + 1};
+      return {backends::kAsksField, G.fieldsTyped,
+              field.column,         field.row,
+              field.width,          ThirdColumn() + kOtherColumnWidth + 1};
     }
     return {};
   }

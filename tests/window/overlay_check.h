@@ -30,7 +30,7 @@ struct ScreenBox {
 };
 
 inline Differences Compare(const Picture& shot, const Reference& expected, const ScreenBox& inside,
-                    const ScreenBox& allowed) {
+                           const ScreenBox& allowed) {
   Differences found;
   if (shot.width < console::kScreenWidth * kZoom || shot.height < console::kScreenHeight * kZoom) {
     found.outside = "the window is " + std::to_string(shot.width) + "x" + std::to_string(shot.height);

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "support/file_helpers.h"
 #include "overlay_check.h"
+#include "support/file_helpers.h"
 #include "window_fixture.h"
 #include "window_reference.h"
 #include "window_session.h"
@@ -113,8 +113,8 @@ TEST_F(WindowHelp, APictureSavedUnderTheLayerHoldsOnlyTheScreen) {
   ASSERT_EQ(saved.size(), 1u) << window_->Log();
   QuitAndExpectCleanExit();
   const std::string replayed = saved[0] + ".replayed";
-  const CommandResult run = RunCommand({IFSDRAW_HEADLESS, "--replay", saved[0], "--png", replayed}, {},
-                                       milliseconds(180000));
+  const CommandResult run =
+      RunCommand({IFSDRAW_HEADLESS, "--replay", saved[0], "--png", replayed}, {}, milliseconds(180000));
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(ReadFile(saved[0]) == ReadFile(replayed)) << saved[0] << " and " << replayed << " differ";
 }

@@ -25,13 +25,12 @@ Overlay HelpOverlay(const ScreenAsks& asks, console::Language language) {
   // values typed there stay in sight.
   const console::Rect field{asks.column * console::kCellWidth, asks.row * console::kCellHeight,
                             asks.width * console::kCellWidth, console::kCellHeight};
-  overlay.boxes.push_back(OverlayBox{field, upper ? OverlayBox::kAbove : OverlayBox::kBelow,
-                                     {FieldName(map, kLetters[letter], language)}});
+  overlay.boxes.push_back(
+      OverlayBox{field, upper ? OverlayBox::kAbove : OverlayBox::kBelow, {FieldName(map, kLetters[letter], language)}});
   const int upperRow = upper ? asks.row : asks.row - 1;
   const console::Rect rows{0, upperRow * console::kCellHeight, (asks.besideForm + 1) * console::kCellWidth,
                            2 * console::kCellHeight};
-  overlay.boxes.push_back(
-      OverlayBox{rows, OverlayBox::kRightOf, {"x′ = A·x + B·y + P", "y′ = C·x + D·y + Q"}});
+  overlay.boxes.push_back(OverlayBox{rows, OverlayBox::kRightOf, {"x′ = A·x + B·y + P", "y′ = C·x + D·y + Q"}});
   return overlay;
 }
 

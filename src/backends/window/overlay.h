@@ -49,8 +49,7 @@ std::vector<console::Rect> OverlayBounds(const Overlay& overlay, const console::
 // kept inside it. The words are the font's own size up to a zoom of 4 and
 // twice that above, so that they stay small beside the screen's text.
 
-void DrawOverlay(const Overlay& overlay, const console::Rect& fitted, const OverlayColours& colours,
-                 PixelRows surface);
+void DrawOverlay(const Overlay& overlay, const console::Rect& fitted, const OverlayColours& colours, PixelRows surface);
 // Paints the boxes over what the surface holds: each box darkens what is
 // under it, so it must be drawn on fresh pixels of the screen, not on an
 // earlier drawing of itself.
