@@ -18,9 +18,10 @@
   const kTallKey = 60;          // the tallest a key grows below the screen
   const kLine = 44;             // the line of notes and the bar's button
   const kPad = 4;               // around the side panel
-  // A whole zoom is used where it comes within a few per cent of the fit;
-  // below that the screen takes the room there is (sharp all the same).
-  const kWholeZoomShare = 0.95;
+  // A whole zoom is used where it comes close to the fit. On a touch
+  // screen (a phone, a tablet), where room is short, only within a few per
+  // cent: below that the screen takes the room there is, sharp all the same.
+  const kWholeZoomShare = matchMedia('(pointer: coarse)').matches ? 0.95 : 0.8;
 
   // The screen's size for `width` x `height` CSS px: zoom (device pixels per
   // screen pixel), the canvas's scale (screen pixels painted as scale x
