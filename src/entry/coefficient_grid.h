@@ -14,3 +14,10 @@ inline int SecondColumn() { return static_cast<int>(G.H) + 8; }
 inline int ThirdColumn() { return static_cast<int>(G.H) + 15; }
 inline constexpr int kFirstColumnWidth = 7;
 inline constexpr int kOtherColumnWidth = 6;
+
+void PrintMapRows();
+// Prints every map's six values over its fields, in the map's colour.
+
+void ReprintMapRows();
+// Blanks the fields of all kMaxMaps maps, then prints the maps there are:
+// the table after the maps changed, their number too.
