@@ -17,7 +17,7 @@ namespace {
 using console::EditKind;
 
 // Undo keeps this many steps; older ones are forgotten.
-constexpr size_t kMaxUndo = 200;
+constexpr size_t kMaxUndo = 100;
 
 // A map added as a copy is moved this far, so that it shows beside its original.
 constexpr float kCopyOffset = 0.1f;
@@ -27,9 +27,7 @@ constexpr double kAreaLeft = 181, kAreaRight = 638, kAreaTop = 51, kAreaBottom =
 // Fit leaves this share of the area free around the attractor.
 constexpr double kFitMargin = 0.05;
 
-Sketch SketchNow() {
-  return Sketch{G.K, G.A, G.B, G.P, G.C, G.D, G.Q, G.W, G.weighted, G.OX, G.OY, G.RX, G.RY};
-}
+Sketch SketchNow() { return Sketch{G.K, G.A, G.B, G.P, G.C, G.D, G.Q, G.W, G.weighted, G.OX, G.OY, G.RX, G.RY}; }
 
 void PutSketch(const Sketch& s) {
   G.K = s.K, G.A = s.A, G.B = s.B, G.P = s.P, G.C = s.C, G.D = s.D, G.Q = s.Q, G.W = s.W;
@@ -38,8 +36,9 @@ void PutSketch(const Sketch& s) {
 }
 
 // The form starts again when the last map's Q is 100 or more: a value
-// set by hand stays below that, so that it could be typed.
-constexpr float kLastQBelow = 99.999f;
+// set by hand stays below that, so that it could be typed, and within
+// what its field shows in full.
+constexpr float kLastQBelow = 99.99f;
 
 void KeepLastQTypeable() { G.Q[static_cast<size_t>(G.K)] = std::min(G.Q[static_cast<size_t>(G.K)], kLastQBelow); }
 

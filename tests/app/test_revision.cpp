@@ -109,7 +109,8 @@ TEST(Revision, MarksAreParsedInTheirPlacesOnly) {
       {"1<check 0123>", "16 hexadecimal digits"},
       {"1<check 0123456789abcdefa>", "16 hexadecimal digits"},
       {"1<check 0123456789abcdeg>", "16 hexadecimal digits"},
-      {"<revision 2>1", "made by a newer ifsdraw (revision 2)"},
+      {"<revision 2>1", "(accepted)"},
+      {"<revision 3>1", "made by a newer ifsdraw (revision 3)"},
   };
   for (const auto& [script, why] : cases) {
     const auto parsed = console::ParseKeyScript(script);

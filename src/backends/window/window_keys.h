@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/edit.h"
 #include "console/keys.h"
 
 namespace backends {
@@ -29,7 +30,20 @@ enum class WindowKey {
   kCtrlS,
   kCtrlP,
   kCtrlL,
-  kEscape  // cancels an opening picture or link; the program takes no Escape
+  kEscape,  // cancels an opening picture or link; the program takes no Escape
+  kTab,
+  kBackTab,  // Shift+Tab
+  // Edits while drawing: Ctrl+Z, Ctrl+Shift+Z or Ctrl+Y, Ctrl+F, Ctrl+=
+  // (or Ctrl++), Ctrl+-, Ctrl+arrows.
+  kUndo,
+  kRedo,
+  kFit,
+  kZoomIn,
+  kZoomOut,
+  kPanRight,
+  kPanLeft,
+  kPanUp,
+  kPanDown,
 };
 
 constexpr WindowKey WindowFunctionKey(int n) {
@@ -46,8 +60,19 @@ struct KeyPress {
 
 // What a key press asks for.
 struct KeyAction {
-  enum What { kNothing, kType, kSave, kPoster, kQuit, kToggleFullScreen, kSwitchLanguage, kCancel } what = kNothing;
-  int key = -1;  // kType: the console's key code
+  enum What {
+    kNothing,
+    kType,
+    kSave,
+    kPoster,
+    kQuit,
+    kToggleFullScreen,
+    kSwitchLanguage,
+    kCancel,
+    kEdit
+  } what = kNothing;
+  int key = -1;          // kType: the console's key code
+  console::Edit edit{};  // kEdit: the edit
 };
 
 class KeyMap {
