@@ -125,6 +125,36 @@ int Usage() {
 
 }  // namespace
 
+// A drag on the gasket: map 1 moved again and again, the drawing started
+// anew each time, as a pointer's edits come one a frame. The edit's own
+// cost (the plane cleared, the table, frame and outlines drawn again) is
+// what the drag adds to drawing the same points without it; what is left
+// of a 60 Hz frame after it is filled with points.
+void TimeDrag(const Options& options) {
+  constexpr int kEdits = 200;
+  const int64_t pointsPerEdit = std::max<int64_t>(options.points / 200, 1000);
+  const std::string gasket = "<revision 2>" + DemoKeys(16);
+  std::string drag = gasket;
+  for (int i = 0; i < kEdits; ++i)
+    drag += "<move 1 " + std::to_string(0.001 * (i % 100)) + " 0><points " + std::to_string(pointsPerEdit) + ">";
+  std::vector<double> dragTimes, plainTimes;
+  for (int rep = 0; rep < options.reps; ++rep) {
+    double start = CpuSeconds();
+    RunHeadless(drag, 1);
+    dragTimes.push_back(CpuSeconds() - start);
+    start = CpuSeconds();
+    RunHeadless(gasket, pointsPerEdit * kEdits + 1);
+    plainTimes.push_back(CpuSeconds() - start);
+  }
+  const double drawing = Median(plainTimes);
+  const double editSeconds = std::max(Median(dragTimes) - drawing, 0.0) / kEdits;
+  const double pointsPerSecond = static_cast<double>(pointsPerEdit * kEdits) / drawing;
+  const double frame = 1.0 / 60;
+  std::printf("drag edit_us=%.1f first_frame_points=%.0f (in a %.1f ms frame)\n", editSeconds * 1e6,
+              std::max(frame - editSeconds, 0.0) * pointsPerSecond, frame * 1e3);
+  std::fflush(stdout);
+}
+
 int main(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; i += 2) {
@@ -205,6 +235,7 @@ int main(int argc, char** argv) {
   }
   std::printf("rerun_steps_per_second_slowest_entry=%.3g\n", slowestRerun);
   if (TimeWeightedFern(options, barePlane) != 0) return 1;
+  TimeDrag(options);
   std::printf("peak_rss_kb=%ld\n", PeakResidentKb());
   return 0;
 }

@@ -14,6 +14,8 @@ namespace {
 
 // The place of a save in the queue of function-key presses (1..kFunctionKeys).
 constexpr uint8_t kSaveTurn = 0;
+// The place of an edit: the oldest of pendingEdits_.
+constexpr uint8_t kEditTurn = 0xFF;
 
 // The cell where the typed answer starts, counted from the start of the
 // grid.
@@ -81,7 +83,8 @@ void Console::PrintItems(std::initializer_list<PrintItem> items, bool endLine) {
 }
 
 void Console::InputValues(std::string_view prompt, std::initializer_list<float*> targets, AnswerCheck accept,
-                          int fieldWidth) {
+                          int fieldWidth, FieldMove* move) {
+  if (move != nullptr) *move = FieldMove::kNone;
   awaited_ = Awaited::kAnswer;
   PutText(screen_, prompt, Said(prompt));
   const int start = AnswerStartCell(screen_);
@@ -129,6 +132,9 @@ void Console::InputValues(std::string_view prompt, std::initializer_list<float*>
       }
       answer.clear();
       screen_.cursorColour = cueColour;
+    } else if (move != nullptr && (key == kKeyTab || key == kKeyBackTab)) {
+      *move = key == kKeyTab ? FieldMove::kNext : FieldMove::kBack;
+      break;
     } else if (key == kKeyBackspace) {
       if (!answer.empty()) answer.pop_back();
       screen_.cursorColour = colour;
@@ -201,6 +207,12 @@ void Console::PressFunctionKey(int n) {
 
 void Console::PressSaveKey() { Enqueue(kSaveTurn); }
 
+void Console::PressEdit(const Edit& edit) {
+  if (FunctionKeyQueueFull()) return;
+  pendingEdits_.push_back(edit);
+  Enqueue(kEditTurn);
+}
+
 void Console::Enqueue(uint8_t turn) {
   if (FunctionKeyQueueFull()) return;
   pendingKeys_[static_cast<size_t>((pendingFirst_ + pendingCount_) % kMaxPendingFunctionKeys)] = turn;
@@ -272,7 +284,14 @@ void Console::DeliverFunctionKey() {
       SaveScreen();
       continue;
     }
-    if (!armed_[n - 1] || commands_[n - 1] == nullptr) continue;
+    Edit edit;
+    if (n == kEditTurn) {
+      edit = pendingEdits_.front();
+      pendingEdits_.pop_front();
+      if (editCommand_ == nullptr) continue;
+    } else if (!armed_[n - 1] || commands_[n - 1] == nullptr) {
+      continue;
+    }
     struct CommandDone {
       Console& console;
       ~CommandDone() {
@@ -281,8 +300,13 @@ void Console::DeliverFunctionKey() {
       }
     } done{*this};
     runningCommand_ = true;
-    recorder_.Record(StepsTaken(), FunctionKeyCode(n));
-    commands_[n - 1]();
+    if (n == kEditTurn) {
+      recorder_.Record(StepsTaken(), kKeyEdit, edit);
+      editCommand_(edit);
+    } else {
+      recorder_.Record(StepsTaken(), FunctionKeyCode(n));
+      commands_[n - 1]();
+    }
     return;
   }
 }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "console/console_port.h"
+#include "console/edit.h"
 #include "console/key_recorder.h"
 #include "console/keys.h"
 #include "console/prelude.h"
@@ -121,8 +122,11 @@ class Console : public ConsolePort {
   // format; with `endLine` the cursor then moves to the next line.
 
   using AnswerCheck = bool (*)(std::span<const float> values);
+  // How an answer ended: by Return, or by Tab (kNext) or Shift+Tab (kBack),
+  // which keep the targets as they are.
+  enum class FieldMove : uint8_t { kNone, kNext, kBack };
   void InputValues(std::string_view prompt, std::initializer_list<float*> targets, AnswerCheck accept = nullptr,
-                   int fieldWidth = 0);
+                   int fieldWidth = 0, FieldMove* move = nullptr);
   // Shows the prompt at the cursor and reads one answer line, echoing it with
   // a visible cursor in a field of `fieldWidth` cells after the prompt (0:
   // the rest of the row); an answer too long for the field scrolls in it,
@@ -131,7 +135,9 @@ class Console : public ConsolePort {
   // visible cue and asked again in place; a key past kMaxAnswer characters
   // is refused with the same cue. Stores the values in the targets in
   // order. An armed function key pressed meanwhile is taken at once and
-  // abandons the prompt; an unarmed one is dropped.
+  // abandons the prompt; an unarmed one is dropped. With `move`, Tab and
+  // Shift+Tab also end the answer, say which of them did, and leave the
+  // targets untouched; without it they are ignored.
 
   void SetTextWindow(int firstRow, int rows);
   // Rows firstRow .. firstRow + rows - 1 scroll; the rest stay put.
@@ -157,6 +163,10 @@ class Console : public ConsolePort {
 
   void BindFunctionKey(int key, void (*command)());
   // Binds function key 1..kFunctionKeys to a command, run by CheckEvents once armed.
+
+  void BindEditCommand(void (*command)(const Edit& edit)) { editCommand_ = command; }
+  // The command that each edit (PressEdit) runs when its turn comes, in
+  // order with the function keys; it may throw GoTo like them, or return.
 
   void SetFunctionKeyTrap(int key, bool on);
   // Arms (or disarms) function key 1..kFunctionKeys. Presses of an unarmed key are
@@ -288,6 +298,11 @@ class Console : public ConsolePort {
   // through `prelude`: how a back end opens a moment the user chose. The
   // screen and everything typed so far are dropped.
 
+  void PressEdit(const Edit& edit);
+  // An edit came from the user: queued with the function keys and run by
+  // the edit command at an event check. One beyond kMaxPendingFunctionKeys
+  // waiting is dropped.
+
   void PressSaveKey();
   // The user asked to save the picture: queued with the function keys, so
   // that SaveScreen sees the screen that the keys typed before it made.
@@ -379,6 +394,8 @@ class Console : public ConsolePort {
   bool inFastLoop_ = false;
   bool boundaryWanted_ = false;
   void (*commands_[kFunctionKeys])() = {};
+  void (*editCommand_)(const Edit&) = nullptr;
+  std::deque<Edit> pendingEdits_;  // the edits among the pending turns, oldest first
   bool armed_[kFunctionKeys] = {};
   std::deque<int> typedKeys_;  // ordinary keys typed, oldest first
   Awaited awaited_ = Awaited::kNothing;

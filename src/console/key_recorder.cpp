@@ -1,10 +1,11 @@
 #include "console/key_recorder.h"
 
 #include "console/key_script.h"
+#include "console/keys.h"
 
 namespace console {
 
-void KeyRecorder::Record(int64_t step, int key) {
+void KeyRecorder::Record(int64_t step, int key, const Edit& edit) {
   if (dropped_) return;
   if (keys_.size() >= kMaxKeys) {
     dropped_ = true;
@@ -12,7 +13,7 @@ void KeyRecorder::Record(int64_t step, int key) {
     keys_.shrink_to_fit();
     return;
   }
-  keys_.push_back({step, key});
+  keys_.push_back({step, key, edit});
 }
 
 std::optional<std::string> KeyRecorder::Script(int64_t endStep, int revision) const {
@@ -25,7 +26,7 @@ std::optional<std::string> KeyRecorder::Script(int64_t endStep, int revision) co
   };
   for (const Taken& taken : keys_) {
     holdUntil(taken.step);
-    script += KeyToken(taken.key);
+    script += taken.key == kKeyEdit ? EditToken(taken.edit) : KeyToken(taken.key);
   }
   holdUntil(endStep);
   return script;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "console/edit.h"
+
 namespace console {
 
 class KeyRecorder {
@@ -21,8 +23,9 @@ class KeyRecorder {
   static constexpr size_t kMaxKeys = 100000;
 
   // `key` took effect after `step` event checks: an ordinary key was given
-  // to the program, a function key's command started.
-  void Record(int64_t step, int key);
+  // to the program, a function key's command started. An edit (kKeyEdit)
+  // comes with its arguments.
+  void Record(int64_t step, int key, const Edit& edit = {});
 
   // The script from start-up to the state after `endStep` event checks, of
   // a run that follows `revision`, or nothing when the recording was
@@ -36,6 +39,7 @@ class KeyRecorder {
   struct Taken {
     int64_t step;
     int key;
+    Edit edit;
   };
   std::vector<Taken> keys_;
   bool dropped_ = false;

@@ -1,6 +1,8 @@
 #include "console/key_script.h"
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "console/keys.h"
@@ -16,9 +18,88 @@ struct NamedKey {
 
 // The function keys are named F1, F2, ... up to kFunctionKeys.
 constexpr NamedKey kNamedKeys[] = {
-    {"Return", kKeyReturn},       {"Up", kKeyUp}, {"Down", kKeyDown}, {"Left", kKeyLeft}, {"Right", kKeyRight},
-    {"Backspace", kKeyBackspace}, {"lt", '<'},
+    {"Return", kKeyReturn},       {"Up", kKeyUp}, {"Down", kKeyDown}, {"Left", kKeyLeft},       {"Right", kKeyRight},
+    {"Backspace", kKeyBackspace}, {"lt", '<'},    {"Tab", kKeyTab},   {"BackTab", kKeyBackTab},
 };
+
+struct NamedEdit {
+  std::string_view name;
+  EditKind kind;
+  bool item;   // takes an item number first
+  int values;  // then this many numbers (kSet: a field letter and one number)
+};
+
+constexpr NamedEdit kNamedEdits[] = {
+    {"set", EditKind::kSet, true, 1},         {"move", EditKind::kMove, true, 2},
+    {"ac", EditKind::kColumnX, true, 2},      {"bd", EditKind::kColumnY, true, 2},
+    {"add", EditKind::kAdd, true, 0},         {"remove", EditKind::kRemove, true, 0},
+    {"undo", EditKind::kUndo, false, 0},      {"redo", EditKind::kRedo, false, 0},
+    {"zoom-in", EditKind::kZoomIn, false, 2}, {"zoom-out", EditKind::kZoomOut, false, 2},
+    {"pan", EditKind::kPan, false, 2},        {"fit", EditKind::kFit, false, 0},
+};
+
+// The words of `text` between single spaces.
+std::vector<std::string_view> Words(std::string_view text) {
+  std::vector<std::string_view> words;
+  size_t from = 0;
+  for (;;) {
+    const size_t space = text.find(' ', from);
+    words.push_back(text.substr(from, space - from));
+    if (space == std::string_view::npos) return words;
+    from = space + 1;
+  }
+}
+
+// A finite number written as the program writes it (or as a person would).
+std::optional<float> ParseNumber(std::string_view word) {
+  if (word.empty() || word.size() > 32) return std::nullopt;
+  const char* first = word.data();
+  if (*first == '+') ++first;
+  float value = 0.0f;
+  const auto [end, error] = std::from_chars(first, word.data() + word.size(), value);
+  if (error != std::errc{} || end != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// The edit that `name` writes, nothing when it names none, or why it is
+// malformed.
+std::optional<Expected<Edit>> ParseEdit(std::string_view name) {
+  const std::vector<std::string_view> words = Words(name);
+  for (const NamedEdit& named : kNamedEdits) {
+    if (words.front() != named.name) continue;
+    const auto malformed = [&] { return Expected<Edit>(Refusal(ReasonCode::kUnknownKey, {std::string(name)})); };
+    const size_t wanted = 1 + (named.item ? 1 : 0) + (named.kind == EditKind::kSet ? 1 : 0) + named.values;
+    if (words.size() != wanted) return malformed();
+    Edit edit{.kind = named.kind};
+    size_t at = 1;
+    if (named.item) {
+      const std::string_view item = words[at++];
+      if (item.size() != 1 || item[0] < '1' || item[0] > '9') return malformed();
+      edit.item = static_cast<uint8_t>(item[0] - '0');
+    }
+    if (named.kind == EditKind::kSet) {
+      const std::string_view field = words[at++];
+      const std::string_view letters = kEditFieldLetters;
+      if (field.size() != 1 || letters.find(field[0]) == std::string_view::npos) return malformed();
+      edit.field = static_cast<uint8_t>(letters.find(field[0]));
+    }
+    float* values[] = {&edit.x, &edit.y};
+    for (int v = 0; v < named.values; ++v) {
+      const auto number = ParseNumber(words[at++]);
+      if (!number) return malformed();
+      *values[v] = *number;
+    }
+    return edit;
+  }
+  return std::nullopt;
+}
+
+// The shortest text that reads back as `value`.
+std::string NumberWord(float value) {
+  char text[32];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  return error == std::errc{} ? std::string(text, end) : "0";
+}
 
 // The key code of function key `name` ("F1" .. "Fn"), or kNoKey.
 int FunctionKeyNamed(std::string_view name) {
@@ -152,6 +233,13 @@ Expected<std::vector<ScriptItem>> ParseKeyScript(std::string_view script) {
       if (auto refused = ParseMark(name, items.empty(), items)) return *refused;
       known = true;
     }
+    if (!known) {
+      if (auto edit = ParseEdit(name)) {
+        if (!*edit) return edit->reason();
+        items.push_back({.key = kKeyEdit, .edit = **edit});
+        known = true;
+      }
+    }
     if (!known && name.substr(0, 7) == "opened ") {
       if (auto refused = ParseOpened(name.substr(7), items)) return *refused;
       known = true;
@@ -162,6 +250,19 @@ Expected<std::vector<ScriptItem>> ParseKeyScript(std::string_view script) {
     i = close + 1;
   }
   return items;
+}
+
+std::string EditToken(const Edit& edit) {
+  for (const NamedEdit& named : kNamedEdits) {
+    if (named.kind != edit.kind) continue;
+    std::string token = "<" + std::string(named.name);
+    if (named.item) token += " " + std::to_string(edit.item);
+    if (named.kind == EditKind::kSet && edit.field < 6) token += std::string(" ") + kEditFieldLetters[edit.field];
+    if (named.values >= 1) token += " " + NumberWord(edit.x);
+    if (named.values >= 2) token += " " + NumberWord(edit.y);
+    return token + ">";
+  }
+  return "";
 }
 
 std::string KeyToken(int key) {

@@ -10,6 +10,10 @@
 // program was started on something for (a file it opened) names it next, as
 // <opened TEXT>: the program's own text, base64url characters and dots,
 // which the console carries and does not read.
+// From revision 2 on, edits (edit.h) are items too: <set M F V> (F one of
+// A B C D P Q), <move M P Q>, <ac M A C>, <bd M B D>, <add M>, <remove M>,
+// <undo>, <redo>, <zoom-in X Y>, <zoom-out X Y> (X, Y a pixel of the
+// plane), <pan DX DY> and <fit>; and the form's keys <Tab> and <BackTab>.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/edit.h"
 #include "console/expected.h"
 
 namespace console {
@@ -30,6 +35,7 @@ struct ScriptItem {
   int revision = 0;                              // with key 0, when not 0: <revision N>, the script's first item
   std::optional<uint64_t> check = std::nullopt;  // with key 0: <check HEX16>
   std::string opened = {};                       // with key 0, when not empty: <opened TEXT>
+  Edit edit = {};                                // with key kKeyEdit: the edit
 };
 
 // The longest TEXT of <opened TEXT>: a recording carries at most this much
@@ -50,5 +56,8 @@ std::string OpenedToken(std::string_view text);
 
 // How `key` is written in a script: the character itself, or its <name>.
 std::string KeyToken(int key);
+
+// How `edit` is written in a script; its numbers read back exactly.
+std::string EditToken(const Edit& edit);
 
 }  // namespace console

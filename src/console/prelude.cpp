@@ -23,7 +23,7 @@ std::optional<Prelude> PreludeOfScript(const std::vector<ScriptItem>& script) {
       step += item.holdSteps;
       continue;
     }
-    prelude.keys.push_back({step, item.key});
+    prelude.keys.push_back({step, item.key, item.edit});
   }
   prelude.endStep = step;
   return prelude;
@@ -71,6 +71,8 @@ void Console::ResetRun() {
   plotBudget_ = budgetStart_ = INT64_MAX;
   pointsCounted_ = 0;
   pendingFirst_ = pendingCount_ = 0;
+  pendingEdits_.clear();
+  editCommand_ = nullptr;
   boundaryWanted_ = false;
   for (int n = 0; n < kFunctionKeys; ++n) commands_[n] = nullptr, armed_[n] = false;
   typedKeys_.clear();
@@ -103,7 +105,7 @@ int Console::ServicePrelude() {
     const bool atEnd = run.next == run.prelude.keys.size();
     const TimedKey key = atEnd ? TimedKey{run.prelude.endStep, kNoKey} : run.prelude.keys[run.next];
     const int64_t due = key.step - run.skipped;  // the step in this run
-    if (!atEnd && !IsFunctionKey(key.key)) {
+    if (!atEnd && !IsCommandKey(key.key)) {
       // A short stretch may end a few polls late; the key is never later than its step.
       if (StepsTaken() > key.step) throw PreludeMismatch{};
       return checksUntil(key.step + 1);
@@ -116,7 +118,10 @@ int Console::ServicePrelude() {
       return 0;
     }
     ++run.next;
-    PressFunctionKey(FunctionKeyNumber(key.key));
+    if (key.key == kKeyEdit)
+      PressEdit(key.edit);
+    else
+      PressFunctionKey(FunctionKeyNumber(key.key));
     StartStretch(key.step);
   }
 }
@@ -125,7 +130,7 @@ int Console::PreludeKey() {
   PreludeRun& run = *prelude_;
   if (FunctionKeyPending() || run.next == run.prelude.keys.size()) return kNoKey;
   const TimedKey key = run.prelude.keys[run.next];
-  if (IsFunctionKey(key.key) || StepsTaken() < key.step - run.skipped) return kNoKey;
+  if (IsCommandKey(key.key) || StepsTaken() < key.step - run.skipped) return kNoKey;
   // The steps the stretch skipped, less the polls by which it came late.
   const int64_t skipped = key.step - StepsTaken();
   if (skipped < 0) throw PreludeMismatch{};

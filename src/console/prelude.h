@@ -34,6 +34,7 @@ class Console;
 struct TimedKey {
   int64_t step = 0;
   int key = 0;
+  Edit edit = {};  // with kKeyEdit
 };
 
 // Thrown when a prelude's run parts from its recording: a key comes where

@@ -7,6 +7,9 @@
 #include "program/states.h"
 
 State DrawingSetUp() {
+  // A new transform set: the edits of the last one cannot be undone on it.
+  G.undo.clear();
+  G.redo.clear();
   CheckEvents(); con->BindFunctionKey(1, CommandF1);
   CheckEvents(); con->BindFunctionKey(2, CommandF2);
   CheckEvents(); con->BindFunctionKey(3, CommandF3);

@@ -33,3 +33,10 @@ inline FormField FormFieldAt(int n) {
   field.width = place == 0 ? kFirstColumnWidth : kOtherColumnWidth;
   return field;
 }
+
+void PrintMapRows();
+// Prints every map's six values over its fields, in the map's colour.
+
+void ReprintMapRows();
+// Blanks the fields of all kMaxMaps maps, then prints the maps there are:
+// the table after the maps changed, their number too.

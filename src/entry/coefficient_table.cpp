@@ -24,7 +24,7 @@ void ShowValue(int column, int row, int width, float value) {
 
 }  // namespace
 
-State CoefficientTable() {
+void PrintMapRows() {
   CheckEvents(); G.I = 1;
   do {
     const auto i = static_cast<size_t>(G.I);
@@ -38,6 +38,20 @@ State CoefficientTable() {
     ShowValue(ThirdColumn(), LowerRow(G.I), kOtherColumnWidth, G.Q[i]);
     CheckEvents(); G.I = G.I + 1;
   } while (G.I <= G.K);
+}
+
+void ReprintMapRows() {
+  CheckEvents(); con->SetColor(7);
+  for (int row = UpperRow(1); row <= LowerRow(kMaxMaps); ++row) {
+    CheckEvents(); con->Locate(FirstColumn(), row);
+    CheckEvents(); con->PrintItems({std::string(static_cast<size_t>(ThirdColumn() + kOtherColumnWidth - FirstColumn()), ' ')}, false);
+  }
+  PrintMapRows();
+  CheckEvents(); con->SetColor(7);
+}
+
+State CoefficientTable() {
+  PrintMapRows();
   CheckEvents(); DrawFrame();
   return State::kStartPoint;
 }

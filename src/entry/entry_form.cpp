@@ -1,6 +1,9 @@
 // The entry form: the user types the six coefficients of every map. When
 // the last value typed, Q(K), is 100 or more the whole form is asked again.
+#include <algorithm>
 #include <string>
+
+#include "console/number_format.h"
 
 #include "drawing/frame.h"
 #include "entry/coefficient_grid.h"
@@ -20,6 +23,48 @@ void AskValue(int column, int row, int width, float& target) {
   ++G.fieldsTyped;
 }
 
+// Field `n` of the form, counted from map 1's A, row by row.
+struct Field {
+  int column, row, width;
+  float* target;
+};
+
+Field FieldAt(int n) {
+  const auto i = static_cast<size_t>(n / 6 + 1);
+  const float map = static_cast<float>(i);
+  switch (n % 6) {
+    case 0: return {FirstColumn(), UpperRow(map), kFirstColumnWidth, &G.A[i]};
+    case 1: return {SecondColumn(), UpperRow(map), kOtherColumnWidth, &G.B[i]};
+    case 2: return {ThirdColumn(), UpperRow(map), kOtherColumnWidth, &G.P[i]};
+    case 3: return {FirstColumn(), LowerRow(map), kFirstColumnWidth, &G.C[i]};
+    case 4: return {SecondColumn(), LowerRow(map), kOtherColumnWidth, &G.D[i]};
+    default: return {ThirdColumn(), LowerRow(map), kOtherColumnWidth, &G.Q[i]};
+  }
+}
+
+// One round of the form where Tab keeps a field's value and moves on and
+// Shift+Tab goes back one field, keeping it too; the value kept is shown.
+void AskFieldsMovingFreely() {
+  const int fields = 6 * static_cast<int>(G.K);
+  int n = 0;
+  while (n < fields) {
+    const Field field = FieldAt(n);
+    CheckEvents(); G.I = static_cast<float>(n / 6 + 1);
+    CheckEvents(); con->Locate(field.column, field.row);
+    CheckEvents(); con->PrintItems({std::string(static_cast<size_t>(field.width), ' ')}, false);
+    CheckEvents(); con->Locate(field.column, field.row);
+    console::Console::FieldMove move;
+    CheckEvents(); con->InputValues("", {field.target}, nullptr, field.width, &move);
+    if (move != console::Console::FieldMove::kNone) {
+      CheckEvents(); con->Locate(field.column, field.row);
+      CheckEvents(); con->PrintItems({console::FormatSingleInField(*field.target, field.width)}, false);
+    }
+    n = move == console::Console::FieldMove::kBack ? std::max(n - 1, 0) : n + 1;
+    G.fieldsTyped = n;
+  }
+  CheckEvents(); G.I = G.K + 1;
+}
+
 }  // namespace
 
 State CoefficientEntry() {
@@ -30,6 +75,10 @@ State CoefficientEntry() {
   G.startPointTyped = false;  // a new transform set wants a new start point
   do {
     G.fieldsTyped = 0;
+    if (con->Revision() >= 2) {
+      AskFieldsMovingFreely();
+      CheckEvents(); continue;
+    }
     CheckEvents(); G.I = 1;
     do {
       const auto i = static_cast<size_t>(G.I);

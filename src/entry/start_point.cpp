@@ -1,8 +1,10 @@
 // The start-point prompt: the point from which the drawing starts.
+#include "entry/map_edits.h"
 #include "program/check_events.h"
 #include "program/states.h"
 
 State StartPoint() {
+  con->BindEditCommand(CommandEdit);  // edits act once the drawing runs
   CheckEvents(); con->Locate(0, 0);
   CheckEvents(); con->SetColor(4);
   CheckEvents(); con->PrintItems({"初期値を入力して下さい"}, false);

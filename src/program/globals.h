@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "program/states.h"
 #include "program/transform_set.h"
@@ -15,6 +16,14 @@ class Console;
 
 // Maps are numbered 1 to 5; element 0 of each array is never used.
 using MapArray = std::array<float, kMaxMaps + 1>;
+
+// The maps and the view as an edit by hand found them: what undo puts back.
+struct Sketch {
+  float K;
+  MapArray A, B, P, C, D, Q, W;
+  bool weighted;
+  float OX, OY, RX, RY;
+};
 
 struct Globals {
   // Transform set
@@ -71,6 +80,10 @@ struct Globals {
   // state dump. The dispatcher recovers from an overflow either way, so it
   // tells only whether a drawing has run.
   bool trapArmed;
+
+  // Edits by hand while drawing (from behaviour revision 2 on).
+  std::vector<Sketch> undo;  // the sketch before each edit, the latest last
+  std::vector<Sketch> redo;  // the sketches undo took back, the latest last
 };
 
 extern Globals G;

@@ -87,6 +87,9 @@ const std::pair<std::string, std::string> kMoments[] = {
     {kDemo + "<steps 1000><F2><F2><F2><steps 2>", "<steps 20000>"},
     {OwnEntry({"3 0 0 0 3 0"}, "1,1") + kLongHold, "x<steps 20>"},
     {"2", "1<Return>"},
+    {"<revision 2>" + kGasket + kLongHold + "<move 1 0.2 0.1><steps 777><zoom-in 300 300><add 2>" + kLongHold,
+     "<undo><steps 99><redo><fit><steps 5>"},
+    {"<revision 2>21<Return>0.5<Return><Tab>0.25<Return><BackTab>", "0.75<Return><Tab><steps 9>"},
 };
 
 TEST(Moment, RestoringAndGoingOnIsGoingOnFromTheRecording) {

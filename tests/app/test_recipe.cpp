@@ -69,6 +69,9 @@ TEST(Recipe, ReplayReachesTheSameScreenAndState) {
       {"2<Return>1<Return>2<Return>0<Return>0<Return>0<Return>2<Return>0<Return>1,1<Return>", 0},
       {"2<Return>1<Return>2<Return>0<Return>0<Return>0<Return>2<Return>0<Return>1,1<Return><steps 3>", 0},
       {kDemo + "<points 10><F2><F2><F2>", 0},
+      {"<revision 2>" + kGasket + "<points 700><move 1 0.2 0.1><points 300><zoom-in 300 300><ac 2 0.6 -0.2><undo>",
+       5000},
+      {"<revision 2>" + kGasket + "<points 700><add 1><set 4 P -0.3><pan 30 10><remove 2><fit>", 0},
   };
   for (const auto& [keys, points] : cases) {
     SCOPED_TRACE(keys);

@@ -85,7 +85,8 @@ class StormKeys {
   // Any key at all. '<' is left out: the script notation has no way to
   // type it once a named key follows.
   std::string AnyKey() {
-    static constexpr const char* kNamed[] = {"<Return>", "<Backspace>", "<Up>", "<Down>", "<Left>", "<Right>"};
+    static constexpr const char* kNamed[] = {"<Return>", "<Backspace>", "<Up>",  "<Down>",
+                                             "<Left>",   "<Right>",     "<Tab>", "<BackTab>"};
     if (Chance(0.03)) return FunctionKey();
     if (Chance(0.2)) return OneOf(kNamed);
     const int pick = Below(10);
@@ -95,6 +96,34 @@ class StormKeys {
     do c = static_cast<char>(32 + Below(95));
     while (c == '<');
     return std::string(1, c);
+  }
+
+  // A value as a drag or a typed edit gives it: mostly near the unit
+  // square, now and then far off.
+  std::string Value() {
+    const double scale = Chance(0.1) ? 1e6 : Chance(0.2) ? 40 : 1.5;
+    return std::to_string(std::uniform_real_distribution<double>(-scale, scale)(random_));
+  }
+
+  // An edit of the pointer or the keyboard, on maps 1 to 6 (there are at
+  // most five), at points on and off the plane.
+  std::string Edit() {
+    const std::string map = std::to_string(1 + Below(6));
+    const std::string pixel = std::to_string(Below(800) - 80) + " " + std::to_string(Below(500) - 50);
+    switch (Below(12)) {
+      case 0: return "<set " + map + " " + std::string(1, "ABCDPQ"[Below(6)]) + " " + Value() + ">";
+      case 1:
+      case 2: return "<move " + map + " " + Value() + " " + Value() + ">";
+      case 3: return "<ac " + map + " " + Value() + " " + Value() + ">";
+      case 4: return "<bd " + map + " " + Value() + " " + Value() + ">";
+      case 5: return "<add " + map + ">";
+      case 6: return "<remove " + map + ">";
+      case 7: return Chance(0.5) ? "<undo>" : "<redo>";
+      case 8: return "<zoom-in " + pixel + ">";
+      case 9: return "<zoom-out " + pixel + ">";
+      case 10: return "<pan " + std::to_string(Below(400) - 200) + " " + std::to_string(Below(400) - 200) + ">";
+      default: return "<fit>";
+    }
   }
 
   std::string Choose(Where where) {
@@ -115,6 +144,7 @@ class StormKeys {
       case Where::kStartPoint: return Answer(where, StartPointAnswer());
       case Where::kDrawing: {
         if (Chance(0.45)) return "";
+        if (Chance(0.5)) return Edit();
         static constexpr const char* kCommands[] = {"<F2>", "<F2>", "<F2>", "<F1>", "<F3>", "<F3>", "<F3>"};
         return OneOf(kCommands);
       }
@@ -250,12 +280,10 @@ class Invariants {
     if (G.K != 0) countSeen_ = true;
     if (countSeen_ && !IsWhole(G.K, 1, 5)) return "K = " + std::to_string(G.K);
     if (G.RX != 0) scaleSeen_ = true;
-    if (scaleSeen_) {
-      int exponent = 0;
-      const float fraction = std::frexp(G.RX / 100, &exponent);
-      if (G.RX != G.RY || fraction != 0.5f || exponent < 1)
-        return "RX = " + std::to_string(G.RX) + ", RY = " + std::to_string(G.RY);
-    }
+    // Zooms by hand halve the scale too, and Fit sets any scale; x and y
+    // always keep the same one.
+    if (scaleSeen_ && (G.RX != G.RY || !(G.RX > 0) || !std::isfinite(G.RX)))
+      return "RX = " + std::to_string(G.RX) + ", RY = " + std::to_string(G.RY);
     return "";
   }
 
@@ -333,7 +361,7 @@ StormResult RunStorm(uint64_t seed, int64_t keys) {
   StormResult result;
   // Reserved whole, so the record itself does not show as growth.
   result.script.reserve(static_cast<size_t>(keys) * 40 + 4096);
-  result.script = "<points 1>";  // the first step, before the program starts
+  result.script = "<revision 2><points 1>";  // the first step, before the program starts
   StormKeys storm(seed);
   Invariants invariants;
   const auto* const stackTop = static_cast<const char*>(__builtin_frame_address(0));
@@ -368,7 +396,8 @@ StormResult RunStorm(uint64_t seed, int64_t keys) {
     result.script += step;
     return *console::ParseKeyScript(step);
   };
-  const ProgramRun run(std::make_unique<backends::HeadlessConsole>(*console::ParseKeyScript("<points 1>"), 0, refill));
+  const ProgramRun run(
+      std::make_unique<backends::HeadlessConsole>(*console::ParseKeyScript("<revision 2><points 1>"), 0, refill));
 
   result.points = run.console().PointsPlotted();
   if (heapAtQuarter >= 0 && heapAtEnd >= 0) result.heapGrowth = heapAtEnd - heapAtQuarter;

@@ -55,10 +55,13 @@ void HeadlessConsole::Advance(bool waitingForKey) {
         continue;
       }
       lastWasStepsHold_ = false;
-      if (console::IsFunctionKey(head.key)) {
+      if (console::IsCommandKey(head.key)) {
         if (FunctionKeyQueueFull()) return;
         script_.pop_front();
-        PressFunctionKey(head.key - console::kKeyF1 + 1);
+        if (head.key == console::kKeyEdit)
+          PressEdit(head.edit);
+        else
+          PressFunctionKey(head.key - console::kKeyF1 + 1);
         continue;
       }
       // An ordinary key waits to be asked for. A program that draws instead
@@ -114,7 +117,7 @@ int HeadlessConsole::NextKey() {
     }
     return console::kNoKey;
   }
-  if (!script_.empty() && script_.front().key != 0 && !console::IsFunctionKey(script_.front().key)) {
+  if (!script_.empty() && script_.front().key != 0 && !console::IsCommandKey(script_.front().key)) {
     const int key = script_.front().key;
     script_.pop_front();
     if (phase_ == Phase::kKeyAheadOfDraw) phase_ = Phase::kFollowing;
@@ -143,7 +146,7 @@ int HeadlessConsole::Service() {
   // the hold ends, and serving every step of the hold meanwhile made a
   // replay of "<steps N><F2>" twenty times slower than one of "<steps N>".
   const bool holding = HoldingSteps() || phase_ == Phase::kHoldingPoints;
-  const bool keyWaits = !holding && !script_.empty() && console::IsFunctionKey(script_.front().key);
+  const bool keyWaits = !holding && !script_.empty() && console::IsCommandKey(script_.front().key);
   int64_t checks = keyWaits ? 1 : progress_ ? kProgressChecks : INT_MAX;
   // The next service comes at the step where a step hold ends.
   if (HoldingSteps()) checks = std::min(checks, stepsHoldEnd_ - StepsTaken() - 1);

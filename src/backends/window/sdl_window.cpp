@@ -26,6 +26,27 @@ X11Window X11WindowOf(SDL_Window* window);
 
 WindowKey KeyOf(const SDL_Keysym& keysym) {
   const bool ctrl = (keysym.mod & KMOD_CTRL) != 0;
+  const bool shift = (keysym.mod & KMOD_SHIFT) != 0;
+  if (ctrl) {
+    // Ctrl+arrows look at the picture from elsewhere: the view moves the
+    // other way round.
+    switch (keysym.sym) {
+      case SDLK_z: return shift ? WindowKey::kRedo : WindowKey::kUndo;
+      case SDLK_y: return WindowKey::kRedo;
+      case SDLK_f: return WindowKey::kFit;
+      case SDLK_EQUALS:
+      case SDLK_PLUS:
+      case SDLK_KP_PLUS: return WindowKey::kZoomIn;
+      case SDLK_MINUS:
+      case SDLK_KP_MINUS: return WindowKey::kZoomOut;
+      case SDLK_RIGHT: return WindowKey::kPanRight;
+      case SDLK_LEFT: return WindowKey::kPanLeft;
+      case SDLK_UP: return WindowKey::kPanUp;
+      case SDLK_DOWN: return WindowKey::kPanDown;
+      default: break;
+    }
+  }
+  if (keysym.sym == SDLK_TAB) return shift ? WindowKey::kBackTab : WindowKey::kTab;
   if (keysym.sym >= SDLK_F1 && keysym.sym <= SDLK_F12) return WindowFunctionKey(keysym.sym - SDLK_F1 + 1);
   switch (keysym.sym) {
     case SDLK_q: return ctrl ? WindowKey::kCtrlQ : WindowKey::kOther;

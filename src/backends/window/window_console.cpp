@@ -144,6 +144,10 @@ void WindowConsole::Handle(const WindowEvent& event) {
           TypeKey(action.key);
           if (console::IsFunctionKey(action.key)) screenMayHaveChanged_ = true;
           break;
+        case KeyAction::kEdit:
+          PressEdit(action.edit);
+          screenMayHaveChanged_ = true;
+          break;
         case KeyAction::kCancel:
         case KeyAction::kNothing: break;
       }

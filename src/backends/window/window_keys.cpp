@@ -14,6 +14,15 @@ constexpr uint32_t kTapAsRepeatMs = 100;
 
 KeyAction Type(int key) { return KeyAction{KeyAction::kType, key}; }
 
+// The centre of the drawing area, where keyboard zooms keep the picture.
+constexpr float kAreaCentreX = 409.5f, kAreaCentreY = 224.5f;
+// How far one press of Ctrl+arrow moves the view, in pixels of the plane.
+constexpr float kPanStep = 40;
+
+KeyAction EditOf(console::EditKind kind, float x = 0, float y = 0) {
+  return KeyAction{.what = KeyAction::kEdit, .edit = {.kind = kind, .x = x, .y = y}};
+}
+
 // The program's function keys come first among F1 to F12, below the
 // window's own F11.
 static_assert(console::kFunctionKeys < 11);
@@ -45,6 +54,17 @@ KeyAction KeyMap::Map(const KeyPress& press) {
     case WindowKey::kUp: return Type(console::kKeyUp);
     case WindowKey::kDown: return Type(console::kKeyDown);
     case WindowKey::kEscape: return KeyAction{KeyAction::kCancel};
+    case WindowKey::kTab: return Type(console::kKeyTab);
+    case WindowKey::kBackTab: return Type(console::kKeyBackTab);
+    case WindowKey::kUndo: return EditOf(console::EditKind::kUndo);
+    case WindowKey::kRedo: return EditOf(console::EditKind::kRedo);
+    case WindowKey::kFit: return press.repeat ? KeyAction{} : EditOf(console::EditKind::kFit);
+    case WindowKey::kZoomIn: return EditOf(console::EditKind::kZoomIn, kAreaCentreX, kAreaCentreY);
+    case WindowKey::kZoomOut: return EditOf(console::EditKind::kZoomOut, kAreaCentreX, kAreaCentreY);
+    case WindowKey::kPanRight: return EditOf(console::EditKind::kPan, -kPanStep, 0);
+    case WindowKey::kPanLeft: return EditOf(console::EditKind::kPan, kPanStep, 0);
+    case WindowKey::kPanUp: return EditOf(console::EditKind::kPan, 0, kPanStep);
+    case WindowKey::kPanDown: return EditOf(console::EditKind::kPan, 0, -kPanStep);
     default: break;  // a function key the program does not have, or a key it does not take
   }
   return KeyAction{};

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/edit.h"
 #include "console/keys.h"
 
 namespace backends {
@@ -31,7 +32,20 @@ enum class WindowKey {
   kCtrlP,
   kCtrlL,
   kCtrlH,
-  kEscape  // cancels an opening picture or link; the program takes no Escape
+  kEscape,  // cancels an opening picture or link; the program takes no Escape
+  kTab,
+  kBackTab,  // Shift+Tab
+  // Edits while drawing: Ctrl+Z, Ctrl+Shift+Z or Ctrl+Y, Ctrl+F, Ctrl+=
+  // (or Ctrl++), Ctrl+-, Ctrl+arrows.
+  kUndo,
+  kRedo,
+  kFit,
+  kZoomIn,
+  kZoomOut,
+  kPanRight,
+  kPanLeft,
+  kPanUp,
+  kPanDown,
 };
 
 constexpr WindowKey WindowFunctionKey(int n) {
@@ -57,9 +71,11 @@ struct KeyAction {
     kToggleFullScreen,
     kSwitchLanguage,
     kToggleHelp,
-    kCancel
+    kCancel,
+    kEdit
   } what = kNothing;
-  int key = -1;  // kType: the console's key code
+  int key = -1;          // kType: the console's key code
+  console::Edit edit{};  // kEdit: the edit
 };
 
 class KeyMap {

@@ -1,0 +1,192 @@
+// Edits by hand while drawing, driven through the headless console: what
+// the table shows after each, undo and redo, the view, and scripts of the
+// earlier behaviour that name edits but never act on them.
+#include <cmath>
+
+#include "console/key_script.h"
+#include "support/program_fixture.h"
+
+namespace {
+
+const std::string kGasket = "<revision 2>" + DemoKeys(16) + "<points 2000>";
+const std::string kFern = "<revision 2>" + OwnEntry({"0 0 0 0 .16 0", ".85 .04 0 -.04 .85 1.6",
+                                                     ".2 -.26 0 .23 .22 1.6", "-.15 .28 0 .26 .24 .44"},
+                                                    "0,0");
+
+// The table's rows of the gasket before any edit.
+const std::vector<std::string> kGasketTable = {
+    "  .5     0      0",  "  0      .5     0", "", "", "  .5     0      .25", "  0      .5     .433", "", "",
+    "  .5     0      .5", "  0      .5     0"};
+
+std::vector<std::string> Table(const ProgramRun& run) {
+  std::vector<std::string> rows;
+  for (int row = 3; row <= 20; ++row) rows.push_back(run.Row(row).substr(0, 22));
+  while (!rows.empty() && rows.back().find_first_not_of(' ') == std::string::npos) rows.pop_back();
+  for (std::string& row : rows) row.erase(row.find_last_not_of(' ') + 1);
+  return rows;
+}
+
+TEST(MapEdits, TheTableShowsEachEditInTheNumberFormat) {
+  struct Case {
+    std::string edit;
+    std::vector<std::pair<int, std::string>> rows;  // (index into the table, row)
+    float K;
+  };
+  const Case cases[] = {
+      {"<move 1 0.2 0.1>", {{0, "  .5     0      .2"}, {1, "  0      .5     .1"}}, 3},
+      {"<ac 2 0.6 -0.25>", {{4, "  .6     0      .25"}, {5, " -.25    .5     .433"}}, 3},
+      {"<bd 3 0.12345 -1.5>", {{8, "  .5     .123   .5"}, {9, "  0     -1.5    0"}}, 3},
+      {"<set 1 P 0.6666>", {{0, "  .5     0      .667"}}, 3},
+      {"<set 3 Q 150>", {{9, "  0      .5     99.99"}}, 3},  // the last Q stays typeable
+      {"<set 2 A 123456789>", {{4, "  1E+08  0      .25"}}, 3},
+      {"<add 3>", {{8, "  .5     0      .5"}, {12, "  .5     0      .6"}, {13, "  0      .5     .1"}}, 4},
+      {"<remove 1>", {{0, "  .5     0      .25"}, {4, "  .5     0      .5"}}, 2},
+      {"<set 4 A 1>", {{0, "  .5     0      0"}}, 3},  // no map 4: nothing changes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edit);
+    const ProgramRun run(kGasket + c.edit, 1);
+    const std::vector<std::string> table = Table(run);
+    for (const auto& [index, row] : c.rows) {
+      ASSERT_LT(static_cast<size_t>(index), table.size());
+      EXPECT_EQ(table[static_cast<size_t>(index)], row);
+    }
+    EXPECT_EQ(run.G().K, c.K);
+    if (c.K == 2) {
+      EXPECT_EQ(table.size(), 6u);  // map 3's rows are blank
+    }
+  }
+}
+
+TEST(MapEdits, AnEditStartsTheDrawingAgainFromTheStartPoint) {
+  const ProgramRun run(kGasket + "<points 3000><move 1 0.2 0.1>", 1);
+  int points = 0;  // the earlier points are gone: one point so far
+  for (int y = 51; y < 399; ++y)
+    for (int x = 181; x < 639; ++x) points += run.Pixel(x, y) > 1;
+  EXPECT_LE(points, 1);
+  EXPECT_EQ(run.Pixel(180, 50), 1);  // the frame
+  EXPECT_EQ(run.Pixel(0, 50), 12);   // map 1's outline
+  EXPECT_EQ(run.Row(22), "［ｆ．２］２倍拡大");
+  EXPECT_EQ(run.G().P[1], 0.2f);
+  EXPECT_EQ(run.G().Q[1], 0.1f);
+}
+
+TEST(MapEdits, UndoRestoresExactlyAndRedoGoesForwardAgain) {
+  const std::string edits =
+      "<move 1 0.2 0.1><ac 2 0.6 -0.25><bd 3 0.1 0.9><set 1 A 0.7><add 2><remove 1><zoom-in 300 300>"
+      "<pan 12 -7><zoom-out 200 100><fit>";
+  const ProgramRun before(kGasket, 1);
+  const ProgramRun edited(kGasket + edits, 1);
+  std::string undos, redos;
+  for (int i = 0; i < 10; ++i) undos += "<undo>", redos += "<redo>";
+  const ProgramRun undone(kGasket + edits + undos + "<undo>", 1);  // one more than there is: ignored
+  const ProgramRun redone(kGasket + edits + undos + redos, 1);
+  for (const auto* run : {&undone, &redone}) {
+    const Globals& want = run == &undone ? before.G() : edited.G();
+    const Globals& got = run->G();
+    EXPECT_EQ(got.K, want.K);
+    for (auto array : {&Globals::A, &Globals::B, &Globals::C, &Globals::D, &Globals::P, &Globals::Q})
+      EXPECT_EQ(got.*array, want.*array);
+    EXPECT_EQ(got.OX, want.OX);
+    EXPECT_EQ(got.OY, want.OY);
+    EXPECT_EQ(got.RX, want.RX);
+    EXPECT_EQ(got.RY, want.RY);
+  }
+  EXPECT_EQ(Table(undone), kGasketTable);
+  EXPECT_EQ(Table(redone), Table(edited));
+  // A new edit after undo forgets what could have been redone.
+  const ProgramRun forked(kGasket + "<move 1 0.2 0.1><undo><set 1 A 0.3><redo>", 1);
+  EXPECT_EQ(forked.G().A[1], 0.3f);
+  EXPECT_EQ(forked.G().P[1], 0.0f);
+}
+
+TEST(MapEdits, ZoomKeepsThePointUnderThePointerAndPanMovesTheAxes) {
+  const ProgramRun in(kGasket + "<zoom-in 300 300>", 1);
+  EXPECT_EQ(in.G().RX, 200);
+  EXPECT_EQ(in.G().RY, 200);
+  EXPECT_EQ(in.G().OX, 490);  // 300 + (395 - 300)·2
+  EXPECT_EQ(in.G().OY, 150);  // 300 + (225 - 300)·2
+  const ProgramRun out(kGasket + "<zoom-in 300 300><zoom-out 300 300>", 1);
+  EXPECT_EQ(out.G().OX, 395);
+  EXPECT_EQ(out.G().RX, 100);
+  // The axes go through the origin, and leave the frame with it.
+  const ProgramRun panned(kGasket + "<pan 100 -30>", 1);
+  EXPECT_EQ(panned.Pixel(495, 60), 1);
+  EXPECT_EQ(panned.Pixel(620, 195), 1);
+  EXPECT_EQ(panned.Pixel(395, 60), 0);
+  const ProgramRun away(kGasket + "<pan 400 300>", 1);
+  EXPECT_EQ(away.Pixel(639, 300), 1);  // the frame only
+  EXPECT_EQ(away.Pixel(600, 399), 1);
+  EXPECT_EQ(away.Pixel(600, 300), 0);
+}
+
+TEST(MapEdits, FitFramesTheWholeFern) {
+  const ProgramRun plain(kFern, 30000);
+  const ProgramRun fitted(kFern + "<fit>", 30000);
+  // Outside the frame nothing is drawn; inside, the fern reaches across
+  // most of the area's height.
+  int top = 400, bottom = -1;
+  int outside = 0;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 181; x < 640; ++x) {
+      const int colour = fitted.Pixel(x, y);
+      if (colour == 0 || colour == 1) continue;
+      if (x > 638 || y < 51 || y > 398) ++outside;
+      top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(bottom - top, 300);
+  EXPECT_GT(fitted.G().RX, 0);
+  EXPECT_EQ(fitted.G().RX, fitted.G().RY);
+  // Unfitted, the fern runs off the top of the frame.
+  EXPECT_LT(plain.G().OY - 9.9f * plain.G().RY, 50);
+}
+
+TEST(MapEdits, TheFormTakesTabAndShiftTabKeepingTheValueShown) {
+  // One map: A typed, B kept by Tab, P typed, back to P and B by Shift+Tab,
+  // B typed over, then Tab twice keeps P and C.
+  const std::string keys =
+      "<revision 2>21<Return>0.5<Return><Tab>0.25<Return><BackTab><BackTab>0.75<Return><Tab><Tab>0.5<Return>0<Return>";
+  const ProgramRun run(keys);
+  EXPECT_EQ(run.G().A[1], 0.5f);
+  EXPECT_EQ(run.G().B[1], 0.75f);
+  EXPECT_EQ(run.G().P[1], 0.25f);
+  EXPECT_EQ(run.G().C[1], 0.0f);
+  EXPECT_EQ(run.G().D[1], 0.5f);
+  EXPECT_EQ(run.Row(0).rfind("初期値を入力して下さい", 0), 0u);  // the form is done
+  EXPECT_EQ(Table(run)[0], "  .5     .75    .25");
+  // Of the earlier behaviour, Tab is no key of the form.
+  const ProgramRun old("21<Return>0.5<Return><Tab>0.25<Return>");
+  EXPECT_EQ(old.G().B[1], 0.25f);
+}
+
+TEST(MapEdits, ScriptsOfTheEarlierBehaviourNeverAct) {
+  const std::string gasket = DemoKeys(16) + "<points 2000>";
+  const ProgramRun plain(gasket, 5000);
+  const ProgramRun edited(gasket + "<move 1 0.2 0.1><zoom-in 300 300><fit><add 1>", 5000);
+  EXPECT_EQ(edited.G().P[1], 0.0f);
+  EXPECT_EQ(edited.G().K, 3);
+  EXPECT_EQ(edited.G().RX, 100);
+  EXPECT_TRUE(edited.screen().plane == plain.screen().plane);
+}
+
+TEST(MapEdits, EditItemsReadBackAsWritten) {
+  const std::string tokens[] = {"<set 1 A 0.123>", "<set 5 Q -99.999>", "<move 2 0.1 -3>", "<ac 1 1e+20 -0.5>",
+                                "<bd 3 0 0>",      "<add 4>",           "<remove 2>",      "<undo>",
+                                "<redo>",          "<zoom-in 320.5 200>", "<zoom-out 0 399>", "<pan -12 7>",
+                                "<fit>"};
+  for (const std::string& token : tokens) {
+    SCOPED_TRACE(token);
+    const auto items = console::ParseKeyScript(token);
+    ASSERT_TRUE(items);
+    ASSERT_EQ(items->size(), 1u);
+    EXPECT_EQ(console::EditToken(items->front().edit), token);
+  }
+  for (const std::string bad : {"<set 1 E 1>", "<set 0 A 1>", "<move 1 0.5>", "<pan 1 2 3>", "<fit 1>",
+                                "<zoom-in 1 nan>", "<move 1 1e39 0>", "<set 1 A 0x10>", "<undo >"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(console::ParseKeyScript(bad));
+  }
+}
+
+}  // namespace
