@@ -2,8 +2,10 @@
 // screen's, which Ctrl+L switches).
 #pragma once
 
+#include <string>
 #include <string_view>
 
+#include "console/expected.h"
 #include "console/wording.h"
 
 namespace backends {
@@ -17,18 +19,27 @@ struct TitleWords {
   std::string_view stopped;       // then what
   std::string_view notOpened;     // then why
   std::string_view opened;        // then what
+  std::string_view leftOut;       // after what was opened: then what of it was left out, and why
+  std::string_view exported;      // then the file
+  std::string_view notExported;   // then why
 };
 
 inline const TitleWords& TitleWordsIn(console::Language language) {
   static constexpr TitleWords kJapanese = {
-      " — 保存しました: ", " — 保存できませんでした: ", " — 開いています: ",     " — 開いています ",
-      "%（Esc で中止）: ", " — 開くのをやめました: ",   " — 開けませんでした: ", " — 開きました: ",
+      " — 保存しました: ",         " — 保存できませんでした: ", " — 開いています: ",         " — 開いています ",
+      "%（Esc で中止）: ",         " — 開くのをやめました: ",   " — 開けませんでした: ",     " — 開きました: ",
+      " — 読み込まなかった項目: ", " — 書き出しました: ",       " — 書き出せませんでした: ",
   };
   static constexpr TitleWords kEnglish = {
-      " — Saved ",         " — Could not save: ",  " — Opening: ",        " — Opening ",
-      "% (Esc cancels): ", " — Stopped opening: ", " — Could not open: ", " — Opened: ",
+      " — Saved ",         " — Could not save: ",  " — Opening: ",          " — Opening ",
+      "% (Esc cancels): ", " — Stopped opening: ", " — Could not open: ",   " — Opened: ",
+      " — left out: ",     " — Exported ",         " — Could not export: ",
   };
   return language == console::Language::kEnglish ? kEnglish : kJapanese;
 }
+
+// A refusal in `language`: the reasons of files of sets and of exports
+// have Japanese words of their own; the others keep their English.
+std::string WordedIn(const console::Reason& reason, console::Language language);
 
 }  // namespace backends
