@@ -32,6 +32,7 @@ WindowKey KeyOf(const SDL_Keysym& keysym) {
     case SDLK_s: return ctrl ? WindowKey::kCtrlS : WindowKey::kOther;
     case SDLK_p: return ctrl ? WindowKey::kCtrlP : WindowKey::kOther;
     case SDLK_l: return ctrl ? WindowKey::kCtrlL : WindowKey::kOther;
+    case SDLK_e: return ctrl ? WindowKey::kCtrlE : WindowKey::kOther;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return WindowKey::kReturn;
     case SDLK_BACKSPACE: return WindowKey::kBackspace;

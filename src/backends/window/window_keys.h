@@ -1,6 +1,7 @@
 // What the window's keyboard means to the program: the keys it types, the
 // function keys it presses, and the window's own keys (Ctrl+S saves, Ctrl+P
-// asks the program for a poster, Ctrl+Q quits, F11 switches full screen,
+// asks the program for a poster, Ctrl+E exports the set on screen as a .ifs
+// file, Ctrl+Q quits, F11 switches full screen,
 // Ctrl+L switches the screen's words between Japanese and English).
 // The window layer (sdl_window.h) names the keys it sees; this file decides
 // what each does.
@@ -29,6 +30,7 @@ enum class WindowKey {
   kCtrlS,
   kCtrlP,
   kCtrlL,
+  kCtrlE,
   kEscape  // cancels an opening picture or link; the program takes no Escape
 };
 
@@ -46,7 +48,17 @@ struct KeyPress {
 
 // What a key press asks for.
 struct KeyAction {
-  enum What { kNothing, kType, kSave, kPoster, kQuit, kToggleFullScreen, kSwitchLanguage, kCancel } what = kNothing;
+  enum What {
+    kNothing,
+    kType,
+    kSave,
+    kExport,
+    kPoster,
+    kQuit,
+    kToggleFullScreen,
+    kSwitchLanguage,
+    kCancel
+  } what = kNothing;
   int key = -1;  // kType: the console's key code
 };
 
