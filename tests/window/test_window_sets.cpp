@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/ifs_open.h"
 #include "catalogue/ifs_file.h"
@@ -87,7 +88,8 @@ TEST_F(WindowSets, AFileOfSetsDroppedOpensItsSetsAndOneRefusedLeavesTheSessionAs
     EXPECT_TRUE(TitleShows(told)) << told << "; " << window_->Log();
     EXPECT_EQ(WaitForScreen("after refusing " + fs::path(file).filename().string(), selection), "");
   }
-  EXPECT_NE(window_->Log().find("ifsdraw: " + dir_ + "/short.ifs: line 2: \"Bad\" is left out"), std::string::npos)
+  EXPECT_NE(window_->Log().find("ifsdraw: " + dir_ + "/short.ifs: it holds no set that can be drawn: line 2: \"Bad\""),
+            std::string::npos)
       << window_->Log();
 
   // The good entries on the demo's grid; the others named with their lines.
