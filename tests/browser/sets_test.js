@@ -169,10 +169,13 @@ async function main() {
       execFileSync(headless, ['--keys', keys, '--points', '0', '--export-ifs', native]);
       if (setLines(exported) !== setLines(fs.readFileSync(native, 'utf8')))
         throw new Error(`the page exported\n${exported}\nthe runner\n${fs.readFileSync(native, 'utf8')}`);
-      // Nothing was recorded: the keys after it go on as without it.
-      await h.typeScript(page, '0,0<Return>');
+      // Nothing was recorded: the keys after it go on as without it. (Return
+      // on the focused key would press it again.)
+      await page.evaluate(() => document.activeElement.blur());
+      await h.typeScript(page, '0,0<Return><points 3000>');
       await page.keyboard.press('F3');
-      await expectCanvas(page, h.headlessPicture(headless, keys + '0,0<Return><F3>', 0), 'F3 after the export');
+      await expectCanvas(page, h.headlessPicture(headless, keys + '0,0<Return><points 3000><F3>', 0),
+                         'F3 after the export');
     }]);
 
     cases.push(['the Sets key opens the sets that come with ifsdraw, offline too', async () => {
