@@ -62,9 +62,13 @@ int main(int argc, char** argv) {
               {"f1", console::kKeyF1},
               {"functionKeys", console::kFunctionKeys}});
   PrintTable(out, "requests", "backends/web/page_protocol.h: the page's requests among the keys",
-             {{"save", backends::kSaveRequest}, {"open", backends::kOpenRequest}, {"share", backends::kShareRequest}});
-  PrintTable(out, "openings", "backends/web/page_protocol.h: what an opening holds",
-             {{"picture", backends::kOpeningPicture}, {"link", backends::kOpeningLink}});
+             {{"save", backends::kSaveRequest},
+              {"open", backends::kOpenRequest},
+              {"share", backends::kShareRequest},
+              {"export", backends::kExportRequest}});
+  PrintTable(
+      out, "openings", "backends/web/page_protocol.h: what an opening holds",
+      {{"picture", backends::kOpeningPicture}, {"link", backends::kOpeningLink}, {"sets", backends::kOpeningSets}});
   PrintTable(out, "asks", "backends/web/page_protocol.h: what the screen asks of the user",
              {{"nothing", backends::kAsksNothing},
               {"menu", backends::kAsksMenu},

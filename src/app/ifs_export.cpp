@@ -12,7 +12,7 @@
 console::Expected<std::string> ExportedSet() {
   const int maps = static_cast<int>(G.K);
   if (!ShowsTransformSet(G.state) || G.state == State::kCoefficientEntry || maps < 1 || maps > kMaxMaps) {
-    return console::Refusal(console::ReasonCode::kSystem, {"there is no transform set on screen to export"});
+    return console::Refusal(console::ReasonCode::kNoSetToExport);
   }
   ifs::Entry entry;
   const int catalogueEntry = static_cast<int>(G.KK);
@@ -29,8 +29,7 @@ console::Expected<std::string> ExportedSet() {
         G.A[i], G.B[i], G.C[i], G.D[i], G.P[i], G.Q[i], G.weighted ? std::optional<float>(G.W[i]) : std::nullopt};
     for (const float value : {map.A, map.B, map.C, map.D, map.P, map.Q}) {
       if (!std::isfinite(value)) {
-        return console::Refusal(console::ReasonCode::kSystem,
-                                {"map " + std::to_string(i) + " holds a number that is not finite"});
+        return console::Refusal(console::ReasonCode::kExportNotFinite, {std::to_string(i)});
       }
     }
     entry.maps.push_back(map);

@@ -1,5 +1,8 @@
 #include "app/ifs_open.h"
 
+#include <memory>
+#include <utility>
+
 OpenedFile OpenedFileOf(const std::vector<ifs::Entry>& entries) {
   OpenedFile file;
   for (const ifs::Entry& entry : entries) {
@@ -34,4 +37,41 @@ std::optional<OpenedFile> OpenIfsFile(const std::string& path, const std::string
   }
   messages << who << ": " << path << ": no good entry is named \"" << entry << "\"\n";
   return std::nullopt;
+}
+
+namespace {
+
+console::Expected<DroppedSets> DroppedSetsOf(const ifs::Reading& reading) {
+  if (reading.entries.empty()) {
+    if (reading.problems.empty()) return console::Refusal(console::ReasonCode::kIfsNoEntries);
+    const ifs::Problem& first = reading.problems.front();
+    // A file refused whole says why; one of entries all left out names the first.
+    if (first.line == 0 && first.entry.empty()) return first.reason;
+    return console::Refusal(console::ReasonCode::kIfsNothingToDraw, ifs::ReasonOf(first));
+  }
+  DroppedSets sets{OpenedFileOf(reading.entries), {}};
+  for (const ifs::Problem& problem : reading.problems) sets.leftOut.push_back(ifs::ReasonOf(problem));
+  return sets;
+}
+
+}  // namespace
+
+console::Expected<DroppedSets> ReadDroppedSets(const std::string& path) {
+  auto sets = DroppedSetsOf(ifs::ReadFile(path));
+  if (!sets) return console::Refusal(console::ReasonCode::kNamedSource, sets.reason(), {path});
+  return sets;
+}
+
+console::Expected<DroppedSets> ReadDroppedText(std::string_view text) { return DroppedSetsOf(ifs::Read(text)); }
+
+console::Prelude StartingOn(OpenedFile file) {
+  auto opened = std::make_shared<const OpenedFile>(std::move(file));
+  console::Prelude prelude;
+  // No key, and the run arrives at its first event check.
+  prelude.endStep = 1;
+  prelude.runShort = false;
+  prelude.revision = console::kBehaviourRevision;
+  prelude.starting = [opened] { OpenOn(*opened); };
+  prelude.arrive = [](console::Console&) { return true; };
+  return prelude;
 }

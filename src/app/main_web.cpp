@@ -1,5 +1,7 @@
 // ifsdraw in the browser: the program in a Web Worker, on the canvas
 // console. It never returns; the worker ends with the page.
+#include "app/ifs_export.h"
+#include "app/ifs_open.h"
 #include "app/link_source.h"
 #include "app/open_moment.h"
 #include "app/recipe.h"
@@ -32,6 +34,12 @@ backends::MomentDoors Doors() {
         if (!shared) return std::nullopt;
         return backends::MomentLink{std::move(shared->link), shared->exact};
       },
+      .openSets = [](std::string_view text) -> console::Expected<backends::SetsOpening> {
+        auto read = ReadDroppedText(text);
+        if (!read) return read.reason();
+        return backends::SetsOpening{StartingOn(std::move(read->file)), std::move(read->leftOut)};
+      },
+      .exportSet = [] { return ExportedSet(); },
   };
 }
 

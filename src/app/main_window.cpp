@@ -6,10 +6,12 @@
 #include <exception>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "app/ifs_export.h"
 #include "app/ifs_open.h"
 #include "app/link_source.h"
 #include "app/open_moment.h"
@@ -36,7 +38,8 @@ constexpr const char* kUsage =
     "                  picture or a link on the window opens it the same way.\n"
     "  SETS.ifs        a .ifs file of transform sets: its sets are offered as\n"
     "                  the demo's are (one set is loaded at once); entries that\n"
-    "                  cannot be drawn are named with their line\n"
+    "                  cannot be drawn are named with their line. Dropping one\n"
+    "                  on the window opens it the same way.\n"
     "  --scale N       zoom the 640x432 screen by exactly N (1 to 8); by default\n"
     "                  it takes the largest size that fits, twice its own at first\n"
     "  --fullscreen    start in full screen; F11 switches at any time\n"
@@ -47,7 +50,8 @@ constexpr const char* kUsage =
     "  --no-help-layer start without the help over the coefficient form (the\n"
     "                  name of the value typed, the maps' formula); Ctrl+H\n"
     "                  shows and hides it at any time\n"
-    "  --save-dir DIR  where Ctrl+S saves the picture and Ctrl+P the poster\n"
+    "  --save-dir DIR  where Ctrl+S saves the picture, Ctrl+E the set and\n"
+    "                  Ctrl+P the poster\n"
     "                  (default: the XDG pictures folder, else ~/Pictures,\n"
     "                  else the current one)\n"
     "  --poster-size, --poster-points, --poster-style, --poster-fit,\n"
@@ -61,7 +65,8 @@ constexpr const char* kUsage =
     "F1 goes back to the entry form; Ctrl+L switches English and Japanese;\n"
     "Ctrl+H shows or hides the help over the form;\n"
     "Ctrl+S saves the picture as a PNG that ifsdraw-headless --replay draws\n"
-    "again; Ctrl+P draws a 3840-wide poster of the drawing in the background\n"
+    "again; Ctrl+E exports the set on screen as a .ifs file beside it;\n"
+    "Ctrl+P draws a 3840-wide poster of the drawing in the background\n"
     "(Ctrl+P again cancels it); Ctrl+Q or closing the window quits.\n";
 
 // The most points a second that --rate takes: far beyond what any machine
@@ -140,6 +145,29 @@ backends::OpenTask Checking(std::string source, MomentToOpen toOpen) {
     }
     return Named(source, reason);
   };
+}
+
+// The window's task for a refusal found before any run: it says why.
+backends::OpenTask Refusing(console::Reason refusal) {
+  return [refusal = std::move(refusal)](const std::function<void(double)>&) -> console::Expected<console::Prelude> {
+    std::cerr << "ifsdraw: " << console::English(refusal) << "\n";
+    return refusal;
+  };
+}
+
+// A .ifs file dropped on the window: the program starts again on its sets,
+// as `ifsdraw SETS.ifs` starts, with no key of the session before. The
+// entries left out are named on stderr and in the title.
+backends::DropOpening OpeningSets(const std::string& path) {
+  auto read = ReadDroppedSets(path);
+  if (!read) return {Refusing(read.reason())};
+  for (const console::Reason& reason : read->leftOut)
+    std::cerr << "ifsdraw: " << path << ": " << console::English(reason) << "\n";
+  auto file = std::make_shared<const OpenedFile>(std::move(read->file));
+  const backends::OpenTask task = [file](const std::function<void(double)>&) -> console::Expected<console::Prelude> {
+    return StartingOn(*file);
+  };
+  return {task, std::move(read->leftOut)};
 }
 
 void PrintStats(const backends::WindowStats& stats, int64_t rate) {
@@ -237,20 +265,17 @@ int main(int argc, char** argv) {
     options.asks = ScreenAsksOf;
     options.ctrlP = [&poster](const console::Console& run) { poster.Toggle(run); };
     options.titleStatus = [&poster](console::Language language) { return poster.Status(language); };
-    options.openDropped = [](const std::string& dropped) -> backends::OpenTask {
+    options.exportSet = [] { return ExportedSet(); };
+    options.openDropped = [](const std::string& dropped) -> backends::DropOpening {
+      if (IsSetsFile(dropped)) return OpeningSets(dropped);
       auto read = Read(dropped);
-      if (!read) {
-        return [refusal = read.reason()](const std::function<void(double)>&) -> console::Expected<console::Prelude> {
-          std::cerr << "ifsdraw: " << console::English(refusal) << "\n";
-          return refusal;
-        };
-      }
+      if (!read) return {Refusing(read.reason())};
       const backends::OpenTask check = Checking(dropped, std::move(*read));
-      return [check](const std::function<void(double)>& progress) {
+      return {[check](const std::function<void(double)>& progress) {
         auto prelude = check(progress);
         if (!prelude) std::cerr << "ifsdraw: " << console::English(prelude.reason()) << "\n";
         return prelude;
-      };
+      }};
     };
     backends::WindowConsole window(options, PictureChunks);
     if (toOpen) window.OpenAtStart(*source, Checking(*source, std::move(*toOpen)));

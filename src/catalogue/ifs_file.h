@@ -14,8 +14,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "console/expected.h"
 #include "program/transform_set.h"
 
 namespace ifs {
@@ -44,10 +46,17 @@ struct Entry {
 
 // Why a part of a file was left out. `line` counts from 1 (0: the file as a
 // whole); `entry` is the name of the entry left out ("" when none is).
+// `reason` says why as a code the back ends word in the viewer's language;
+// `message` is its English.
 struct Problem {
+  Problem(int at, std::string name, console::Reason why);
+  Problem(int at, std::string name, const std::string& english)
+      : Problem(at, std::move(name), console::Refusal(console::ReasonCode::kSystem, {english})) {}
+
   int line;
   std::string entry;
   std::string message;
+  console::Reason reason;
 };
 
 struct Reading {
@@ -64,8 +73,10 @@ Reading Read(std::string_view text);
 // a folder or cannot be opened).
 Reading ReadFile(const std::string& path);
 
-// "line 12: \"Fern\": a line of 5 numbers; ..." as a user is shown it.
+// "line 12: \"Fern\" is left out: a line of 5 numbers; ..." as a user is
+// shown it: in English, and as a reason with the line and the entry.
 std::string Describe(const Problem& problem);
+console::Reason ReasonOf(const Problem& problem);
 
 // The text of a .ifs file holding `entries`, each number in the shortest
 // form that reads back to the same float. `title` becomes the comment at

@@ -68,11 +68,6 @@ bool HasThreeDMark(std::string_view name) {
   return false;
 }
 
-// Names a number of maps or numbers in words a user reads.
-std::string Count(size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 class Reader {
  public:
   Reading Run(std::string_view text) {
@@ -88,10 +83,16 @@ class Reader {
       if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
       start = end + 1;
     }
-    if (pending_) Note(pending_->line, PlainName(pending_->name), "no '{' follows its name");
-    if (open_ && !skipLines_) Fault(entryLine_, "no '}' closes it");
-    if (reading_.entries.empty() && reading_.problems.empty()) Note(0, "", "the file holds no entries");
-    if (unlisted_ > 0) reading_.problems.push_back({0, "", "and " + Count(unlisted_, "more problem", "more problems")});
+    if (pending_)
+      Note(pending_->line, PlainName(pending_->name), console::Refusal(console::ReasonCode::kIfsNoOpenBrace));
+    if (open_ && !skipLines_) Fault(entryLine_, console::Refusal(console::ReasonCode::kIfsNoCloseBrace));
+    if (reading_.entries.empty() && reading_.problems.empty())
+      Note(0, "", console::Refusal(console::ReasonCode::kIfsNoEntries));
+    if (unlisted_ == 1)
+      reading_.problems.push_back(Problem(0, "", console::Refusal(console::ReasonCode::kIfsOneMoreProblem)));
+    if (unlisted_ > 1)
+      reading_.problems.push_back(
+          Problem(0, "", console::Refusal(console::ReasonCode::kIfsMoreProblems, {std::to_string(unlisted_)})));
     return std::move(reading_);
   }
 
@@ -111,7 +112,7 @@ class Reader {
       if (open_) {
         if (mark == '{') {
           // A new entry starts before this one is closed.
-          if (!skipLines_) Fault(line_, "no '}' closes it before the next entry");
+          if (!skipLines_) Fault(line_, console::Refusal(console::ReasonCode::kIfsNoCloseBraceBeforeNext));
           open_ = false;
           Open(before, line_);
         } else {
@@ -122,13 +123,14 @@ class Reader {
         if (pending_ && before.empty()) {
           Open(pending_->name, pending_->line);  // the name stood on a line of its own
         } else {
-          if (pending_) Note(pending_->line, PlainName(pending_->name), "no '{' follows its name");
+          if (pending_)
+            Note(pending_->line, PlainName(pending_->name), console::Refusal(console::ReasonCode::kIfsNoOpenBrace));
           Open(before, line_);
         }
         pending_.reset();
       } else if (mark == '}') {
         if (!before.empty()) NumbersOutside(before);
-        Note(line_, "", "a '}' that closes no entry");
+        Note(line_, "", console::Refusal(console::ReasonCode::kIfsStrayCloseBrace));
         pending_.reset();
       } else {
         NumbersOutside(before);
@@ -144,17 +146,18 @@ class Reader {
   void NumbersOutside(std::string_view text) {
     const size_t end = text.find_first_of(" \t\f\v,");
     if (!IsDecimal(text.substr(0, end))) {
-      if (pending_) Note(pending_->line, PlainName(pending_->name), "no '{' follows its name");
+      if (pending_)
+        Note(pending_->line, PlainName(pending_->name), console::Refusal(console::ReasonCode::kIfsNoOpenBrace));
       pending_ = PendingName{std::string(text), line_};
       return;
     }
     if (pending_) {
       Open(pending_->name, pending_->line);
-      Fault(entryLine_, "no '{' follows its name");
+      Fault(entryLine_, console::Refusal(console::ReasonCode::kIfsNoOpenBrace));
       pending_.reset();
     } else {
       Open("", line_);
-      Fault(line_, "numbers outside an entry: no NAME { before them");
+      Fault(line_, console::Refusal(console::ReasonCode::kIfsNumbersOutside));
     }
     skipLines_ = true;
   }
@@ -169,7 +172,7 @@ class Reader {
     firstExtraLine_ = 0;
     negativeWeight_ = false;
     if (HasThreeDMark(name)) {
-      Fault(line, "it is a 3D entry; only 2D sets can be drawn");
+      Fault(line, console::Refusal(console::ReasonCode::kIfsThreeD));
       skipLines_ = true;
     }
   }
@@ -188,9 +191,11 @@ class Reader {
       numbers.push_back(*number);
     }
     if (numbers.size() != 6 && numbers.size() != 7) {
-      Fault(line_, "a line of " + Count(numbers.size(), "number", "numbers") +
-                       "; a map takes 6 (a b c d e f), or 7 with its weight p" +
-                       (numbers.size() == 12 || numbers.size() == 13 ? " (12 or 13 make a 3D map)" : ""));
+      const bool threeD = numbers.size() == 12 || numbers.size() == 13;
+      const auto code = numbers.size() == 1 ? console::ReasonCode::kIfsLineOfOne
+                        : threeD            ? console::ReasonCode::kIfsLineOfThreeD
+                                            : console::ReasonCode::kIfsLineOf;
+      Fault(line_, console::Refusal(code, {std::to_string(numbers.size())}));
       return;
     }
     if (++mapLines_ > kMapLimit) {
@@ -201,7 +206,7 @@ class Reader {
     if (numbers.size() == 7) {
       map.weight = numbers[6];
       if (numbers[6] < 0) {
-        Fault(line_, "a negative weight, " + ShortestExact(numbers[6]));
+        Fault(line_, console::Refusal(console::ReasonCode::kIfsNegativeWeight, {ShortestExact(numbers[6])}));
         negativeWeight_ = true;
       }
     }
@@ -214,20 +219,21 @@ class Reader {
     // reading it would take long.
     constexpr size_t kLongest = 200;
     if (token.size() > kLongest) {
-      Fault(line_, Quoted(token) + " is too long to be a number");
+      Fault(line_, console::Refusal(console::ReasonCode::kIfsNumberTooLong, {Quoted(token)}));
       return std::nullopt;
     }
     if (!IsDecimal(token)) {
       std::string lower;
       for (const char c : token.substr(0, 16)) lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
       const bool infinite = lower.find("inf") != std::string::npos || lower.find("nan") != std::string::npos;
-      Fault(line_, Quoted(token) + (infinite ? " is not a finite number" : " is not a number"));
+      Fault(line_, console::Refusal(infinite ? console::ReasonCode::kIfsNotFinite : console::ReasonCode::kIfsNotNumber,
+                                    {Quoted(token)}));
       return std::nullopt;
     }
     const std::string copy(token);
     const float value = std::strtof(copy.c_str(), nullptr);
     if (!std::isfinite(value)) {
-      Fault(line_, Quoted(token) + " is not a finite number (too large for single precision)");
+      Fault(line_, console::Refusal(console::ReasonCode::kIfsBeyondSingle, {Quoted(token)}));
       return std::nullopt;
     }
     return value;
@@ -239,9 +245,9 @@ class Reader {
     const size_t maps = static_cast<size_t>(mapLines_);
     if (mapLines_ > kMapLimit)
       Fault(firstExtraLine_,
-            "it has " + Count(maps, "map", "maps") + "; " + std::to_string(kMapLimit) + " is the limit");
+            console::Refusal(console::ReasonCode::kIfsTooManyMaps, {std::to_string(maps), std::to_string(kMapLimit)}));
     else if (mapLines_ == 0 && !entryBad_)
-      Fault(entryLine_, "it has no maps");
+      Fault(entryLine_, console::Refusal(console::ReasonCode::kIfsNoMaps));
     size_t weights = 0;
     bool someWeight = false;
     for (const Map& map : entry_.maps) {
@@ -250,27 +256,27 @@ class Reader {
       someWeight |= *map.weight != 0;
     }
     if (weights != 0 && weights != entry_.maps.size() && !entryBad_)
-      Fault(entryLine_, "only some of its maps have a weight");
+      Fault(entryLine_, console::Refusal(console::ReasonCode::kIfsSomeWeights));
     else if (weights != 0 && !someWeight && !negativeWeight_)
-      Fault(entryLine_, "its weights are all 0");
+      Fault(entryLine_, console::Refusal(console::ReasonCode::kIfsZeroWeights));
     if (entryBad_) return;
     if (reading_.entries.size() < kMaxEntries) {
       reading_.entries.push_back(std::move(entry_));
     } else if (!tooMany_) {
       tooMany_ = true;
       Note(entryLine_, entry_.name,
-           "the file holds more than " + std::to_string(kMaxEntries) + " entries; this one and the rest are left out");
+           console::Refusal(console::ReasonCode::kIfsTooManyEntries, {std::to_string(kMaxEntries)}));
     }
   }
 
-  void Fault(int line, std::string message) {
+  void Fault(int line, console::Reason why) {
     entryBad_ = true;
-    Note(line, entry_.name, std::move(message));
+    Note(line, entry_.name, std::move(why));
   }
 
-  void Note(int line, std::string entry, std::string message) {
+  void Note(int line, std::string entry, console::Reason why) {
     if (reading_.problems.size() < kMaxProblems)
-      reading_.problems.push_back({line, std::move(entry), std::move(message)});
+      reading_.problems.push_back(Problem(line, std::move(entry), std::move(why)));
     else
       ++unlisted_;
   }
@@ -291,31 +297,44 @@ class Reader {
   bool negativeWeight_ = false;
 };
 
-Reading Refused(std::string message) { return Reading{{}, {{0, "", std::move(message)}}}; }
+Reading Refused(console::ReasonCode code) { return Reading{{}, {Problem(0, "", console::Refusal(code))}}; }
 
 }  // namespace
 
 Reading Read(std::string_view text) {
-  if (text.empty()) return Refused("the file is empty");
-  if (text.size() > kMaxFileBytes) return Refused("the file is larger than 64 MiB");
-  if (LooksBinary(text)) return Refused("the file is binary, not the text of sets");
+  if (text.empty()) return Refused(console::ReasonCode::kIfsEmpty);
+  if (text.size() > kMaxFileBytes) return Refused(console::ReasonCode::kIfsTooLarge);
+  if (LooksBinary(text)) return Refused(console::ReasonCode::kIfsBinary);
   return Reader().Run(text);
 }
 
 Reading ReadFile(const std::string& path) {
   std::error_code failure;
-  if (std::filesystem::is_directory(path, failure)) return Refused("a folder, not a file of sets");
+  if (std::filesystem::is_directory(path, failure)) return Refused(console::ReasonCode::kIfsFolder);
   std::ifstream in(path, std::ios::binary);
-  if (!in) return Refused("cannot open the file");
+  if (!in) return Refused(console::ReasonCode::kCannotOpenFile);
   std::string text;
   char block[1 << 16];
   while (in.read(block, sizeof block) || in.gcount() > 0) {
     if (text.size() + static_cast<size_t>(in.gcount()) > kMaxFileBytes)
-      return Refused("the file is larger than 64 MiB");
+      return Refused(console::ReasonCode::kIfsTooLarge);
     text.append(block, static_cast<size_t>(in.gcount()));
   }
-  if (in.bad()) return Refused("cannot read the file");
+  if (in.bad()) return Refused(console::ReasonCode::kCannotReadFile);
   return Read(text);
+}
+
+Problem::Problem(int at, std::string name, console::Reason why)
+    : line(at), entry(std::move(name)), message(console::English(why)), reason(std::move(why)) {}
+
+console::Reason ReasonOf(const Problem& problem) {
+  using console::ReasonCode;
+  const std::string line = std::to_string(problem.line);
+  if (problem.line > 0 && !problem.entry.empty())
+    return console::Refusal(ReasonCode::kIfsLeftOutAt, problem.reason, {line, problem.entry});
+  if (problem.line > 0) return console::Refusal(ReasonCode::kIfsAtLine, problem.reason, {line});
+  if (!problem.entry.empty()) return console::Refusal(ReasonCode::kIfsLeftOut, problem.reason, {problem.entry});
+  return problem.reason;
 }
 
 std::string Describe(const Problem& problem) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -28,6 +29,10 @@ inline Reason Refusal(ReasonCode code, Reason cause, std::vector<std::string> ar
 // Fills the reason's wording (ReasonEnglish) with its arguments ({1},
 // {2}, ...) and its cause ({*}).
 std::string English(const Reason& reason);
+
+// The same in the wording `wordingOf` gives each code (a back end's own
+// language); "{" and "}" around anything but a number or "*" are text.
+std::string Worded(const Reason& reason, std::string_view (*wordingOf)(ReasonCode));
 
 // For the page, which words reasons itself: a reason as JSON
 // ({"code": N, "args": [...], "cause": {...} or null}), and the table of

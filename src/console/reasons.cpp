@@ -11,18 +11,20 @@ std::span<const ReasonWording> ReasonWordings() {
   return kWordings;
 }
 
-std::string English(const Reason& reason) {
-  const std::string_view wording = WordingOf(reason.code).english;
+std::string Worded(const Reason& reason, std::string_view (*wordingOf)(ReasonCode)) {
+  const std::string_view wording = wordingOf(reason.code);
   std::string out;
   for (size_t i = 0; i < wording.size(); ++i) {
     const size_t close = wording[i] == '{' ? wording.find('}', i) : std::string_view::npos;
-    if (close == std::string_view::npos) {
-      out += wording[i];
+    const std::string_view slot =
+        close == std::string_view::npos ? std::string_view() : wording.substr(i + 1, close - i - 1);
+    const bool number = !slot.empty() && slot.size() < 4 && slot.find_first_not_of("0123456789") == slot.npos;
+    if (slot != "*" && !number) {
+      out += wording[i];  // a brace of the text itself
       continue;
     }
-    const std::string_view slot = wording.substr(i + 1, close - i - 1);
     if (slot == "*") {
-      if (reason.cause) out += English(*reason.cause);
+      if (reason.cause) out += Worded(*reason.cause, wordingOf);
     } else {
       const size_t n = static_cast<size_t>(std::stoi(std::string(slot)));
       if (n >= 1 && n <= reason.args.size()) out += reason.args[n - 1];
@@ -30,6 +32,10 @@ std::string English(const Reason& reason) {
     i = close;
   }
   return out;
+}
+
+std::string English(const Reason& reason) {
+  return Worded(reason, [](ReasonCode code) { return WordingOf(code).english; });
 }
 
 namespace {

@@ -97,7 +97,44 @@
   X(kCurrentMapNotMap, "the moment's current map is not map {1} of its transform set")                           \
   X(kColourNotMap, "the moment's colour does not match its map number {1}")                                      \
   X(kCurrentMapNone, "the moment's current map is none of its transform set")                                    \
-  X(kPointNotImage, "the moment's point does not match its image point")
+  X(kPointNotImage, "the moment's point does not match its image point")                                         \
+  /* .ifs files of sets */                                                                                       \
+  X(kIfsAtLine, "line {1}: {*}")                                                                                 \
+  X(kIfsLeftOutAt, "line {1}: \"{2}\" is left out: {*}")                                                         \
+  X(kIfsLeftOut, "\"{1}\" is left out: {*}")                                                                     \
+  X(kIfsEmpty, "the file is empty")                                                                              \
+  X(kIfsTooLarge, "the file is larger than 64 MiB")                                                              \
+  X(kIfsBinary, "the file is binary, not the text of sets")                                                      \
+  X(kIfsFolder, "a folder, not a file of sets")                                                                  \
+  X(kIfsNoEntries, "the file holds no entries")                                                                  \
+  X(kIfsNoDrawableSet, "it holds no set that can be drawn")                                                      \
+  X(kIfsNothingToDraw, "it holds no set that can be drawn: {*}")                                                 \
+  X(kNamedSource, "{1}: {*}")                                                                                    \
+  X(kIfsNoEntryNamed, "no good entry is named \"{1}\"")                                                          \
+  X(kIfsOneMoreProblem, "and 1 more problem")                                                                    \
+  X(kIfsMoreProblems, "and {1} more problems")                                                                   \
+  X(kIfsTooManyEntries, "the file holds more than {1} entries; this one and the rest are left out")              \
+  X(kIfsNoOpenBrace, "no '{' follows its name")                                                                  \
+  X(kIfsNoCloseBrace, "no '}' closes it")                                                                        \
+  X(kIfsNoCloseBraceBeforeNext, "no '}' closes it before the next entry")                                        \
+  X(kIfsStrayCloseBrace, "a '}' that closes no entry")                                                           \
+  X(kIfsNumbersOutside, "numbers outside an entry: no NAME { before them")                                       \
+  X(kIfsThreeD, "it is a 3D entry; only 2D sets can be drawn")                                                   \
+  X(kIfsLineOfOne, "a line of 1 number; a map takes 6 (a b c d e f), or 7 with its weight p")                    \
+  X(kIfsLineOf, "a line of {1} numbers; a map takes 6 (a b c d e f), or 7 with its weight p")                    \
+  X(kIfsLineOfThreeD,                                                                                            \
+    "a line of {1} numbers; a map takes 6 (a b c d e f), or 7 with its weight p (12 or 13 make a 3D map)")       \
+  X(kIfsNegativeWeight, "a negative weight, {1}")                                                                \
+  X(kIfsNumberTooLong, "{1} is too long to be a number")                                                         \
+  X(kIfsNotNumber, "{1} is not a number")                                                                        \
+  X(kIfsNotFinite, "{1} is not a finite number")                                                                 \
+  X(kIfsBeyondSingle, "{1} is not a finite number (too large for single precision)")                             \
+  X(kIfsTooManyMaps, "it has {1} maps; {2} is the limit")                                                        \
+  X(kIfsNoMaps, "it has no maps")                                                                                \
+  X(kIfsSomeWeights, "only some of its maps have a weight")                                                      \
+  X(kIfsZeroWeights, "its weights are all 0")                                                                    \
+  X(kNoSetToExport, "there is no transform set on screen to export")                                             \
+  X(kExportNotFinite, "map {1} holds a number that is not finite")
 
 namespace console {
 

@@ -110,10 +110,17 @@ std::string PictureFileName(const std::tm& localTime, int attempt) {
 
 console::Expected<std::string> SaveNewPicture(const std::string& folder, const std::tm& localTime,
                                               std::span<const uint8_t> bytes) {
+  return SaveNewFile(folder, localTime, bytes, ".png");
+}
+
+console::Expected<std::string> SaveNewFile(const std::string& folder, const std::tm& localTime,
+                                           std::span<const uint8_t> bytes, std::string_view extension) {
   constexpr int kMaxAttempts = 10000;
   const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
-    const std::string path = prefix + PictureFileName(localTime, attempt);
+    std::string name = PictureFileName(localTime, attempt);
+    name.replace(name.size() - 4, 4, extension);  // PictureFileName ends in ".png"
+    const std::string path = prefix + name;
     // "x": fails if the file exists, so a file is never replaced, even one
     // that appears between two attempts.
     std::FILE* file = std::fopen(path.c_str(), "wbx");
@@ -142,11 +149,16 @@ std::string SaveFolderNow(const std::string& saveDir) {
 }
 
 console::Expected<std::string> SavePictureNow(const std::string& saveDir, std::span<const uint8_t> bytes) {
+  return SaveFileNow(saveDir, bytes, ".png");
+}
+
+console::Expected<std::string> SaveFileNow(const std::string& saveDir, std::span<const uint8_t> bytes,
+                                           std::string_view extension) {
   const std::string folder = SaveFolderNow(saveDir);
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  auto saved = SaveNewPicture(folder, local, bytes);
+  auto saved = SaveNewFile(folder, local, bytes, extension);
   if (!saved) return console::Refusal(console::ReasonCode::kSystem, {folder + ": " + console::English(saved.reason())});
   return saved;
 }

@@ -44,6 +44,10 @@ std::string PictureFileName(const std::tm& localTime, int attempt);
 // no file has yet; never replaces a file. Where it went, or why not.
 console::Expected<std::string> SaveNewPicture(const std::string& folder, const std::tm& localTime,
                                               std::span<const uint8_t> bytes);
+// The same for a file named as a picture is but ending in `extension`
+// (".ifs" for a file of sets).
+console::Expected<std::string> SaveNewFile(const std::string& folder, const std::tm& localTime,
+                                           std::span<const uint8_t> bytes, std::string_view extension);
 
 // The folder ChooseSaveFolder picks now from `saveDir`, the environment and
 // the user's folders.
@@ -52,5 +56,8 @@ std::string SaveFolderNow(const std::string& saveDir);
 // Saves `bytes` now into the folder that ChooseSaveFolder picks from
 // `saveDir`, the environment and the user's folders.
 console::Expected<std::string> SavePictureNow(const std::string& saveDir, std::span<const uint8_t> bytes);
+// The same for a file ending in `extension`.
+console::Expected<std::string> SaveFileNow(const std::string& saveDir, std::span<const uint8_t> bytes,
+                                           std::string_view extension);
 
 }  // namespace picture

@@ -272,3 +272,52 @@ TEST(IfsOpen, EveryRefusalExitsWithStatus2AndNamesTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file dropped on a running program: refused with the reason a back end
+// words (the file named, the line of the first fault), or opened with the
+// entries left out named.
+TEST(IfsOpen, ADroppedFileIsRefusedWithItsFirstFaultOrOpensWithTheLeftOutNamed) {
+  struct Case {
+    std::string text;
+    std::string refused;  // empty: it opens
+  };
+  const Case cases[] = {
+      {"", "the file is empty"},
+      {"g {\n1 2 3\n}\n", "it holds no set that can be drawn: line 2: \"g\" is left out: a line of 3 numbers"},
+      {"; only a comment\n", "the file holds no entries"},
+      {kMixedFile, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string path = WriteTemp("dropped.ifs", c.text);
+    const auto read = ReadDroppedSets(path);
+    if (!c.refused.empty()) {
+      ASSERT_FALSE(read.has_value()) << c.text;
+      EXPECT_EQ(console::English(read.reason()).rfind(path + ": " + c.refused, 0), 0u)
+          << console::English(read.reason());
+      continue;
+    }
+    ASSERT_TRUE(read.has_value()) << console::English(read.reason());
+    EXPECT_EQ(read->file.sets.size(), 2u);
+    EXPECT_EQ(read->file.chosen, 0);
+    ASSERT_EQ(read->leftOut.size(), 2u);
+    EXPECT_EQ(console::English(read->leftOut[0]).rfind("line 19: \"Six\" is left out: it has 6 maps", 0), 0u);
+    EXPECT_EQ(console::English(read->leftOut[1]).rfind("line 21: \"Cube (3D)\" is left out: it is a 3D", 0), 0u);
+  }
+}
+
+// The prelude of a drop starts the program on the file's sets, at their
+// grid, as `--ifs` does.
+TEST(IfsOpen, ADroppedFileStartsTheProgramAtItsSets) {
+  auto read = ReadDroppedText(kMixedFile);
+  ASSERT_TRUE(read.has_value());
+  console::Prelude prelude = StartingOn(std::move(read->file));
+  EXPECT_TRUE(prelude.keys.empty());
+  OpenedFileScope scope(OpenedFile{});
+  prelude.starting();
+  EXPECT_EQ(Opened().sets.size(), 2u);
+  EXPECT_EQ(ProgramRun("").G().state, State::kFileSelection);
+}
+
+}  // namespace

@@ -92,6 +92,8 @@ TEST(IfsFile, RefusesEachFaultWithItsLineAndEntry) {
     EXPECT_EQ(problem.line, c.line) << shown;
     EXPECT_EQ(problem.entry, c.entry) << shown;
     EXPECT_NE(problem.message.find(c.message), std::string::npos) << shown << "\n" << problem.message;
+    // The reason the back ends word says the same, line and entry too.
+    EXPECT_EQ(console::English(ifs::ReasonOf(problem)), ifs::Describe(problem)) << shown;
   }
 }
 

@@ -121,6 +121,22 @@ EM_JS(void, web_send_reasons, (const char* table, int size), {
   postMessage({type: 'reasons', reasons: JSON.parse(new TextDecoder().decode(HEAPU8.slice(table, table + size)))});
 });
 
+// Tells the page that the file of sets it gave was opened, with the reasons
+// (`leftOut`: a JSON array, `size` bytes) its entries left out were left out.
+EM_JS(void, web_opened_sets, (const char* leftOut, int size), {
+  postMessage({type: 'opened', opened: 'sets', exact: true,
+               leftOut: JSON.parse(new TextDecoder().decode(HEAPU8.slice(leftOut, leftOut + size)))});
+});
+
+// Sends the page the text of a .ifs file of the set on screen (`size`
+// bytes), which it downloads; or why there is none (`reason`: JSON).
+EM_JS(void, web_send_sets, (const char* text, int size), {
+  postMessage({type: 'exported', text: new TextDecoder().decode(HEAPU8.slice(text, text + size))});
+});
+EM_JS(void, web_export_refused, (const char* reason, int size), {
+  postMessage({type: 'exportRefused', reason: JSON.parse(new TextDecoder().decode(HEAPU8.slice(reason, reason + size)))});
+});
+
 // Drops a cancel that came before the opening began.
 EM_JS(void, web_take_cancel, (), { ifsdrawCancelOpen = false; });
 
@@ -219,6 +235,8 @@ void CanvasConsole::TakeKeys() {
       ++opensWanted_;
     else if (key == kShareRequest)
       shareWanted_ = true;
+    else if (key == kExportRequest)
+      ExportNow();
     else
       TypeKey(key);
   }
@@ -248,6 +266,10 @@ void CanvasConsole::OpenNext() {
   if (kind == 0) return;
   std::vector<uint8_t> bytes(static_cast<size_t>(web_opening_size()));
   web_take_opening(bytes.data());
+  if (kind == kOpeningSets) {
+    OpenSets(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return;
+  }
   std::optional<console::Expected<MomentOpening>> opening;
   // The check may run for seconds: the page hears how far it has come, and
   // may cancel it or give a newer one meanwhile.
@@ -276,6 +298,36 @@ void CanvasConsole::OpenNext() {
   web_opened(kind, (*opening)->exact ? 1 : 0);
   // Any given after it are opened in turn once the new run has arrived.
   RequestRestart(std::move((*opening)->prelude));
+}
+
+// A file of sets: read at once (it is short work), and the program starts
+// again on its sets, or goes on as it was when none can be drawn.
+void CanvasConsole::OpenSets(std::string_view text) {
+  web_take_cancel();
+  auto opening = doors_.openSets ? doors_.openSets(text) : console::Refusal(console::ReasonCode::kIfsNoEntries);
+  if (!opening) {
+    const std::string reason = console::ReasonJson(opening.reason());
+    web_open_refused(kOpeningSets, reason.data(), static_cast<int>(reason.size()));
+    return;
+  }
+  std::string leftOut = "[";
+  for (const console::Reason& reason : opening->leftOut)
+    leftOut += (leftOut.size() > 1 ? "," : "") + console::ReasonJson(reason);
+  leftOut += "]";
+  web_opened_sets(leftOut.data(), static_cast<int>(leftOut.size()));
+  RequestRestart(std::move(opening->prelude));
+}
+
+// Export: the set on screen goes to the page as a .ifs file. It is no key
+// of the program's: nothing is recorded.
+void CanvasConsole::ExportNow() {
+  const auto text = doors_.exportSet ? doors_.exportSet() : console::Refusal(console::ReasonCode::kNoSetToExport);
+  if (!text) {
+    const std::string reason = console::ReasonJson(text.reason());
+    web_export_refused(reason.data(), static_cast<int>(reason.size()));
+    return;
+  }
+  web_send_sets(text->data(), static_cast<int>(text->size()));
 }
 
 void CanvasConsole::ShareNow() {

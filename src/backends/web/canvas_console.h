@@ -9,6 +9,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "backends/paced_console.h"
 #include "backends/picture_saver.h"
@@ -26,6 +28,13 @@ namespace backends {
 struct MomentOpening {
   console::Prelude prelude;
   bool exact = true;
+};
+
+// A file of sets to start again on: the prelude that does so, and the
+// reasons its entries left out were left out.
+struct SetsOpening {
+  console::Prelude prelude;
+  std::vector<console::Reason> leftOut;
 };
 
 // A link to a moment, and whether it is pixel-exact.
@@ -49,6 +58,10 @@ struct MomentDoors {
   std::function<console::Expected<MomentOpening>(const std::string& link, const OpeningProgress& progress)> openLink;
   // The link to the moment the program is at now; nothing when the run took too many keys to keep them.
   std::function<std::optional<MomentLink>()> linkToNow;
+  // The text of a .ifs file the page gives, read as a drop on the window is.
+  std::function<console::Expected<SetsOpening>(std::string_view text)> openSets;
+  // The text of a .ifs file of the set on screen, or why there is none.
+  std::function<console::Expected<std::string>()> exportSet;
 };
 
 class CanvasConsole : public PacedConsole {
@@ -70,6 +83,8 @@ class CanvasConsole : public PacedConsole {
   void TakeKeys();
   void ServeRequests(bool waiting);
   void OpenNext();
+  void OpenSets(std::string_view text);
+  void ExportNow();
   void ShareNow();
   void Present(bool waiting);
   // What the program can take now, sent to the page with each frame.

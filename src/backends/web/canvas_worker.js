@@ -8,7 +8,8 @@ var ifsdrawKeysCame = 0;    // keys received since the page opened
 // so that the picture shows what the keys before it did. A picture or a
 // link to open takes its place among the keys too, and waits in
 // ifsdrawOpenings ({kind: one of ifsdraw.protocol.openings; bytes}); Share
-// asks for a link to the moment the keys before it lead to.
+// asks for a link to the moment the keys before it lead to; Export for the
+// set on screen as a .ifs file.
 var ifsdrawOpenings = [];
 // The page cancelled the opening in progress ({cancelOpen: true}).
 var ifsdrawCancelOpen = false;
@@ -46,7 +47,8 @@ Module['instantiateWasm'] = function(imports, receiveInstance) {
 
 // The name the page gives an opening's kind.
 function ifsdrawOpeningName(kind) {
-  return kind === ifsdraw.protocol.openings.picture ? 'picture' : 'link';
+  var openings = ifsdraw.protocol.openings;
+  return kind === openings.picture ? 'picture' : kind === openings.sets ? 'sets' : 'link';
 }
 
 self.onmessage = function(event) {
@@ -65,6 +67,11 @@ self.onmessage = function(event) {
   } else if (message.type === 'open' && typeof message.link === 'string') {
     ifsdrawOpenings.push({kind: openings.link, bytes: new TextEncoder().encode(message.link)});
     ifsdrawKeys.push(requests.open);
+  } else if (message.type === 'open' && message.sets instanceof ArrayBuffer) {
+    ifsdrawOpenings.push({kind: openings.sets, bytes: new Uint8Array(message.sets)});
+    ifsdrawKeys.push(requests.open);
+  } else if (message.type === 'export') {
+    ifsdrawKeys.push(requests.export);
   } else if (message.type === 'cancelOpen') {
     ifsdrawCancelOpen = true;
   } else if (message.type === 'share') {

@@ -1,6 +1,7 @@
-// Opening pictures and links, and sharing a link to the program's moment:
-// a picture dropped on the page or chosen with Open, a #k1... link in the
-// address, and Share. The page (page.js) gives the worker, its line of
+// Opening pictures, links and files of sets, sharing a link to the
+// program's moment, and exporting the set on screen: a picture or a .ifs
+// file dropped on the page or chosen with Open, the sets that come with the
+// program (Sets), a #k1... link in the address, and Share. The page (page.js) gives the worker, its line of
 // notes, and hands on the worker's answers (opened, refused, a link).
 'use strict';
 (function() {
@@ -100,7 +101,10 @@
 
     function opened(message) {
       answered();
-      if (message.opened === 'picture') {
+      if (message.opened === 'sets') {
+        const leftOut = (message.leftOut || []).map((reason) => T.reason(reason));
+        tell(leftOut.length > 0 ? T.openedSetsLeftOut(leftOut.join('; ')) : T.openedSets, leftOut.length ? 15000 : 6000);
+      } else if (message.opened === 'picture') {
         // A reload goes on from the picture's session, not from an older link.
         if (location.hash) history.replaceState(null, '', location.pathname + location.search);
         tell(T.openedPicture, 6000);
@@ -114,7 +118,7 @@
     // A refused link leaves the address, so that a reload does not refuse
     // it again.
     function refused(kind, reason) {
-      if (kind === 'picture' || kind === 'link') {
+      if (kind === 'picture' || kind === 'link' || kind === 'sets') {
         const item = answered();
         if (item && item.link && location.hash === item.link)
           history.replaceState(null, '', location.pathname + location.search);
@@ -125,18 +129,38 @@
     // The page checks what it can say in the reader's language; the program
     // reads the rest.
     async function openFile(file) {
-      if (file.size > kMostMiB * 1024 * 1024) return tell(T.refused('picture', T.tooLarge(kMostMiB)), 10000);
-      if (file.size === 0) return tell(T.refused('picture', T.emptyFile), 10000);
+      const kind = /\.ifs$/i.test(file.name) ? 'sets' : 'picture';
+      if (file.size > kMostMiB * 1024 * 1024) return tell(T.refused(kind, T.tooLarge(kMostMiB)), 10000);
+      if (file.size === 0) return tell(T.refused(kind, T.emptyFile), 10000);
       let bytes;
       try {
         bytes = await file.arrayBuffer();
       } catch (error) {
-        return tell(T.refused('picture', T.unreadable), 10000);
+        return tell(T.refused(kind, T.unreadable), 10000);
       }
+      // The program reads a file of sets and says what is wrong with it.
+      if (kind === 'sets') return openSets(bytes);
       const head = new Uint8Array(bytes, 0, Math.min(8, bytes.byteLength));
       if (head.length < 8 || kPngSignature.some((b, i) => head[i] !== b))
         return tell(T.refused('picture', T.notPng), 10000);
       if (opening('picture')) worker.postMessage({type: 'open', picture: bytes}, [bytes]);
+    }
+
+    function openSets(bytes) {
+      if (opening('sets')) worker.postMessage({type: 'open', sets: bytes}, [bytes]);
+    }
+
+    // The sets that come with the program, kept with the page for offline use.
+    async function openShippedSets() {
+      let bytes;
+      try {
+        const response = await fetch('ifsdraw-sets.ifs');
+        if (!response.ok) throw new Error(String(response.status));
+        bytes = await response.arrayBuffer();
+      } catch (error) {
+        return tell(T.refused('sets', T.unreadable), 10000);
+      }
+      openSets(bytes);
     }
 
     // A link in the address: it leaves the address if it is refused.
@@ -155,7 +179,7 @@
       if (location.hash.length > 1) openLink(location.hash);
     });
 
-    // Dropped on the page: one PNG file.
+    // Dropped on the page: one PNG file or one .ifs file.
     document.addEventListener('dragover', (event) => {
       if (!event.dataTransfer || !Array.from(event.dataTransfer.types).includes('Files')) return;
       event.preventDefault();
@@ -179,7 +203,7 @@
     // Phones cannot drop: the Open key and Ctrl+O choose a file.
     const chooser = document.createElement('input');
     chooser.type = 'file';
-    chooser.accept = 'image/png';
+    chooser.accept = 'image/png,.ifs';
     chooser.hidden = true;
     chooser.id = 'open-file';
     document.body.appendChild(chooser);
@@ -221,7 +245,7 @@
     }
 
     return {
-      chooseFile, share, opened, refused, handOn, progress, abandoned, cancel,
+      chooseFile, share, opened, refused, handOn, progress, abandoned, cancel, openShippedSets,
       // No picture or link waits for the program's answer: the frames show
       // the session the user has.
       settled: () => waiting.length === 0,

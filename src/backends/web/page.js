@@ -186,7 +186,9 @@
       state.points = message.points;
       hear(message);
     },
-    picture: (message) => download(message.picture),
+    picture: (message) => download(message.picture, 'image/png', '.png'),
+    exported: (message) => download(message.text, 'text/plain', '.ifs'),
+    exportRefused: (message) => tell(T.notExported(T.reason(message.reason)), 8000),
     saveFailed: () => tell(T.saveFailed, 4000),
     opened: (message) => moments.opened(message),
     refused: (message) => moments.refused(message.refused, message.reason),
@@ -252,19 +254,21 @@
 
   // --- Saved pictures ---
 
-  // ifsdraw-YYYYMMDD-HHMMSS.png in local time, the name the window gives.
-  function pictureName(now) {
+  // ifsdraw-YYYYMMDD-HHMMSS.png (or .ifs) in local time, the name the
+  // window gives.
+  function savedName(now, extension) {
     const two = (n) => String(n).padStart(2, '0');
     return 'ifsdraw-' + now.getFullYear() + two(now.getMonth() + 1) + two(now.getDate()) + '-' +
-           two(now.getHours()) + two(now.getMinutes()) + two(now.getSeconds()) + '.png';
+           two(now.getHours()) + two(now.getMinutes()) + two(now.getSeconds()) + extension;
   }
 
-  function download(bytes) {
-    const url = URL.createObjectURL(new Blob([bytes], {type: 'image/png'}));
+  // A picture (bytes) or a file of sets (text) downloaded.
+  function download(data, type, extension) {
+    const url = URL.createObjectURL(new Blob([data], {type}));
     const link = document.createElement('a');
     link.href = url;
-    link.download = pictureName(new Date());
-    tell(T.saved(link.download), 6000);
+    link.download = savedName(new Date(), extension);
+    tell((extension === '.ifs' ? T.exported : T.saved)(link.download), 6000);
     document.body.appendChild(link);
     link.click();
     link.remove();
@@ -274,6 +278,11 @@
 
   function save() {
     worker.postMessage({type: 'save'});
+  }
+
+  // The set on screen as a .ifs file; it is no key of the program's.
+  function exportSet() {
+    worker.postMessage({type: 'export'});
   }
 
   // --- Keys ---
@@ -456,6 +465,9 @@
   const pageKey = (name, shortcut) => () => ({label: T.keys[name], title: T.keys[name] + ' (' + shortcut + ')'});
   bar.addKey({name: 'save', words: pageKey('save', 'Ctrl+S'), action: save});
   bar.addKey({name: 'open', words: pageKey('open', 'Ctrl+O'), action: moments.chooseFile, onClick: true});
+  bar.addKey({name: 'sets', words: () => ({label: T.keys.sets, title: T.setsTitle}), action: moments.openShippedSets,
+              onClick: true});
+  bar.addKey({name: 'export', words: () => ({label: T.keys.export, title: T.exportTitle}), action: exportSet});
   bar.addKey({name: 'share', words: pageKey('share', 'Ctrl+Shift+L'), action: moments.share, onClick: true});
   bar.addKey({name: 'about', action: openAbout,
               words: () => ({label: '?', note: T.keys.about, title: T.aboutTitle})});

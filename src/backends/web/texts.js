@@ -27,6 +27,44 @@
     FileCutShort: 'ファイルが途中で切れています',
     FileCutShortInChunk: 'ファイルが途中で切れています',
     ChunkDamaged: 'ファイルが壊れています',
+    // Files of sets: the line and the entry, then what is wrong.
+    CannotOpenFile: 'ファイルを開けません',
+    CannotReadFile: 'ファイルを読めません',
+    IfsAtLine: (args, cause) => `${args[0]} 行目: ${cause}`,
+    IfsLeftOutAt: (args, cause) => `${args[0]} 行目: 「${args[1]}」は読み込みません: ${cause}`,
+    IfsLeftOut: (args, cause) => `「${args[0]}」は読み込みません: ${cause}`,
+    IfsEmpty: '空のファイルです',
+    IfsTooLarge: 'ファイルが 64 MiB を超えています',
+    IfsBinary: 'バイナリファイルです（変換の組のテキストではありません）',
+    IfsFolder: 'フォルダーです（変換の組のファイルではありません）',
+    IfsNoEntries: '項目がひとつもありません',
+    IfsNoDrawableSet: '描ける変換の組がありません',
+    IfsNothingToDraw: (args, cause) => `描ける変換の組がありません: ${cause}`,
+    IfsNoEntryNamed: (args) => `「${args[0]}」という正しい項目はありません`,
+    IfsOneMoreProblem: 'ほかに問題が 1 件あります',
+    IfsMoreProblems: (args) => `ほかに問題が ${args[0]} 件あります`,
+    IfsTooManyEntries: (args) => `項目が ${args[0]} を超えています。この項目から後は読み込みません`,
+    IfsNoOpenBrace: '名前の後に「{」がありません',
+    IfsNoCloseBrace: '「}」で閉じていません',
+    IfsNoCloseBraceBeforeNext: '次の項目の前に「}」で閉じていません',
+    IfsStrayCloseBrace: 'どの項目も閉じない「}」があります',
+    IfsNumbersOutside: '項目の外に数があります（前に「名前 {」がありません）',
+    IfsThreeD: '3D の項目です。描けるのは 2D の変換の組だけです',
+    IfsLineOfOne: '数が 1 個の行です。変換は 6 個の数（a b c d e f）、重みをつけて 7 個です',
+    IfsLineOf: (args) => `数が ${args[0]} 個の行です。変換は 6 個の数（a b c d e f）、重みをつけて 7 個です`,
+    IfsLineOfThreeD: (args) => `数が ${args[0]} 個の行です。変換は 6 個の数（a b c d e f）、重みをつけて 7 個です` +
+                               '（12 個か 13 個は 3D の変換）',
+    IfsNegativeWeight: (args) => `負の重み ${args[0]} があります`,
+    IfsNumberTooLong: (args) => `${args[0]} は数として長すぎます`,
+    IfsNotNumber: (args) => `${args[0]} は数ではありません`,
+    IfsNotFinite: (args) => `${args[0]} は有限の数ではありません`,
+    IfsBeyondSingle: (args) => `${args[0]} は有限の数ではありません（単精度の範囲を超えています）`,
+    IfsTooManyMaps: (args) => `変換が ${args[0]} 個あります。${args[1]} 個までです`,
+    IfsNoMaps: '変換がひとつもありません',
+    IfsSomeWeights: '重みのある変換とない変換があります',
+    IfsZeroWeights: '重みがすべて 0 です',
+    NoSetToExport: '書き出す変換の組が画面にありません',
+    ExportNotFinite: (args) => `変換 ${args[0]} に有限でない数があります`,
   };
 
   // The reasons said in plainer words than the program's own English.
@@ -50,7 +88,7 @@
     const table = (self.ifsdraw && self.ifsdraw.reasons) || [];
     const said = table[reason.code] && kReasons[table[reason.code].name];
     if (said === undefined) return reasonInEnglish(reason);
-    return typeof said === 'function' ? said(reason.args) : said;
+    return typeof said === 'function' ? said(reason.args, reason.cause ? reasonInJapanese(reason.cause) : '') : said;
   }
 
   const kTexts = {
@@ -71,8 +109,15 @@
       openedPicture: '画像を開きました。保存した時点から続けられます',
       openedLink: 'リンクを開きました',
       openedFresh: 'リンクを開きました。その時点までに描いた点はリンクに入っていません。描画はここから続きます',
-      refused: (kind, reason) => (kind === 'link' ? 'リンクを開けません: ' : '画像を開けません: ') + reason,
+      refused: (kind, reason) =>
+          ({link: 'リンクを開けません: ', sets: '変換の組のファイルを開けません: '}[kind] || '画像を開けません: ') + reason,
       reason: reasonInJapanese,
+      openedSets: '変換の組のファイルを開きました',
+      openedSetsLeftOut: (leftOut) => `変換の組のファイルを開きました。読み込まなかった項目: ${leftOut}`,
+      exported: (name) => `${name} に書き出しました`,
+      notExported: (reason) => `書き出せませんでした: ${reason}`,
+      setsTitle: 'ifsdraw に付いている変換の組を開く',
+      exportTitle: '画面の変換の組を .ifs ファイルに書き出す',
       tooLarge: (mib) => `ファイルが大きすぎます（${mib} MiB まで）`,
       notPng: 'PNG ファイルではありません',
       emptyFile: '空のファイルです',
@@ -108,6 +153,7 @@
       keys: {
         backspace: '消去', enter: '決定', left: '左', up: '上', down: '下', right: '右',
         f1: '係数', f2: '2倍', f3: '終了', save: '保存', open: '開く', share: '共有', about: '説明',
+        sets: '作例', export: '書出',
         toggle: 'キー',
       },
       toggleTitle: 'キーの表示・非表示',
@@ -119,6 +165,8 @@
         '描いている間は F1 で係数の入力へ戻り、F2 で2倍に拡大し、F3 で終了してメニューに戻ります。' +
             '保存 で今の画像を PNG で保存します。',
         '開く（または画像をページにドロップ）で保存した画像をその時点から続けられます。共有 で今の時点へのリンクを作ります。',
+        '開く では .ifs ファイル（変換の組の集まり）も開けます。作例 で ifsdraw に付いている変換の組を開き、' +
+            '書出 で画面の変換の組を .ifs ファイルに書き出します。',
         '変換は x′ = A·x + B·y + P、y′ = C·x + D·y + Q です。係数は変換ごとに A、B、P、C、D、Q の順に入力します。',
         'Tab キーで画面のキー、説明、言語のキーに移り、Enter か Space で押せます。',
       ],
@@ -141,8 +189,16 @@
       openedPicture: 'Opened the picture: go on from where it was saved',
       openedLink: 'Opened the link',
       openedFresh: 'Opened the link: the points drawn before its moment are not in it; the drawing goes on from here',
-      refused: (kind, reason) => (kind === 'link' ? 'Cannot open the link: ' : 'Cannot open the picture: ') + reason,
+      refused: (kind, reason) =>
+          ({link: 'Cannot open the link: ', sets: 'Cannot open the file of sets: '}[kind] || 'Cannot open the picture: ') +
+          reason,
       reason: reasonInEnglish,
+      openedSets: 'Opened the file of sets',
+      openedSetsLeftOut: (leftOut) => `Opened the file of sets; left out: ${leftOut}`,
+      exported: (name) => `Exported ${name}`,
+      notExported: (reason) => `Could not export: ${reason}`,
+      setsTitle: 'Open the sets that come with ifsdraw',
+      exportTitle: 'Export the set on screen as a .ifs file',
       tooLarge: (mib) => `the file is too large (${mib} MiB at most)`,
       notPng: 'this is not a PNG file',
       emptyFile: 'the file is empty',
@@ -178,6 +234,7 @@
       keys: {
         backspace: 'erase', enter: 'accept', left: 'left', up: 'up', down: 'down', right: 'right',
         f1: 'edit', f2: 'zoom ×2', f3: 'quit', save: 'Save', open: 'Open', share: 'Share', about: 'About',
+        sets: 'Sets', export: 'Export',
         toggle: 'Keys',
       },
       toggleTitle: 'Show or hide the keys',
@@ -190,6 +247,8 @@
             'Save keeps the picture as a PNG file.',
         'Open (or drop a picture on the page) goes on from where a saved picture was taken; Share makes a link ' +
             'to this moment.',
+        'Open takes .ifs files (collections of transform sets) too. Sets opens the sets that come with ifsdraw, ' +
+            'and Export saves the set on screen as a .ifs file.',
         'Each map is x′ = A·x + B·y + P, y′ = C·x + D·y + Q. The form asks for each map\'s values in the order ' +
             'A, B, P, then C, D, Q.',
         'Tab reaches the keys, About and the language key; Enter or Space presses them.',

@@ -21,6 +21,7 @@ WindowConsole::WindowConsole(const WindowOptions& options, PictureText pictureTe
       pictureText_(std::move(pictureText)),
       ctrlP_(options.ctrlP),
       titleStatus_(options.titleStatus),
+      exportSet_(options.exportSet),
       openDropped_(options.openDropped),
       asks_(options.asks),
       helpShown_(options.helpLayer) {
@@ -122,6 +123,10 @@ void WindowConsole::Handle(const WindowEvent& event) {
         case KeyAction::kSave: PressSaveKey(); break;
         case KeyAction::kPoster:
           if (ctrlP_) ctrlP_(*this);
+          break;
+        case KeyAction::kExport:
+          // Not a key of the program: nothing is recorded, nothing drawn.
+          if (exportSet_) ShowNotice(ExportSetFile(exportSet_(), saveDir_, screen().language));
           break;
         case KeyAction::kToggleFullScreen:
           window_.ToggleFullscreen();

@@ -7,7 +7,7 @@
 //   draws, presenting frames (this class);
 // - window_rate.cpp: the pace of --rate;
 // - window_keys.cpp: what each key does;
-// - window_save.cpp: Ctrl+S, and the title that tells of it;
+// - window_save.cpp: Ctrl+S and Ctrl+E, and the title that tells of them;
 // - window_open.cpp: a picture or a link dropped on the window;
 // - window_stats.h: the figures of --stats;
 // - sdl_window.cpp: the window itself (opening, events, title, full
@@ -22,6 +22,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "backends/paced_console.h"
 #include "backends/picture_saver.h"
@@ -46,6 +47,14 @@ struct OpenAbandoned {};
 // the window answering and may throw OpenAbandoned.
 using OpenTask = std::function<console::Expected<console::Prelude>(const std::function<void(double)>& progress)>;
 
+// What a drop opens: the task, and the parts of it that were left out
+// (entries of a file of sets that cannot be drawn), which the title names
+// once it has opened.
+struct DropOpening {
+  OpenTask task;
+  std::vector<console::Reason> leftOut = {};
+};
+
 struct WindowOptions {
   int scale = 2;  // whole-number zoom of the 640 x 432 screen at first
   // `scale` was asked for (--scale N): the screen keeps whole-number zooms.
@@ -62,10 +71,14 @@ struct WindowOptions {
   // frame in the window's language ("" for none).
   std::function<void(const console::Console&)> ctrlP;
   std::function<std::string(console::Language)> titleStatus;
+  // Ctrl+E: the text of a .ifs file holding the set on screen, or why there
+  // is none; called between two of the program's steps. The window saves
+  // it beside the pictures of Ctrl+S.
+  std::function<console::Expected<std::string>()> exportSet;
   // A file or a text dropped on the window: the task that opens it (see
   // OpenTask). Called between two of the program's steps; the session is
   // replaced only when the task gives a prelude.
-  std::function<OpenTask(const std::string& dropped)> openDropped;
+  std::function<DropOpening(const std::string& dropped)> openDropped;
   // What the screen asks, read while the program waits, for the help
   // layer over the screen (field names, the formula); Ctrl+H hides and
   // shows the layer, shown at first unless `helpLayer` is false.
@@ -82,7 +95,7 @@ class WindowConsole : public PacedConsole {
 
   WindowStats Stats() const { return stats_.Figures(PointsPlotted()); }
 
-  void OpenAtStart(std::string name, OpenTask task) { startOpen_ = Opening{std::move(name), std::move(task)}; }
+  void OpenAtStart(std::string name, OpenTask task) { startOpen_ = Opening{std::move(name), std::move(task), {}}; }
   const std::optional<std::string>& StartRefused() const { return startRefused_; }
   // Before the run starts: the picture or link named `name` (from the
   // command line) is opened as the run begins, with the window showing how
@@ -111,6 +124,7 @@ class WindowConsole : public PacedConsole {
   struct Opening {
     std::string name;
     OpenTask task;
+    std::vector<console::Reason> leftOut;
   };
   void OpenDropped();
   void Open(const Opening& opening, bool atStart);
@@ -130,10 +144,12 @@ class WindowConsole : public PacedConsole {
   // Ctrl+P, and the title the program asks for
   std::function<void(const console::Console&)> ctrlP_;
   std::function<std::string(console::Language)> titleStatus_;
+  // Ctrl+E
+  std::function<console::Expected<std::string>()> exportSet_;
   std::string shownTitle_ = kWindowTitle;
   // A drop waits here for the program's next step, where the session may
   // end; a later drop replaces one not yet taken.
-  std::function<OpenTask(const std::string&)> openDropped_;
+  std::function<DropOpening(const std::string&)> openDropped_;
   std::optional<std::string> dropped_;
   // The picture or link of the command line, until the run begins, and why
   // it was refused.

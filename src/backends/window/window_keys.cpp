@@ -44,6 +44,7 @@ KeyAction KeyMap::Map(const KeyPress& press) {
     // A held Ctrl+S saves once; so does a held F11 switch once.
     case WindowKey::kCtrlS: return press.repeat ? KeyAction{} : KeyAction{KeyAction::kSave};
     case WindowKey::kCtrlP: return press.repeat ? KeyAction{} : KeyAction{KeyAction::kPoster};
+    case WindowKey::kCtrlE: return press.repeat ? KeyAction{} : KeyAction{KeyAction::kExport};
     case WindowKey::kF11: return press.repeat ? KeyAction{} : KeyAction{KeyAction::kToggleFullScreen};
     case WindowKey::kCtrlL: return press.repeat ? KeyAction{} : KeyAction{KeyAction::kSwitchLanguage};
     case WindowKey::kCtrlH: return press.repeat ? KeyAction{} : KeyAction{KeyAction::kToggleHelp};

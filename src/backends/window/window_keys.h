@@ -1,8 +1,9 @@
 // What the window's keyboard means to the program: the keys it types, the
 // function keys it presses, and the window's own keys (Ctrl+S saves, Ctrl+P
-// asks the program for a poster, Ctrl+Q quits, F11 switches full screen,
-// Ctrl+L switches the screen's words between Japanese and English, Ctrl+H
-// hides and shows the help layer over the screen).
+// asks the program for a poster, Ctrl+E exports the set on screen as a .ifs
+// file, Ctrl+Q quits, F11 switches full screen, Ctrl+L switches the
+// screen's words between Japanese and English, Ctrl+H hides and shows the
+// help layer over the screen).
 // The window layer (sdl_window.h) names the keys it sees; this file decides
 // what each does.
 #pragma once
@@ -31,6 +32,7 @@ enum class WindowKey {
   kCtrlS,
   kCtrlP,
   kCtrlL,
+  kCtrlE,
   kCtrlH,
   kEscape,  // cancels an opening picture or link; the program takes no Escape
   kTab,
@@ -66,6 +68,7 @@ struct KeyAction {
     kNothing,
     kType,
     kSave,
+    kExport,
     kPoster,
     kQuit,
     kToggleFullScreen,

@@ -4,7 +4,8 @@
 // first, which may run for a while: the title shows how far it has come,
 // the window keeps answering, and Escape cancels it. Only a moment found
 // valid replaces the session; a refusal or a cancel leaves the screen and
-// the drawing as they were, with the reason in the title.
+// the drawing as they were, with the reason in the title. A file of sets
+// opens the same way, on its sets.
 #include <string>
 #include <utility>
 
@@ -42,12 +43,14 @@ void WindowConsole::OpenDropped() {
     const std::string dropped = std::move(*dropped_);
     dropped_.reset();
     if (!openDropped_) return;
-    Open(Opening{dropped, openDropped_(dropped)}, false);
+    DropOpening opening = openDropped_(dropped);
+    Open(Opening{dropped, std::move(opening.task), std::move(opening.leftOut)}, false);
   }
 }
 
 void WindowConsole::Open(const Opening& opening, bool atStart) {
-  const TitleWords& words = TitleWordsIn(screen().language);
+  const console::Language language = screen().language;
+  const TitleWords& words = TitleWordsIn(language);
   const std::string title = std::string(kWindowTitle) + std::string(words.opening) + opening.name;
   window_.SetTitle(Shortened(title));
   shownTitle_.clear();
@@ -72,10 +75,13 @@ void WindowConsole::Open(const Opening& opening, bool atStart) {
       startRefused_ = error;
       throw console::RunEnded{};
     }
-    ShowNotice(std::string(kWindowTitle) + std::string(words.notOpened) + error);
+    ShowNotice(std::string(kWindowTitle) + std::string(words.notOpened) + WordedIn(prelude.reason(), language));
     return;
   }
-  ShowNotice(std::string(kWindowTitle) + std::string(words.opened) + opening.name);
+  std::string leftOut;
+  for (const console::Reason& reason : opening.leftOut)
+    leftOut += (leftOut.empty() ? std::string(words.leftOut) : "; ") + WordedIn(reason, language);
+  ShowNotice(std::string(kWindowTitle) + std::string(words.opened) + opening.name + leftOut);
   RequestRestart(std::move(*prelude));
 }
 

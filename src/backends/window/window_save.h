@@ -1,6 +1,7 @@
 // Ctrl+S in the window: the screen, with its recipe, goes into a new file
 // of the save folder, and the window's title tells for a few seconds where
-// it went or why it could not. Nothing stops the program.
+// it went or why it could not. Nothing stops the program. Ctrl+E does the
+// same with the set on screen as a .ifs file.
 #pragma once
 
 #include <chrono>
@@ -18,6 +19,13 @@ std::string SavePictureFile(const console::Console& console, const PictureText& 
 // Saves the screen of `console` into `folder` (empty: the user's pictures
 // folder) and returns the title that tells what became of it, in
 // `language`.
+
+std::string ExportSetFile(const console::Expected<std::string>& sets, const std::string& folder,
+                          console::Language language);
+// Saves the text of a .ifs file `sets` into `folder` (empty: the user's
+// pictures folder), named as Ctrl+S names pictures but ending in .ifs, and
+// returns the title that tells what became of it, or why there was nothing
+// to save, in `language`.
 
 // How long the title tells of a save.
 class TitleNotice {

@@ -2,8 +2,10 @@
 // screen's, which Ctrl+L switches).
 #pragma once
 
+#include <string>
 #include <string_view>
 
+#include "console/expected.h"
 #include "console/wording.h"
 
 namespace backends {
@@ -17,6 +19,9 @@ struct TitleWords {
   std::string_view stopped;       // then what
   std::string_view notOpened;     // then why
   std::string_view opened;        // then what
+  std::string_view leftOut;       // after what was opened: then what of it was left out, and why
+  std::string_view exported;      // then the file
+  std::string_view notExported;   // then why
   // Over the screen while an opening is checked: then how far, in per
   // cent; and how to stop it.
   std::string_view progress;
@@ -25,18 +30,22 @@ struct TitleWords {
 
 inline const TitleWords& TitleWordsIn(console::Language language) {
   static constexpr TitleWords kJapanese = {
-      " — 保存しました: ",     " — 保存できませんでした: ",
-      " — 開いています: ",     " — 開いています ",
-      "%（Esc で中止）: ",     " — 開くのをやめました: ",
-      " — 開けませんでした: ", " — 開きました: ",
-      "開いています… ",        "Esc で中止",
+      " — 保存しました: ",         " — 保存できませんでした: ", " — 開いています: ",         " — 開いています ",
+      "%（Esc で中止）: ",         " — 開くのをやめました: ",   " — 開けませんでした: ",     " — 開きました: ",
+      " — 読み込まなかった項目: ", " — 書き出しました: ",       " — 書き出せませんでした: ", "開いています… ",
+      "Esc で中止",
   };
   static constexpr TitleWords kEnglish = {
-      " — Saved ",         " — Could not save: ",  " — Opening: ",        " — Opening ",
-      "% (Esc cancels): ", " — Stopped opening: ", " — Could not open: ", " — Opened: ",
-      "Opening… ",         "Esc cancels",
+      " — Saved ",         " — Could not save: ",  " — Opening: ",          " — Opening ",
+      "% (Esc cancels): ", " — Stopped opening: ", " — Could not open: ",   " — Opened: ",
+      " — left out: ",     " — Exported ",         " — Could not export: ", "Opening… ",
+      "Esc cancels",
   };
   return language == console::Language::kEnglish ? kEnglish : kJapanese;
 }
+
+// A refusal in `language`: the reasons of files of sets and of exports
+// have Japanese words of their own; the others keep their English.
+std::string WordedIn(const console::Reason& reason, console::Language language);
 
 }  // namespace backends
