@@ -62,7 +62,10 @@ int main(int argc, char** argv) {
               {"f1", console::kKeyF1},
               {"functionKeys", console::kFunctionKeys}});
   PrintTable(out, "requests", "backends/web/page_protocol.h: the page's requests among the keys",
-             {{"save", backends::kSaveRequest}, {"open", backends::kOpenRequest}, {"share", backends::kShareRequest}});
+             {{"save", backends::kSaveRequest},
+              {"open", backends::kOpenRequest},
+              {"share", backends::kShareRequest},
+              {"poster", backends::kPosterRequest}});
   PrintTable(out, "openings", "backends/web/page_protocol.h: what an opening holds",
              {{"picture", backends::kOpeningPicture}, {"link", backends::kOpeningLink}});
   PrintTable(out, "asks", "backends/web/page_protocol.h: what the screen asks of the user",

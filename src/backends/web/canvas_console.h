@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "backends/paced_console.h"
 #include "backends/picture_saver.h"
@@ -17,6 +18,8 @@
 #include "console/compose.h"
 #include "console/console.h"
 #include "console/expected.h"
+#include "picture/png_text.h"
+#include "poster/poster.h"
 
 namespace backends {
 
@@ -31,6 +34,14 @@ struct MomentOpening {
 struct MomentLink {
   std::string link;
   bool exact = true;
+};
+
+// A poster for the page's workers to draw: the engine's input (its
+// settings the poster's own, the threads and memory the page's business)
+// and the text chunks of its file.
+struct PosterOrder {
+  poster::Input input;
+  std::vector<picture::TextChunk> chunks;
 };
 
 // Reading pictures and links is the program's own business, above the back
@@ -48,6 +59,10 @@ struct MomentDoors {
   std::function<console::Expected<MomentOpening>(const std::string& link, const OpeningProgress& progress)> openLink;
   // The link to the moment the program is at now; nothing when the run took too many keys to keep them.
   std::function<std::optional<MomentLink>()> linkToNow;
+  // The poster of the moment the program is at now, with the settings
+  // `words` give (as a poster's text says them): what the page's poster
+  // workers draw, or why there is none.
+  std::function<console::Expected<PosterOrder>(const std::string& words)> posterOfNow;
 };
 
 // What the screen asks of the user now (one of the kAsks codes of
@@ -81,6 +96,7 @@ class CanvasConsole : public PacedConsole {
   void ServeRequests(bool waiting);
   void OpenNext();
   void ShareNow();
+  void PosterNow();
   void Present(bool waiting);
   // What the program can take now, sent to the page with each frame.
   struct Hint {
@@ -105,6 +121,7 @@ class CanvasConsole : public PacedConsole {
   std::string shownText_;             // the screen's text the page was sent last
   int opensWanted_ = 0;               // pictures and links the page gave, not yet opened
   bool shareWanted_ = false;          // the page asked for a link to this moment
+  int postersWanted_ = 0;             // posters the page asked for, their settings waiting in the worker
 };
 
 }  // namespace backends

@@ -1,6 +1,7 @@
 // The page: paints the program's screen on the canvas (screen.js), sends it
 // the keys of the keyboard and of the bar on the screen (bar.js), and
-// downloads the pictures it saves (Ctrl+S, Save); moments.js opens pictures
+// downloads the pictures it saves (Ctrl+S, Save) and its posters (Ctrl+P,
+// Poster: poster.js); moments.js opens pictures
 // and links and shares a link to the moment the program is at (Open,
 // Ctrl+O, Share, Ctrl+Shift+L). The program runs in a Web Worker
 // (ifsdraw.js), so nothing it does can hold the page up; the numbers they
@@ -80,6 +81,7 @@
     return response.arrayBuffer();
   }).then((bytes) => worker.postMessage({type: 'wasm', wasm: bytes}, [bytes]), () => tell(T.cannotStart));
   const moments = ifsdraw.moments(worker, tell);
+  const posters = ifsdraw.poster(worker, tell, (bytes, name) => download(bytes, name, false));
 
   // --- Language ---
 
@@ -110,6 +112,7 @@
     tellLanguage();
     wordPage();
     bar.relabel();
+    posters.relabel();
     notes.reword();
     if (!about.hidden) openAbout();
   }
@@ -182,13 +185,15 @@
       state.points = message.points;
       hear(message);
     },
-    picture: (message) => download(message.picture),
+    picture: (message) => download(message.picture, null),
     saveFailed: () => tell(T.saveFailed, 4000),
     opened: (message) => moments.opened(message),
     refused: (message) => moments.refused(message.refused, message.reason),
     openProgress: (message) => moments.progress(message.done),
     abandoned: () => moments.abandoned(),
     link: (message) => moments.handOn(message.link, message.exact),
+    posterOrder: (message) => posters.ordered(message.order),
+    posterRefused: (message) => posters.orderRefused(message.reason),
     noLink: () => tell(T.noLink, 8000),
     failed: () => tell(T.cannotStart),
     text: (message) => mirror(message.rows),
@@ -254,12 +259,13 @@
            two(now.getHours()) + two(now.getMinutes()) + two(now.getSeconds()) + '.png';
   }
 
-  function download(bytes) {
+  // Hands the reader a PNG file, named `name` or as a saved picture is.
+  function download(bytes, name, told = true) {
     const url = URL.createObjectURL(new Blob([bytes], {type: 'image/png'}));
     const link = document.createElement('a');
     link.href = url;
-    link.download = pictureName(new Date());
-    tell(T.saved(link.download), 6000);
+    link.download = name || pictureName(new Date());
+    if (told) tell(T.saved(link.download), 6000);
     document.body.appendChild(link);
     link.click();
     link.remove();
@@ -310,6 +316,10 @@
   function isOpenKey(event) {
     return (event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey && event.code === 'KeyO';
   }
+  // Ctrl+P makes a poster in place of the browser's print dialog.
+  function isPosterKey(event) {
+    return (event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey && event.code === 'KeyP';
+  }
   function isShareKey(event) {
     return event.ctrlKey && event.shiftKey && !event.altKey && !event.metaKey && event.code === 'KeyL';
   }
@@ -332,6 +342,15 @@
     }
     if (event.key === 'Escape' && !moments.settled()) {
       moments.cancel();
+      return;
+    }
+    if (event.key === 'Escape' && posters.running()) {
+      posters.cancel();
+      return;
+    }
+    if (isPosterKey(event)) {
+      event.preventDefault();
+      if (!event.repeat) posters.toggle();
       return;
     }
     if (isSaveKey(event)) {
@@ -452,6 +471,7 @@
   bar.addKey({name: 'save', words: pageKey('save', 'Ctrl+S'), action: save});
   bar.addKey({name: 'open', words: pageKey('open', 'Ctrl+O'), action: moments.chooseFile, onClick: true});
   bar.addKey({name: 'share', words: pageKey('share', 'Ctrl+Shift+L'), action: moments.share, onClick: true});
+  bar.addKey({name: 'poster', words: pageKey('poster', 'Ctrl+P'), action: posters.toggle});
   bar.addKey({name: 'about', action: openAbout,
               words: () => ({label: '?', note: T.keys.about, title: T.aboutTitle})});
   bar.addKey({name: 'language', action: switchLanguage, words: () => {

@@ -8,10 +8,11 @@ namespace backends {
 // Requests of the page that take their place among the keys (in the
 // worker's queue of keys, canvas_worker.js), so that they act after the
 // keys typed before them: Ctrl+S, a picture or link to open (waiting in a
-// queue of its own), and Share.
+// queue of its own), Share, and a poster (its settings waiting beside it).
 constexpr int kSaveRequest = 0x180;
 constexpr int kOpenRequest = 0x181;
 constexpr int kShareRequest = 0x182;
+constexpr int kPosterRequest = 0x183;
 
 // What a waiting opening holds: a picture's bytes or a link in UTF-8.
 constexpr int kOpeningPicture = 1;
