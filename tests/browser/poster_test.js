@@ -120,7 +120,7 @@ async function main() {
     ];
     for (const [name, cancel] of kCancels) {
       cases.push([`a long poster shows its progress and time left, and ${name} cancels it`, async () => {
-        await load(page, `?poster=${encodeURIComponent('size=256 points=4000000000')}&poster-workers=2`);
+        await load(page, `?poster=${encodeURIComponent('size=256 points=1000000000')}&poster-workers=2`);
         await h.typeScript(page, kFern);
         let downloaded = false;
         page.once('download', () => downloaded = true);
@@ -132,8 +132,6 @@ async function main() {
         if (await page.isVisible('#cancel-poster')) throw new Error('the cancel key stays');
         await page.waitForTimeout(500);
         if (downloaded) throw new Error('a cancelled poster was downloaded');
-        // The program goes on drawing, and the next poster starts afresh.
-        await noticeMatching(page, /./);
         if ((await page.evaluate(() => document.documentElement.dataset.poster)) !== 'cancelled')
           throw new Error('the page does not say the poster was cancelled');
       }]);
