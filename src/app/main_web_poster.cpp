@@ -123,8 +123,10 @@ EMSCRIPTEN_KEEPALIVE int poster_add(uint32_t* blocks, int blockCount, uint32_t* 
   uint64_t needed = 0;
   bool valid = true;
   for (const uint32_t block : list) {
-    if (block >= job.part->Blocks()) valid = false;
-    else needed += job.part->BlockLength(block);
+    if (block >= job.part->Blocks())
+      valid = false;
+    else
+      needed += job.part->BlockLength(block);
   }
   if (valid && needed == static_cast<uint64_t>(length)) job.part->Add(list, counters);
   std::free(blocks);
@@ -135,8 +137,8 @@ EMSCRIPTEN_KEEPALIVE int poster_add(uint32_t* blocks, int blockCount, uint32_t* 
 // A text chunk for the poster's file, its keyword and text copied where
 // poster_alloc put them (and freed here).
 EMSCRIPTEN_KEEPALIVE void poster_chunk(char* keyword, int keywordSize, char* text, int textSize) {
-  job.chunks.push_back({std::string(keyword, static_cast<size_t>(keywordSize)),
-                        std::string(text, static_cast<size_t>(textSize))});
+  job.chunks.push_back(
+      {std::string(keyword, static_cast<size_t>(keywordSize)), std::string(text, static_cast<size_t>(textSize))});
   std::free(keyword);
   std::free(text);
 }

@@ -34,9 +34,7 @@ bool FitsAlone(Input input, int width, int height, uint64_t cap) {
 
 int ChainGroups() { return kGroups; }
 
-std::pair<int, int> GroupsOfPart(int part, int parts) {
-  return {kGroups * part / parts, kGroups * (part + 1) / parts};
-}
+std::pair<int, int> GroupsOfPart(int part, int parts) { return {kGroups * part / parts, kGroups * (part + 1) / parts}; }
 
 std::optional<Plan> PlanParts(const Input& input, uint64_t instanceCap, std::string* error,
                               std::optional<MemoryShortfall>* shortfall) {
@@ -50,8 +48,8 @@ std::optional<Plan> PlanParts(const Input& input, uint64_t instanceCap, std::str
   unlimited.settings.memoryCap = kNoCap;
   const std::optional<Plan> wanted = MakePlan(unlimited, nullptr);
   if (!wanted) return std::nullopt;  // refused for more than memory: `error` says why
-  const uint64_t cap = std::min(input.settings.memoryCap > 0 ? input.settings.memoryCap : DefaultMemoryCap(),
-                                instanceCap);
+  const uint64_t cap =
+      std::min(input.settings.memoryCap > 0 ? input.settings.memoryCap : DefaultMemoryCap(), instanceCap);
   MemoryShortfall shortfall_{std::max(wanted->memoryBytes, InstanceNeed(input, *wanted, 1)), cap, wanted->width,
                              wanted->height};
   // The largest width of the same shape that fits, by halving the range.
@@ -96,7 +94,8 @@ bool PosterPart::Draw(int firstGroup, int endGroup, const std::function<void(int
   int next = firstGroup;
   return DrawChainGroups(
       maps, grid, plan_.points / kChains, [&next, endGroup] { return next < endGroup ? next++ : kGroups; },
-      counts_->counts, [&progress](int64_t points) {
+      counts_->counts,
+      [&progress](int64_t points) {
         if (progress) progress(points);
         return true;
       });

@@ -93,7 +93,8 @@ TEST(PosterParts, OverTheCapSaysTheLargestThatFits) {
   // The largest fits on its own, and one pixel wider does not.
   for (const int extra : {0, 2}) {
     poster::Input sized = input;
-    sized.settings.width = shortfall->largestWidth + extra, sized.settings.height = shortfall->largestHeight + extra / 2;
+    sized.settings.width = shortfall->largestWidth + extra,
+    sized.settings.height = shortfall->largestHeight + extra / 2;
     EXPECT_EQ(poster::PlanParts(sized, kRoomy, nullptr, nullptr).has_value(), extra == 0) << extra;
   }
   // A size out of range is no matter of memory.
