@@ -10,7 +10,7 @@
 # make web   - build the web page into build/web (Emscripten)
 # make serve - build the web page and serve it on http://localhost:8000
 # make bench-web - the page's drawing speed in Chromium against the native one,
-#                  and that of its wasm code alone, under node
+#                  and that of its wasm code alone, under node, and the page's poster beside the native one
 # make format - format the C++ files (clang-format, and the states' one rule: tools/format.sh)
 # make format-check - fail when a C++ file differs from what make format makes of it
 
@@ -129,6 +129,7 @@ serve: web
 bench-web: web release browser-deps
 	node bench/web_bench.js build/web build/release/bench/ifsdraw-bench
 	bench/wasm_loop.sh build/web-build/ifsdraw-headless.js build/release/ifsdraw-headless
+	node bench/web_poster_bench.js build/web build/release/ifsdraw-headless
 
 clean:
 	rm -rf build

@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
              {{"save", backends::kSaveRequest},
               {"open", backends::kOpenRequest},
               {"share", backends::kShareRequest},
-              {"export", backends::kExportRequest}});
+              {"export", backends::kExportRequest},
+              {"poster", backends::kPosterRequest}});
   PrintTable(
       out, "openings", "backends/web/page_protocol.h: what an opening holds",
       {{"picture", backends::kOpeningPicture}, {"link", backends::kOpeningLink}, {"sets", backends::kOpeningSets}});

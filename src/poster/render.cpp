@@ -20,7 +20,6 @@ namespace {
 // Steps a chain takes between looks at the cancel flag and the progress:
 // a few milliseconds of work.
 constexpr int64_t kBatchSteps = 1 << 14;
-constexpr int kGroups = kChains / kLanes;
 
 }  // namespace
 
@@ -39,6 +38,35 @@ Grid GridOf(const Plan& plan, const Layout& layout) {
   grid.mapsAt = static_cast<uint32_t>(layout.cells);
   grid.outside = static_cast<uint32_t>(layout.pixels);
   return grid;
+}
+
+bool DrawChainGroups(const KernelMaps& maps, const Grid& grid, int64_t stepsPerChain,
+                     const std::function<int()>& nextGroup, ThreadCounts& threadCounts,
+                     const std::function<bool(int64_t points)>& batchDone) {
+  const Counts counts{threadCounts.counters.get(), threadCounts.blocks.data()};
+  bool finite = true, going = true;
+  for (int group; going && (group = nextGroup()) < kGroups;) {
+    ChainGroup chains = SeedChains(group * kLanes);
+    if (!StepChains(maps, grid, chains, kWarmUpPoints, nullptr)) finite = false;
+    for (int64_t done = 0; done < stepsPerChain && going;) {
+      const int64_t steps = std::min(kBatchSteps, stepsPerChain - done);
+      if (!StepChains(maps, grid, chains, steps, &counts)) finite = false;
+      done += steps;
+      going = batchDone(steps * kLanes) && finite;
+    }
+  }
+  return finite;
+}
+
+uint64_t BlockCounters(const Layout& layout) {
+  return (uint64_t{1} << kBlockShift) * static_cast<uint64_t>(layout.stride);
+}
+
+void AddBlock(ThreadCounts& total, const Layout& layout, uint64_t block, const uint32_t* from) {
+  total.blocks[block] = 1;
+  const uint64_t begin = block * BlockCounters(layout), stop = std::min(begin + BlockCounters(layout), layout.counters);
+  uint32_t* to = total.counters.get();
+  for (uint64_t i = begin; i < stop; ++i) to[i] += from[i - begin];
 }
 
 namespace {
@@ -64,35 +92,26 @@ struct Work {
 // Takes groups of chains until none is left, counting into `counts`.
 // `report` runs after every batch.
 void DrawGroups(Work& work, ThreadCounts& threadCounts, const std::function<void()>& report) {
-  const Counts counts{threadCounts.counters.get(), threadCounts.blocks.data()};
-  for (int group; (group = work.nextGroup.fetch_add(1)) < kGroups;) {
-    ChainGroup chains = SeedChains(group * kLanes);
-    if (!StepChains(work.maps, work.grid, chains, kWarmUpPoints, nullptr)) work.overflowed = true;
-    for (int64_t done = 0; done < work.stepsPerChain && !work.Stopped();) {
-      const int64_t steps = std::min(kBatchSteps, work.stepsPerChain - done);
-      if (!StepChains(work.maps, work.grid, chains, steps, &counts)) work.overflowed = true;
-      done += steps;
-      work.pointsDone.fetch_add(steps * kLanes, std::memory_order_relaxed);
-      if (report) report();
-    }
-  }
+  const auto next = [&work] { return work.nextGroup.fetch_add(1); };
+  const auto batchDone = [&work, &report](int64_t points) {
+    work.pointsDone.fetch_add(points, std::memory_order_relaxed);
+    if (report) report();
+    return !work.Stopped();
+  };
+  if (!DrawChainGroups(work.maps, work.grid, work.stepsPerChain, next, threadCounts, batchDone)) work.overflowed = true;
 }
 
 // Adds the counts of threads 1.. into thread 0's, the threads each taking
 // a fixed share of the blocks; only the blocks a thread's points reached.
 void AddUp(std::vector<ThreadCounts>& threads, const Layout& layout) {
   const size_t parts = threads.size();
-  const uint64_t blockCounters = (uint64_t{1} << kBlockShift) * static_cast<uint64_t>(layout.stride);
+  const uint64_t blockCounters = BlockCounters(layout);
   const auto addPart = [&](size_t part) {
     const uint64_t first = layout.blocks * part / parts, end = layout.blocks * (part + 1) / parts;
-    ThreadCounts& total = threads[0];
     for (size_t t = 1; t < parts; ++t) {
       for (uint64_t block = first; block < end; ++block) {
         if (threads[t].blocks[block] == 0) continue;
-        total.blocks[block] = 1;
-        const uint64_t begin = block * blockCounters, stop = std::min(begin + blockCounters, layout.counters);
-        const uint32_t* from = threads[t].counters.get();
-        for (uint64_t i = begin; i < stop; ++i) total.counters[i] += from[i];
+        AddBlock(threads[0], layout, block, threads[t].counters.get() + block * blockCounters);
       }
     }
   };
@@ -156,7 +175,7 @@ DrawnHistogram DrawHistogram(const Input& input, const Plan& plan) {
     for (std::thread& thread : threads) thread.join();
   }
   if (work.overflowed) {
-    drawn.error = "the transform set's points run away (an arithmetic overflow) while the poster is drawn";
+    drawn.error = std::string(kOverflowWhileDrawing);
     return drawn;
   }
   if (input.cancel != nullptr && input.cancel->load()) {
@@ -173,10 +192,13 @@ Outcome Render(const Input& input) {
   std::string error;
   const std::optional<Plan> plan = MakePlan(input, &error);
   if (!plan) return Refused(error);
-  DrawnHistogram drawn = DrawHistogram(input, *plan);
+  return FinishPoster(input, *plan, DrawHistogram(input, *plan));
+}
+
+Outcome FinishPoster(const Input& input, const Plan& plan, const DrawnHistogram& drawn) {
   if (!drawn.error.empty()) return Refused(drawn.error);
   Outcome outcome;
-  outcome.plan = *plan;
+  outcome.plan = plan;
   if (drawn.cancelled) {
     outcome.status = Outcome::Status::kCancelled;
     return outcome;
@@ -185,9 +207,9 @@ Outcome Render(const Input& input) {
   const int maps = static_cast<int>(input.maps.size());
   const uint32_t* counters = drawn.counters.get();
   Picture& picture = outcome.picture;
-  picture.width = plan->width, picture.height = plan->height;
+  picture.width = plan.width, picture.height = plan.height;
   picture.channels = input.settings.transparent ? 4 : 3;
-  picture.pointsDrawn = plan->points;
+  picture.pointsDrawn = plan.points;
   for (uint64_t pixel = 0; pixel < layout.pixels; ++pixel) {
     if (drawn.blocks[pixel >> kBlockShift] == 0) {
       pixel |= (uint64_t{1} << kBlockShift) - 1;  // on to the next block
@@ -196,7 +218,7 @@ Outcome Render(const Input& input) {
     for (int m = 0; m < maps; ++m) picture.pointsInside += counters[pixel * layout.stride + layout.cells + m];
   }
   if (picture.pointsInside == 0) outcome.warning = "no point of the transform set falls inside the poster's view";
-  Histogram histogram{counters, drawn.blocks.data(), plan->width, plan->height, layout.cells, maps, {}};
+  Histogram histogram{counters, drawn.blocks.data(), plan.width, plan.height, layout.cells, maps, {}};
   for (const Map& m : input.maps) histogram.colours.push_back(m.colour);
   picture.pixels = ToneMap(histogram, input.settings.style, input.settings.transparent);
   if (input.progress) input.progress(1.0);

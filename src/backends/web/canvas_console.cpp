@@ -237,6 +237,8 @@ void CanvasConsole::TakeKeys() {
       shareWanted_ = true;
     else if (key == kExportRequest)
       ExportNow();
+    else if (key == kPosterRequest)
+      ++postersWanted_;
     else
       TypeKey(key);
   }
@@ -252,9 +254,14 @@ void CanvasConsole::ServeRequests(bool waiting) {
     --opensWanted_;
     OpenNext();
   }
-  if (shareWanted_ && !(waiting ? KeyWaiting() : FunctionKeyPending())) {
+  const bool keysActed = !(waiting ? KeyWaiting() : FunctionKeyPending());
+  if (shareWanted_ && keysActed) {
     shareWanted_ = false;
     ShareNow();
+  }
+  while (postersWanted_ > 0 && keysActed) {
+    --postersWanted_;
+    PosterNow();
   }
 }
 
@@ -336,6 +343,72 @@ void CanvasConsole::ShareNow() {
     web_send_link(nullptr, 0, 0);
   else
     web_send_link(link->link.data(), static_cast<int>(link->link.size()), link->exact ? 1 : 0);
+}
+
+// The poster of this moment goes to the page: its maps (seven numbers a
+// map: a b p c d q and the colour), their weights, the view (left, right,
+// bottom, top), the settings and the file's text chunks (keyword and text
+// one after another, each ended by a NUL), or the reason there is none.
+EM_JS(void, web_send_poster,
+      (const float* maps, int mapCount, const float* weights, int weightCount, const double* view,
+       const double* settings, const char* chunks, int chunksSize),
+      {
+        var texts = new TextDecoder().decode(HEAPU8.slice(chunks, chunks + chunksSize)).split(String.fromCharCode(0));
+        var pairs = [];
+        for (var i = 0; i + 1 < texts.length; i += 2) pairs.push([ texts[i], texts[i + 1] ]);
+        var s = Array.from(HEAPF64.subarray(settings >> 3, (settings >> 3) + 6));
+        postMessage({
+          type : 'posterOrder',
+          order : {
+            maps : Array.from(HEAPF32.subarray(maps >> 2, (maps >> 2) + 7 * mapCount)),
+            weights : Array.from(HEAPF32.subarray(weights >> 2, (weights >> 2) + weightCount)),
+            view : Array.from(HEAPF64.subarray(view >> 3, (view >> 3) + 4)),
+            settings :
+                {width : s[0], height : s[1], points : s[2], style : s[3], transparent : s[4], fitAttractor : s[5]},
+            chunks : pairs
+          }
+        });
+      });
+EM_JS(void, web_poster_refused, (const char* reason, int size), {
+  postMessage(
+      {type : 'posterRefused', reason : JSON.parse(new TextDecoder().decode(HEAPU8.slice(reason, reason + size)))});
+});
+// The settings that came with the oldest poster request (as a poster's text
+// says them), copied to `into` (web_poster_words_size() bytes) and dropped.
+EM_JS(double, web_poster_words_size, (),
+      { return ifsdrawPosterWords.length > 0 ? new TextEncoder().encode(ifsdrawPosterWords[0]).length : 0; });
+EM_JS(void, web_take_poster_words, (char* into),
+      { HEAPU8.set(new TextEncoder().encode(ifsdrawPosterWords.shift() || ""), into); });
+
+void CanvasConsole::PosterNow() {
+  std::string words(static_cast<size_t>(web_poster_words_size()), '\0');
+  web_take_poster_words(words.data());
+  auto order = doors_.posterOfNow ? doors_.posterOfNow(words)
+                                  : console::Refusal(console::ReasonCode::kSystem, {"no poster here"});
+  if (!order) {
+    const std::string reason = console::ReasonJson(order.reason());
+    web_poster_refused(reason.data(), static_cast<int>(reason.size()));
+    return;
+  }
+  const poster::Input& input = order->input;
+  std::vector<float> maps;
+  for (const poster::Map& m : input.maps)
+    maps.insert(maps.end(), {m.a, m.b, m.p, m.c, m.d, m.q, static_cast<float>(m.colour)});
+  const double view[4] = {input.view.left, input.view.right, input.view.bottom, input.view.top};
+  const poster::Settings& s = input.settings;
+  const double settings[6] = {static_cast<double>(s.width),  static_cast<double>(s.height),
+                              static_cast<double>(s.points), s.style == poster::Style::kScreen ? 1.0 : 0.0,
+                              s.transparent ? 1.0 : 0.0,     s.fitAttractor ? 1.0 : 0.0};
+  std::string chunks;
+  for (const picture::TextChunk& chunk : order->chunks) {
+    chunks += chunk.keyword;
+    chunks += '\0';
+    chunks += chunk.text;
+    chunks += '\0';
+  }
+  web_send_poster(maps.data(), static_cast<int>(input.maps.size()), input.weights.data(),
+                  static_cast<int>(input.weights.size()), view, settings, chunks.data(),
+                  static_cast<int>(chunks.size()));
 }
 
 namespace {

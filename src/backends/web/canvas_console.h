@@ -20,6 +20,8 @@
 #include "console/compose.h"
 #include "console/console.h"
 #include "console/expected.h"
+#include "picture/png_text.h"
+#include "poster/poster.h"
 
 namespace backends {
 
@@ -43,6 +45,14 @@ struct MomentLink {
   bool exact = true;
 };
 
+// A poster for the page's workers to draw: the engine's input (its
+// settings the poster's own, the threads and memory the page's business)
+// and the text chunks of its file.
+struct PosterOrder {
+  poster::Input input;
+  std::vector<picture::TextChunk> chunks;
+};
+
 // Reading pictures and links is the program's own business, above the back
 // ends: the page's main hands the console these to open what the page gives
 // it and to make the link that Share asks for. The openers say why they
@@ -62,6 +72,10 @@ struct MomentDoors {
   std::function<console::Expected<SetsOpening>(std::string_view text)> openSets;
   // The text of a .ifs file of the set on screen, or why there is none.
   std::function<console::Expected<std::string>()> exportSet;
+  // The poster of the moment the program is at now, with the settings
+  // `words` give (as a poster's text says them): what the page's poster
+  // workers draw, or why there is none.
+  std::function<console::Expected<PosterOrder>(const std::string& words)> posterOfNow;
 };
 
 class CanvasConsole : public PacedConsole {
@@ -86,6 +100,7 @@ class CanvasConsole : public PacedConsole {
   void OpenSets(std::string_view text);
   void ExportNow();
   void ShareNow();
+  void PosterNow();
   void Present(bool waiting);
   // What the program can take now, sent to the page with each frame.
   struct Hint {
@@ -110,6 +125,7 @@ class CanvasConsole : public PacedConsole {
   std::string shownText_;             // the screen's text the page was sent last
   int opensWanted_ = 0;               // pictures and links the page gave, not yet opened
   bool shareWanted_ = false;          // the page asked for a link to this moment
+  int postersWanted_ = 0;             // posters the page asked for, their settings waiting in the worker
 };
 
 }  // namespace backends

@@ -11,6 +11,8 @@ var ifsdrawKeysCame = 0;    // keys received since the page opened
 // asks for a link to the moment the keys before it lead to; Export for the
 // set on screen as a .ifs file.
 var ifsdrawOpenings = [];
+// The settings of each poster asked for, as a poster's text says them.
+var ifsdrawPosterWords = [];
 // The page cancelled the opening in progress ({cancelOpen: true}).
 var ifsdrawCancelOpen = false;
 // The language the page shows the screen in (ifsdraw.protocol.languages).
@@ -76,6 +78,9 @@ self.onmessage = function(event) {
     ifsdrawCancelOpen = true;
   } else if (message.type === 'share') {
     ifsdrawKeys.push(requests.share);
+  } else if (message.type === 'poster' && typeof message.settings === 'string') {
+    ifsdrawPosterWords.push(message.settings);
+    ifsdrawKeys.push(requests.poster);
   } else if (message.type === 'language' && (message.language === 0 || message.language === 1)) {
     ifsdrawLanguage = message.language;
   } else if (message.type === 'key' && typeof message.key === 'number') {

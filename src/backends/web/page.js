@@ -1,6 +1,7 @@
 // The page: paints the program's screen on the canvas (screen.js), sends it
 // the keys of the keyboard and of the bar on the screen (bar.js), and
-// downloads the pictures it saves (Ctrl+S, Save); moments.js opens pictures
+// downloads the pictures it saves (Ctrl+S, Save) and its posters (Ctrl+P,
+// Poster: poster.js); moments.js opens pictures
 // and links and shares a link to the moment the program is at (Open,
 // Ctrl+O, Share, Ctrl+Shift+L). The program runs in a Web Worker
 // (ifsdraw.js), so nothing it does can hold the page up; the numbers they
@@ -82,6 +83,7 @@
     return response.arrayBuffer();
   }).then((bytes) => worker.postMessage({type: 'wasm', wasm: bytes}, [bytes]), () => tell(T.cannotStart));
   const moments = ifsdraw.moments(worker, tell);
+  const posters = ifsdraw.poster(worker, tell, (bytes, name) => download(bytes, 'image/png', '.png', name, false));
 
   // --- Language ---
 
@@ -112,6 +114,7 @@
     tellLanguage();
     wordPage();
     bar.relabel();
+    posters.relabel();
     notes.reword();
     help.show(state.hint, T);
     if (!about.hidden) openAbout();
@@ -195,6 +198,8 @@
     openProgress: (message) => moments.progress(message.done),
     abandoned: () => moments.abandoned(),
     link: (message) => moments.handOn(message.link, message.exact),
+    posterOrder: (message) => posters.ordered(message.order),
+    posterRefused: (message) => posters.orderRefused(message.reason),
     noLink: () => tell(T.noLink, 8000),
     failed: () => tell(T.cannotStart),
     text: (message) => mirror(message.rows),
@@ -262,13 +267,15 @@
            two(now.getHours()) + two(now.getMinutes()) + two(now.getSeconds()) + extension;
   }
 
-  // A picture (bytes) or a file of sets (text) downloaded.
-  function download(data, type, extension) {
+  // A picture (bytes) or a file of sets (text) downloaded, named `name` or
+  // as the window names what it saves; the line of notes tells of it
+  // unless `told` is false (a poster tells of its own).
+  function download(data, type, extension, name = null, told = true) {
     const url = URL.createObjectURL(new Blob([data], {type}));
     const link = document.createElement('a');
     link.href = url;
-    link.download = savedName(new Date(), extension);
-    tell((extension === '.ifs' ? T.exported : T.saved)(link.download), 6000);
+    link.download = name || savedName(new Date(), extension);
+    if (told) tell((extension === '.ifs' ? T.exported : T.saved)(link.download), 6000);
     document.body.appendChild(link);
     link.click();
     link.remove();
@@ -324,6 +331,10 @@
   function isOpenKey(event) {
     return (event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey && event.code === 'KeyO';
   }
+  // Ctrl+P makes a poster in place of the browser's print dialog.
+  function isPosterKey(event) {
+    return (event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey && event.code === 'KeyP';
+  }
   function isShareKey(event) {
     return event.ctrlKey && event.shiftKey && !event.altKey && !event.metaKey && event.code === 'KeyL';
   }
@@ -346,6 +357,15 @@
     }
     if (event.key === 'Escape' && !moments.settled()) {
       moments.cancel();
+      return;
+    }
+    if (event.key === 'Escape' && posters.running()) {
+      posters.cancel();
+      return;
+    }
+    if (isPosterKey(event)) {
+      event.preventDefault();
+      if (!event.repeat) posters.toggle();
       return;
     }
     if (isSaveKey(event)) {
@@ -469,6 +489,7 @@
               onClick: true});
   bar.addKey({name: 'export', words: () => ({label: T.keys.export, title: T.exportTitle}), action: exportSet});
   bar.addKey({name: 'share', words: pageKey('share', 'Ctrl+Shift+L'), action: moments.share, onClick: true});
+  bar.addKey({name: 'poster', words: pageKey('poster', 'Ctrl+P'), action: posters.toggle});
   bar.addKey({name: 'about', action: openAbout,
               words: () => ({label: '?', note: T.keys.about, title: T.aboutTitle})});
   bar.addKey({name: 'language', action: switchLanguage, words: () => {

@@ -11,12 +11,13 @@ namespace backends {
 // Requests of the page that take their place among the keys (in the
 // worker's queue of keys, canvas_worker.js), so that they act after the
 // keys typed before them: Ctrl+S, a picture, link or file of sets to open
-// (waiting in a queue of its own), Share, and Export (the set on screen as
-// a .ifs file).
+// (waiting in a queue of its own), Share, Export (the set on screen as a
+// .ifs file) and a poster (its settings waiting beside it).
 constexpr int kSaveRequest = 0x180;
 constexpr int kOpenRequest = 0x181;
 constexpr int kShareRequest = 0x182;
 constexpr int kExportRequest = 0x183;
+constexpr int kPosterRequest = 0x184;
 
 // What a waiting opening holds: a picture's bytes, a link in UTF-8, or the
 // text of a .ifs file of sets.

@@ -95,7 +95,7 @@
     ja: {
       keysLine: '数字と . - + e , で入力、Backspace で消去、Return で決定、矢印キーで選択　' +
                 'F2 2倍拡大　F3 終了　F1 係数の入力へ　Ctrl+S 画像を保存　Ctrl+O 画像を開く　' +
-                'Ctrl+Shift+L リンクを共有　F11 全画面',
+                'Ctrl+Shift+L リンクを共有　Ctrl+P ポスター　F11 全画面',
       tapLine: '下のキーで入力、一覧は項目をタップして選択',
       turnHint: '横向きにすると文字が大きくなります',
       cannotOpen: 'ifsdraw を起動できません。このページは Web サーバーから開いてください。',
@@ -118,6 +118,20 @@
       notExported: (reason) => `書き出せませんでした: ${reason}`,
       setsTitle: 'ifsdraw に付いている変換の組を開く',
       exportTitle: '画面の変換の組を .ifs ファイルに書き出す',
+      posterPreparing: 'ポスターを準備しています…（Esc で中止）',
+      posterDrawing: (size, percent, seconds) =>
+          `ポスター ${size} を作成中 ${percent}%` + (seconds === null ? '' : ` 残り約 ${seconds} 秒`) +
+          '（Esc か Ctrl+P で中止）',
+      posterEncoding: (size) => `ポスター ${size} を PNG にしています…`,
+      posterSaved: (name) => `ポスター ${name} を保存しました`,
+      posterCancelled: 'ポスターを中止しました',
+      posterCancel: 'ポスター中止',
+      posterTooLarge: (size, needed, cap, largest) =>
+          `${size} のポスターには ${needed} MiB のメモリが必要ですが、この端末で使えるのは ${cap} MiB です。` +
+          (largest ? `作れる大きさは ${largest} までです` : 'この端末ではポスターを作れません'),
+      posterNoMemory: 'ブラウザーがポスターに必要なメモリを確保できませんでした。小さいサイズで試してください',
+      posterRefused: (reason) => 'ポスターを作れません: ' + reason,
+      posterFailed: 'ポスターの作成に失敗しました',
       tooLarge: (mib) => `ファイルが大きすぎます（${mib} MiB まで）`,
       notPng: 'PNG ファイルではありません',
       emptyFile: '空のファイルです',
@@ -152,7 +166,7 @@
       noLink: 'この時点へのリンクは作れません（キーが多すぎて記録しきれませんでした）',
       keys: {
         backspace: '消去', enter: '決定', left: '左', up: '上', down: '下', right: '右',
-        f1: '係数', f2: '2倍', f3: '終了', save: '保存', open: '開く', share: '共有', about: '説明',
+        f1: '係数', f2: '2倍', f3: '終了', save: '保存', open: '開く', share: '共有', poster: 'ポスター', about: '説明',
         sets: '作例', export: '書出',
         toggle: 'キー',
       },
@@ -163,7 +177,8 @@
         'まず 1 を押すとデモの一覧です。矢印（または項目のタップ）で選んで 決定、始点を入力して 決定 で描き始めます。' +
             '2 では変換の係数を自分で入力します。',
         '描いている間は F1 で係数の入力へ戻り、F2 で2倍に拡大し、F3 で終了してメニューに戻ります。' +
-            '保存 で今の画像を PNG で保存します。',
+            '保存 で今の画像を PNG で保存します。ポスター（Ctrl+P）は今の範囲を印刷用の大きさ（幅 3840）で描き、' +
+            'レシピ入りの PNG で保存します。作れる大きさは端末のメモリ次第で、足りないときはその旨と作れる大きさを表示します。',
         '開く（または画像をページにドロップ）で保存した画像をその時点から続けられます。共有 で今の時点へのリンクを作ります。',
         '開く では .ifs ファイル（変換の組の集まり）も開けます。作例 で ifsdraw に付いている変換の組を開き、' +
             '書出 で画面の変換の組を .ifs ファイルに書き出します。',
@@ -175,7 +190,7 @@
     en: {
       keysLine: 'Type digits and . - + e , ; Backspace erases, Return accepts, arrow keys choose.  ' +
                 'F2 zoom ×2  F3 quit  F1 new coefficients  Ctrl+S save the picture  Ctrl+O open one  ' +
-                'Ctrl+Shift+L share a link  F11 full screen',
+                'Ctrl+Shift+L share a link  Ctrl+P poster  F11 full screen',
       tapLine: 'Type with the keys below; tap an item of the list to choose it',
       turnHint: 'Turn the phone on its side for larger text',
       cannotOpen: 'ifsdraw cannot start here: open this page from a web server.',
@@ -199,6 +214,20 @@
       notExported: (reason) => `Could not export: ${reason}`,
       setsTitle: 'Open the sets that come with ifsdraw',
       exportTitle: 'Export the set on screen as a .ifs file',
+      posterPreparing: 'Preparing the poster… (Esc cancels)',
+      posterDrawing: (size, percent, seconds) =>
+          `Drawing the ${size} poster: ${percent}%` + (seconds === null ? '' : `, about ${seconds} s left`) +
+          ' (Esc or Ctrl+P cancels)',
+      posterEncoding: (size) => `Making the ${size} poster's PNG…`,
+      posterSaved: (name) => `Saved the poster ${name}`,
+      posterCancelled: 'Poster cancelled',
+      posterCancel: 'Cancel poster',
+      posterTooLarge: (size, needed, cap, largest) =>
+          `A ${size} poster needs ${needed} MiB of memory; this device allows ${cap} MiB. ` +
+          (largest ? `It can make posters up to ${largest}` : 'It cannot make a poster'),
+      posterNoMemory: 'The browser could not give the poster the memory it needs: try a smaller size',
+      posterRefused: (reason) => 'No poster: ' + reason,
+      posterFailed: 'The poster could not be made',
       tooLarge: (mib) => `the file is too large (${mib} MiB at most)`,
       notPng: 'this is not a PNG file',
       emptyFile: 'the file is empty',
@@ -233,8 +262,8 @@
       noLink: 'No link can be made to this moment: the session took too many keys to keep',
       keys: {
         backspace: 'erase', enter: 'accept', left: 'left', up: 'up', down: 'down', right: 'right',
-        f1: 'edit', f2: 'zoom ×2', f3: 'quit', save: 'Save', open: 'Open', share: 'Share', about: 'About',
-        sets: 'Sets', export: 'Export',
+        f1: 'edit', f2: 'zoom ×2', f3: 'quit', save: 'Save', open: 'Open', share: 'Share', poster: 'Poster',
+        about: 'About', sets: 'Sets', export: 'Export',
         toggle: 'Keys',
       },
       toggleTitle: 'Show or hide the keys',
@@ -244,7 +273,9 @@
         'Press 1 first for the demonstrations: choose one with the arrows (or tap it), accept, type a start ' +
             'point and accept to draw. Press 2 to type the coefficients of your own maps.',
         'While it draws, F1 goes back to the coefficients, F2 zooms by two and F3 quits to the menu. ' +
-            'Save keeps the picture as a PNG file.',
+            'Save keeps the picture as a PNG file. Poster (Ctrl+P) draws the view at print size (3840 wide) ' +
+            'and saves it as a PNG that carries its recipe; how large a poster can be depends on the device\'s ' +
+            'memory, and the page says so when it is short, with the largest size it can make.',
         'Open (or drop a picture on the page) goes on from where a saved picture was taken; Share makes a link ' +
             'to this moment.',
         'Open takes .ifs files (collections of transform sets) too. Sets opens the sets that come with ifsdraw, ' +
