@@ -1,11 +1,12 @@
 #include "console/key_script.h"
 
 #include <cctype>
-#include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 
 #include "console/keys.h"
+#include "console/number_format.h"
 #include "console/revision.h"
 
 namespace console {
@@ -50,14 +51,16 @@ std::vector<std::string_view> Words(std::string_view text) {
   }
 }
 
-// A finite number written as the program writes it (or as a person would).
+// A finite decimal number written as the program writes it (or as a
+// person would). Read by strtof, as answers are: the page's C++ library
+// reads no floats with from_chars.
 std::optional<float> ParseNumber(std::string_view word) {
   if (word.empty() || word.size() > 32) return std::nullopt;
-  const char* first = word.data();
-  if (*first == '+') ++first;
-  float value = 0.0f;
-  const auto [end, error] = std::from_chars(first, word.data() + word.size(), value);
-  if (error != std::errc{} || end != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
+  if (word.find_first_not_of("0123456789.-+eE") != std::string_view::npos) return std::nullopt;
+  const std::string text(word);
+  char* end = nullptr;
+  const float value = std::strtof(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
@@ -95,11 +98,7 @@ std::optional<Expected<Edit>> ParseEdit(std::string_view name) {
 }
 
 // The shortest text that reads back as `value`.
-std::string NumberWord(float value) {
-  char text[32];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-  return error == std::errc{} ? std::string(text, end) : "0";
-}
+std::string NumberWord(float value) { return FormatShortest(value); }
 
 // The key code of function key `name` ("F1" .. "Fn"), or kNoKey.
 int FunctionKeyNamed(std::string_view name) {
