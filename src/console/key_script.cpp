@@ -1,9 +1,9 @@
 #include "console/key_script.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "console/keys.h"
 #include "console/number_format.h"

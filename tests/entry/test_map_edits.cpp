@@ -9,14 +9,14 @@
 namespace {
 
 const std::string kGasket = "<revision 2>" + DemoKeys(16) + "<points 2000>";
-const std::string kFern = "<revision 2>" + OwnEntry({"0 0 0 0 .16 0", ".85 .04 0 -.04 .85 1.6",
-                                                     ".2 -.26 0 .23 .22 1.6", "-.15 .28 0 .26 .24 .44"},
-                                                    "0,0");
+const std::string kFern =
+    "<revision 2>" +
+    OwnEntry({"0 0 0 0 .16 0", ".85 .04 0 -.04 .85 1.6", ".2 -.26 0 .23 .22 1.6", "-.15 .28 0 .26 .24 .44"}, "0,0");
 
 // The table's rows of the gasket before any edit.
-const std::vector<std::string> kGasketTable = {
-    "  .5     0      0",  "  0      .5     0", "", "", "  .5     0      .25", "  0      .5     .433", "", "",
-    "  .5     0      .5", "  0      .5     0"};
+const std::vector<std::string> kGasketTable = {"  .5     0      0",   "  0      .5     0",    "", "",
+                                               "  .5     0      .25", "  0      .5     .433", "", "",
+                                               "  .5     0      .5",  "  0      .5     0"};
 
 std::vector<std::string> Table(const ProgramRun& run) {
   std::vector<std::string> rows;
@@ -171,9 +171,18 @@ TEST(MapEdits, ScriptsOfTheEarlierBehaviourNeverAct) {
 }
 
 TEST(MapEdits, EditItemsReadBackAsWritten) {
-  const std::string tokens[] = {"<set 1 A 0.123>", "<set 5 Q -99.999>", "<move 2 0.1 -3>", "<ac 1 1e+20 -0.5>",
-                                "<bd 3 0 0>",      "<add 4>",           "<remove 2>",      "<undo>",
-                                "<redo>",          "<zoom-in 320.5 200>", "<zoom-out 0 399>", "<pan -12 7>",
+  const std::string tokens[] = {"<set 1 A 0.123>",
+                                "<set 5 Q -99.999>",
+                                "<move 2 0.1 -3>",
+                                "<ac 1 1e+20 -0.5>",
+                                "<bd 3 0 0>",
+                                "<add 4>",
+                                "<remove 2>",
+                                "<undo>",
+                                "<redo>",
+                                "<zoom-in 320.5 200>",
+                                "<zoom-out 0 399>",
+                                "<pan -12 7>",
                                 "<fit>"};
   for (const std::string& token : tokens) {
     SCOPED_TRACE(token);

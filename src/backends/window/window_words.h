@@ -30,9 +30,18 @@ struct TitleWords {
 
 inline const TitleWords& TitleWordsIn(console::Language language) {
   static constexpr TitleWords kJapanese = {
-      " — 保存しました: ",         " — 保存できませんでした: ", " — 開いています: ",         " — 開いています ",
-      "%（Esc で中止）: ",         " — 開くのをやめました: ",   " — 開けませんでした: ",     " — 開きました: ",
-      " — 読み込まなかった項目: ", " — 書き出しました: ",       " — 書き出せませんでした: ", "開いています… ",
+      " — 保存しました: ",
+      " — 保存できませんでした: ",
+      " — 開いています: ",
+      " — 開いています ",
+      "%（Esc で中止）: ",
+      " — 開くのをやめました: ",
+      " — 開けませんでした: ",
+      " — 開きました: ",
+      " — 読み込まなかった項目: ",
+      " — 書き出しました: ",
+      " — 書き出せませんでした: ",
+      "開いています… ",
       "Esc で中止",
   };
   static constexpr TitleWords kEnglish = {
