@@ -7,7 +7,7 @@
 #include "app/poster_run.h"
 #include "app/recipe.h"
 #include "app/replay.h"
-#include "app/screen_asks.h"
+#include "app/what_screen_asks.h"
 #include "backends/web/canvas_console.h"
 #include "poster/poster_file.h"
 #include "program/globals.h"

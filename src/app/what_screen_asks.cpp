@@ -1,4 +1,4 @@
-#include "app/screen_asks.h"
+#include "app/what_screen_asks.h"
 
 #include "entry/coefficient_grid.h"
 #include "program/globals.h"
