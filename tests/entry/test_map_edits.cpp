@@ -171,10 +171,10 @@ TEST(MapEdits, ScriptsOfTheEarlierBehaviourNeverAct) {
 }
 
 TEST(MapEdits, EditItemsReadBackAsWritten) {
-  const std::string tokens[] = {"<set 1 A 0.123>",
+  const std::string tokens[] = {"<set 1 A .123>",
                                 "<set 5 Q -99.999>",
-                                "<move 2 0.1 -3>",
-                                "<ac 1 1e+20 -0.5>",
+                                "<move 2 .1 -3>",
+                                "<ac 1 1E+20 -.5>",
                                 "<bd 3 0 0>",
                                 "<add 4>",
                                 "<remove 2>",
