@@ -53,8 +53,13 @@ backends::MomentDoors Doors() {
         if (!shared) return std::nullopt;
         return backends::MomentLink{std::move(shared->link), shared->exact};
       },
-#include "poster/poster_file.h"
-#include "program/globals.h"
+      .openSets = [](std::string_view text) -> console::Expected<backends::SetsOpening> {
+        auto read = ReadDroppedText(text);
+        if (!read) return read.reason();
+        return backends::SetsOpening{StartingOn(std::move(read->file)), std::move(read->leftOut)};
+      },
+      .exportSet = [] { return ExportedSet(); },
+      .posterOfNow = PosterOfNow,
   };
 }
 

@@ -171,19 +171,10 @@ TEST(MapEdits, ScriptsOfTheEarlierBehaviourNeverAct) {
 }
 
 TEST(MapEdits, EditItemsReadBackAsWritten) {
-  const std::string tokens[] = {"<set 1 A .123>",
-                                "<set 5 Q -99.999>",
-                                "<move 2 .1 -3>",
-                                "<ac 1 1E+20 -.5>",
-                                "<bd 3 0 0>",
-                                "<add 4>",
-                                "<remove 2>",
-                                "<undo>",
-                                "<redo>",
-                                "<zoom-in 320.5 200>",
-                                "<zoom-out 0 399>",
-                                "<pan -12 7>",
-                                "<fit>"};
+  const std::string tokens[] = {
+      "<set 1 A .123>",   "<set 5 Q -99.999>", "<move 2 .1 -3>", "<ac 1 1E+20 -.5>", "<bd 3 0 0>",
+      "<add 4>",          "<remove 2>",        "<undo>",         "<redo>",           "<zoom-in 320.5 200>",
+      "<zoom-out 0 399>", "<pan -12 7>",       "<fit>"};
   for (const std::string& token : tokens) {
     SCOPED_TRACE(token);
     const auto items = console::ParseKeyScript(token);
