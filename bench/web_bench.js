@@ -15,6 +15,7 @@
 const {execFileSync} = require('child_process');
 const fs = require('fs');
 const h = require('../tests/browser/harness');
+const {treeCpuSeconds} = require('./process_time');
 
 const kEntries = [1, 16, 9];
 const kRuns = 3;
@@ -56,29 +57,6 @@ async function webFigures(browser, address, entry) {
     fps: Math.min(...taken.map((l) => l.fps)),
     gap: Math.max(...taken.map((l) => l.gap)),
   };
-}
-
-// Processor time, in seconds, of process `root` and all its descendants.
-function treeCpuSeconds(root) {
-  const stats = [];
-  for (const name of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(name)) continue;
-    try {
-      const text = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
-      const fields = text.slice(text.lastIndexOf(')') + 2).split(' ');
-      stats.push({pid: Number(name), ppid: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12])});
-    } catch {
-      // the process ended meanwhile
-    }
-  }
-  const inTree = new Set([root]);
-  for (let grew = true; grew;) {
-    grew = false;
-    for (const s of stats) {
-      if (!inTree.has(s.pid) && inTree.has(s.ppid)) inTree.add(s.pid), grew = true;
-    }
-  }
-  return stats.filter((s) => inTree.has(s.pid)).reduce((sum, s) => sum + s.ticks, 0) / 100;
 }
 
 const kWaitingScreens = [

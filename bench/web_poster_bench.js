@@ -14,6 +14,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const h = require('../tests/browser/harness');
+const {treeCpuSeconds} = require('./process_time');
 
 const site = process.argv[2];
 const headless = process.argv[3];
@@ -22,29 +23,6 @@ const kRuns = 3;
 const kKeys = '1<Down><Down><Down><Down><Down><Return>0,0<Return>';  // entry 16
 const kPageKeys = kKeys + '<points 1000><F1>';
 const workers = Math.max(1, Math.min(os.cpus().length, 8));
-
-// Processor time, in seconds, of process `root` and all its descendants.
-function treeCpuSeconds(root) {
-  const stats = [];
-  for (const name of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(name)) continue;
-    try {
-      const text = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
-      const fields = text.slice(text.lastIndexOf(')') + 2).split(' ');
-      stats.push({pid: Number(name), ppid: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12])});
-    } catch {
-      // the process ended meanwhile
-    }
-  }
-  const inTree = new Set([root]);
-  for (let grew = true; grew;) {
-    grew = false;
-    for (const s of stats) {
-      if (!inTree.has(s.pid) && inTree.has(s.ppid)) inTree.add(s.pid), grew = true;
-    }
-  }
-  return stats.filter((s) => inTree.has(s.pid)).reduce((sum, s) => sum + s.ticks, 0) / 100;
-}
 
 async function pageRun(browser, pid, address) {
   const page = await browser.newPage({acceptDownloads: true});
