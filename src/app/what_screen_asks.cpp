@@ -30,3 +30,21 @@ backends::ScreenAsks ScreenAsksOf(const console::Console& console) {
     if (console.FunctionKeyArmed(n)) return {backends::kAsksDrawing};
   return {};
 }
+
+backends::MapsShown MapsShownOf(const console::Console& console) {
+  backends::MapsShown shown;
+  shown.editable = console.Revision() >= 2 && ScreenAsksOf(console).what == backends::kAsksDrawing &&
+                   (G.state == State::kDrawing || G.state == State::kKeyHelp);
+  shown.count = static_cast<int>(G.K);
+  if (shown.count < 1 || shown.count > kMaxMaps) return {};
+  for (size_t i = 1; i <= static_cast<size_t>(shown.count); ++i) {
+    shown.a[i - 1] = G.A[i], shown.b[i - 1] = G.B[i], shown.c[i - 1] = G.C[i];
+    shown.d[i - 1] = G.D[i], shown.p[i - 1] = G.P[i], shown.q[i - 1] = G.Q[i];
+    shown.weight[i - 1] = G.W[i];
+  }
+  shown.weighted = G.weighted;
+  shown.ox = G.OX, shown.oy = G.OY, shown.rx = G.RX, shown.ry = G.RY;
+  shown.undoSteps = static_cast<int>(G.undo.size());
+  shown.redoSteps = static_cast<int>(G.redo.size());
+  return shown;
+}

@@ -10,3 +10,8 @@
 backends::ScreenAsks ScreenAsksOf(const console::Console& console);
 // Meaningful while the program waits for a key (console.awaited()); while
 // it runs, only whether it draws with the function keys armed.
+
+backends::MapsShown MapsShownOf(const console::Console& console);
+// The maps and the view now; `editable` while the drawing runs with its
+// function keys armed on a console of behaviour revision 2 or later. Read
+// on the program's thread (at an event check or while it waits).

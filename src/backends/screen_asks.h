@@ -34,4 +34,19 @@ struct ScreenAsks {
 };
 using AskReader = std::function<ScreenAsks(const console::Console& console)>;
 
+// The maps and the view while the drawing runs, for the back ends that
+// draw the maps over the plane and turn the pointer into edits. Arrays are
+// indexed by map number less one.
+struct MapsShown {
+  bool editable = false;  // the drawing runs and takes edits: the rest is meaningful
+  int count = 0;          // maps, 1 to 5
+  float a[5] = {}, b[5] = {}, c[5] = {}, d[5] = {}, p[5] = {}, q[5] = {};
+  float weight[5] = {};                  // each map's share, when `weighted`
+  bool weighted = false;                 // false: the maps are chosen evenly
+  float ox = 0, oy = 0, rx = 0, ry = 0;  // plane (x, y) is at pixel (ox + x*rx, oy - y*ry)
+  int undoSteps = 0, redoSteps = 0;      // what undo and redo can take back
+  bool operator==(const MapsShown&) const = default;
+};
+using MapsReader = std::function<MapsShown(const console::Console& console)>;
+
 }  // namespace backends

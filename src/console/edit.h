@@ -30,6 +30,9 @@ struct Edit {
   uint8_t field = 0;
   float x = 0.0f;
   float y = 0.0f;
+  // Continues the edit before it, as the moves of one drag do: undo takes
+  // them back together. Scripts write it as a '+' after the edit's name.
+  bool joined = false;
   bool operator==(const Edit&) const = default;
 };
 

@@ -68,12 +68,15 @@ std::optional<float> ParseNumber(std::string_view word) {
 // malformed.
 std::optional<Expected<Edit>> ParseEdit(std::string_view name) {
   const std::vector<std::string_view> words = Words(name);
+  std::string_view first = words.front();
+  const bool joined = first.size() > 1 && first.back() == '+';
+  if (joined) first.remove_suffix(1);
   for (const NamedEdit& named : kNamedEdits) {
-    if (words.front() != named.name) continue;
+    if (first != named.name) continue;
     const auto malformed = [&] { return Expected<Edit>(Refusal(ReasonCode::kUnknownKey, {std::string(name)})); };
     const size_t wanted = 1 + (named.item ? 1 : 0) + (named.kind == EditKind::kSet ? 1 : 0) + named.values;
     if (words.size() != wanted) return malformed();
-    Edit edit{.kind = named.kind};
+    Edit edit{.kind = named.kind, .joined = joined};
     size_t at = 1;
     if (named.item) {
       const std::string_view item = words[at++];
@@ -254,7 +257,7 @@ Expected<std::vector<ScriptItem>> ParseKeyScript(std::string_view script) {
 std::string EditToken(const Edit& edit) {
   for (const NamedEdit& named : kNamedEdits) {
     if (named.kind != edit.kind) continue;
-    std::string token = "<" + std::string(named.name);
+    std::string token = "<" + std::string(named.name) + (edit.joined ? "+" : "");
     if (named.item) token += " " + std::to_string(edit.item);
     if (named.kind == EditKind::kSet && edit.field < 6) token += std::string(" ") + kEditFieldLetters[edit.field];
     if (named.values >= 1) token += " " + NumberWord(edit.x);

@@ -178,9 +178,12 @@ bool ApplyEdit(const console::Edit& edit) {
   const Sketch before = SketchNow();
   if (!Change(edit)) return false;
   KeepLastQTypeable();
+  G.redo.clear();
+  // A joined edit (a drag's later moves) belongs to the step its first
+  // edit began, so undo goes back to where the drag started.
+  if (edit.joined && !G.undo.empty()) return true;
   if (G.undo.size() == kMaxUndo) G.undo.erase(G.undo.begin());
   G.undo.push_back(before);
-  G.redo.clear();
   return true;
 }
 

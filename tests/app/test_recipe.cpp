@@ -72,6 +72,7 @@ TEST(Recipe, ReplayReachesTheSameScreenAndState) {
       {"<revision 2>" + kGasket + "<points 700><move 1 0.2 0.1><points 300><zoom-in 300 300><ac 2 0.6 -0.2><undo>",
        5000},
       {"<revision 2>" + kGasket + "<points 700><add 1><set 4 P -0.3><pan 30 10><remove 2><fit>", 0},
+      {"<revision 2>" + kGasket + "<points 70><move 1 0.1 0><move+ 1 0.2 0.1><ac+ 1 0.4 0.1><undo>", 0},
   };
   for (const auto& [keys, points] : cases) {
     SCOPED_TRACE(keys);

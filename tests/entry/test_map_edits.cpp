@@ -100,6 +100,22 @@ TEST(MapEdits, UndoRestoresExactlyAndRedoGoesForwardAgain) {
   EXPECT_EQ(forked.G().P[1], 0.0f);
 }
 
+TEST(MapEdits, ADragsJoinedMovesAreOneStepToUndo) {
+  const std::string drag = "<move 1 0.1 0><move+ 1 0.2 0.05><ac+ 1 0.4 0.1><bd+ 1 -0.1 0.45>";
+  const ProgramRun dragged(kGasket + "<set 2 A 0.4>" + drag, 1);
+  EXPECT_EQ(dragged.G().P[1], 0.2f);
+  EXPECT_EQ(dragged.G().D[1], 0.45f);
+  EXPECT_EQ(dragged.G().undo.size(), 2u);
+  const ProgramRun undone(kGasket + "<set 2 A 0.4>" + drag + "<undo>", 1);
+  EXPECT_EQ(undone.G().A[2], 0.4f);  // the edit before the drag stays
+  EXPECT_EQ(undone.G().P[1], 0.0f);
+  EXPECT_EQ(undone.G().A[1], 0.5f);
+  EXPECT_EQ(undone.G().D[1], 0.5f);
+  const ProgramRun redone(kGasket + "<set 2 A 0.4>" + drag + "<undo><redo>", 1);
+  EXPECT_EQ(redone.G().B[1], dragged.G().B[1]);
+  EXPECT_EQ(redone.G().P[1], 0.2f);
+}
+
 TEST(MapEdits, ZoomKeepsThePointUnderThePointerAndPanMovesTheAxes) {
   const ProgramRun in(kGasket + "<zoom-in 300 300>", 1);
   EXPECT_EQ(in.G().RX, 200);

@@ -112,8 +112,8 @@ class StormKeys {
     const std::string pixel = std::to_string(Below(800) - 80) + " " + std::to_string(Below(500) - 50);
     switch (Below(12)) {
       case 0: return "<set " + map + " " + std::string(1, "ABCDPQ"[Below(6)]) + " " + Value() + ">";
-      case 1:
-      case 2: return "<move " + map + " " + Value() + " " + Value() + ">";
+      case 1: return "<move " + map + " " + Value() + " " + Value() + ">";
+      case 2: return "<move+ " + map + " " + Value() + " " + Value() + ">";  // a drag going on
       case 3: return "<ac " + map + " " + Value() + " " + Value() + ">";
       case 4: return "<bd " + map + " " + Value() + " " + Value() + ">";
       case 5: return "<add " + map + ">";
