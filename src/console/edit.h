@@ -18,10 +18,13 @@ enum class EditKind : uint8_t {
   kRemove,   // item `item` leaves the set
   kUndo,
   kRedo,
-  kZoomIn,   // the view doubles about plane pixel (x, y)
-  kZoomOut,  // the view halves about plane pixel (x, y)
-  kPan,      // the view moves by (x, y) pixels
-  kFit,      // the view frames the whole picture
+  kZoomIn,         // the view doubles about plane pixel (x, y)
+  kZoomOut,        // the view halves about plane pixel (x, y)
+  kPan,            // the view moves by (x, y) pixels
+  kFit,            // the view frames the whole picture
+  kWeight,         // item `item`'s share of the points becomes x (the others keep theirs)
+  kWeightsEven,    // every map is chosen evenly again
+  kWeightsByArea,  // each map's share follows |det|, with a floor so that none starves
 };
 
 struct Edit {

@@ -31,12 +31,21 @@ struct NamedEdit {
 };
 
 constexpr NamedEdit kNamedEdits[] = {
-    {"set", EditKind::kSet, true, 1},         {"move", EditKind::kMove, true, 2},
-    {"ac", EditKind::kColumnX, true, 2},      {"bd", EditKind::kColumnY, true, 2},
-    {"add", EditKind::kAdd, true, 0},         {"remove", EditKind::kRemove, true, 0},
-    {"undo", EditKind::kUndo, false, 0},      {"redo", EditKind::kRedo, false, 0},
-    {"zoom-in", EditKind::kZoomIn, false, 2}, {"zoom-out", EditKind::kZoomOut, false, 2},
-    {"pan", EditKind::kPan, false, 2},        {"fit", EditKind::kFit, false, 0},
+    {"set", EditKind::kSet, true, 1},
+    {"move", EditKind::kMove, true, 2},
+    {"ac", EditKind::kColumnX, true, 2},
+    {"bd", EditKind::kColumnY, true, 2},
+    {"add", EditKind::kAdd, true, 0},
+    {"remove", EditKind::kRemove, true, 0},
+    {"undo", EditKind::kUndo, false, 0},
+    {"redo", EditKind::kRedo, false, 0},
+    {"zoom-in", EditKind::kZoomIn, false, 2},
+    {"zoom-out", EditKind::kZoomOut, false, 2},
+    {"pan", EditKind::kPan, false, 2},
+    {"fit", EditKind::kFit, false, 0},
+    {"weight", EditKind::kWeight, true, 1},
+    {"even", EditKind::kWeightsEven, false, 0},
+    {"by-area", EditKind::kWeightsByArea, false, 0},
 };
 
 // The words of `text` between single spaces.
