@@ -10,7 +10,8 @@
 # make web   - build the web page into build/web (Emscripten)
 # make serve - build the web page and serve it on http://localhost:8000
 # make bench-web - the page's drawing speed in Chromium against the native one,
-#                  and that of its wasm code alone, under node, and the page's poster beside the native one
+#                  and that of its wasm code alone, under node, the page's poster beside the native one,
+#                  and the page's frames while a map is dragged
 # make format - format the C++ files (clang-format, and the states' one rule: tools/format.sh)
 # make format-check - fail when a C++ file differs from what make format makes of it
 
@@ -130,6 +131,7 @@ bench-web: web release browser-deps
 	node bench/web_bench.js build/web build/release/bench/ifsdraw-bench
 	bench/wasm_loop.sh build/web-build/ifsdraw-headless.js build/release/ifsdraw-headless
 	node bench/web_poster_bench.js build/web build/release/ifsdraw-headless
+	node bench/web_edit_bench.js build/web
 
 clean:
 	rm -rf build

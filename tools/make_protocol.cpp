@@ -10,12 +10,14 @@
 #include <fstream>
 #include <initializer_list>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string_view>
 
 #include "backends/web/page_protocol.h"
 #include "catalogue/selection_grid.h"
 #include "console/console.h"
+#include "console/edit.h"
 #include "console/keys.h"
 
 namespace {
@@ -37,6 +39,7 @@ void PrintTable(std::ostream& out, std::string_view name, std::string_view from,
 }
 
 int Value(console::Awaited awaited) { return static_cast<int>(awaited); }
+int Value(console::EditKind kind) { return static_cast<int>(kind); }
 
 }  // namespace
 
@@ -60,13 +63,42 @@ int main(int argc, char** argv) {
               {"up", console::kKeyUp},
               {"down", console::kKeyDown},
               {"f1", console::kKeyF1},
+              {"tab", console::kKeyTab},
+              {"backTab", console::kKeyBackTab},
               {"functionKeys", console::kFunctionKeys}});
   PrintTable(out, "requests", "backends/web/page_protocol.h: the page's requests among the keys",
              {{"save", backends::kSaveRequest},
               {"open", backends::kOpenRequest},
               {"share", backends::kShareRequest},
               {"export", backends::kExportRequest},
-              {"poster", backends::kPosterRequest}});
+              {"poster", backends::kPosterRequest},
+              {"edit", backends::kEditRequest}});
+  PrintTable(out, "edits", "console/edit.h: the kinds of edit of the maps and the view (EditKind)",
+             {{"set", Value(console::EditKind::kSet)},
+              {"move", Value(console::EditKind::kMove)},
+              {"columnX", Value(console::EditKind::kColumnX)},
+              {"columnY", Value(console::EditKind::kColumnY)},
+              {"add", Value(console::EditKind::kAdd)},
+              {"remove", Value(console::EditKind::kRemove)},
+              {"undo", Value(console::EditKind::kUndo)},
+              {"redo", Value(console::EditKind::kRedo)},
+              {"zoomIn", Value(console::EditKind::kZoomIn)},
+              {"zoomOut", Value(console::EditKind::kZoomOut)},
+              {"pan", Value(console::EditKind::kPan)},
+              {"fit", Value(console::EditKind::kFit)},
+              {"weight", Value(console::EditKind::kWeight)},
+              {"weightsEven", Value(console::EditKind::kWeightsEven)},
+              {"weightsByArea", Value(console::EditKind::kWeightsByArea)}});
+  // The letters of kSet's fields, in field order.
+  out << "  // console/edit.h: the letters of the fields an edit sets, in field order\n"
+      << "  fieldLetters: '" << console::kEditFieldLetters << "',\n";
+  PrintTable(out, "area", "backends/web/page_protocol.h: the drawing area, in pixels of the plane",
+             {{"left", backends::kAreaLeft},
+              {"right", backends::kAreaRight},
+              {"top", backends::kAreaTop},
+              {"bottom", backends::kAreaBottom}});
+  PrintTable(out, "maps", "backends/screen_asks.h: the most maps a set holds (MapsShown)",
+             {{"most", static_cast<int>(std::size(backends::MapsShown{}.a))}});
   PrintTable(
       out, "openings", "backends/web/page_protocol.h: what an opening holds",
       {{"picture", backends::kOpeningPicture}, {"link", backends::kOpeningLink}, {"sets", backends::kOpeningSets}});

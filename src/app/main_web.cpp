@@ -66,6 +66,6 @@ backends::MomentDoors Doors() {
 }  // namespace
 
 int main() {
-  static backends::CanvasConsole canvas(PictureChunks, Doors(), ScreenAsksOf);
+  static backends::CanvasConsole canvas(PictureChunks, Doors(), ScreenAsksOf, MapsShownOf);
   RunProgramOn(canvas);
 }

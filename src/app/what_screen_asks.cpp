@@ -33,14 +33,18 @@ backends::ScreenAsks ScreenAsksOf(const console::Console& console) {
 
 backends::MapsShown MapsShownOf(const console::Console& console) {
   backends::MapsShown shown;
-  shown.editable = console.Revision() >= 2 && ScreenAsksOf(console).what == backends::kAsksDrawing &&
-                   (G.state == State::kDrawing || G.state == State::kKeyHelp);
+  // What the console awaited last stays set while the drawing runs (the
+  // start point's answer): the armed function keys tell a running drawing.
+  bool armed = false;
+  for (int n = 1; n <= console::kFunctionKeys; ++n) armed = armed || console.FunctionKeyArmed(n);
+  shown.editable = console.Revision() >= 2 && armed && (G.state == State::kDrawing || G.state == State::kKeyHelp);
   shown.count = static_cast<int>(G.K);
   if (shown.count < 1 || shown.count > kMaxMaps) return {};
   for (size_t i = 1; i <= static_cast<size_t>(shown.count); ++i) {
     shown.a[i - 1] = G.A[i], shown.b[i - 1] = G.B[i], shown.c[i - 1] = G.C[i];
     shown.d[i - 1] = G.D[i], shown.p[i - 1] = G.P[i], shown.q[i - 1] = G.Q[i];
     shown.weight[i - 1] = G.W[i];
+    shown.colour[i - 1] = (7 - static_cast<int>(i)) * 2;  // as the renderer colours the map's points
   }
   shown.weighted = G.weighted;
   shown.ox = G.OX, shown.oy = G.OY, shown.rx = G.RX, shown.ry = G.RY;

@@ -42,6 +42,7 @@ struct MapsShown {
   int count = 0;          // maps, 1 to 5
   float a[5] = {}, b[5] = {}, c[5] = {}, d[5] = {}, p[5] = {}, q[5] = {};
   float weight[5] = {};                  // each map's share, when `weighted`
+  int colour[5] = {};                    // the palette colour of each map's points and outline
   bool weighted = false;                 // false: the maps are chosen evenly
   float ox = 0, oy = 0, rx = 0, ry = 0;  // plane (x, y) is at pixel (ox + x*rx, oy - y*ry)
   int undoSteps = 0, redoSteps = 0;      // what undo and redo can take back

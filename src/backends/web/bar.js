@@ -13,7 +13,8 @@
 //
 // More keys of the page go in with
 //   ifsdraw.bar.addKey({name: 'open', label: 'Open', note: '...', title: '...', action: () => ...})
-// which puts them among Save and About; the layout makes room for them.
+// which puts them among Save and About (or, with `group: 'edits'`, among
+// Undo, Redo, Fit and Tab); the layout makes room for them.
 // A key whose words change with the language gives `words: () => ({label,
 // note, title})`, asked again when the page's language changes.
 'use strict';
@@ -46,6 +47,8 @@
       const name = 'F' + (n + 1);
       return {label: name, noteOf: 'f' + (n + 1), name, key: kKeys.f1 + n};
     })],
+    // Undo, redo, fit and Tab: lit when they can act (serveEdits).
+    ['edits', []],
     ['page', []],
   ];
 
@@ -67,6 +70,8 @@
   const element = document.getElementById('bar');
   const groups = new Map();
   let sendKey = null;
+  let served = {awaited: 0, functionKeys: false};
+  let editsLit = new Set();  // the keys of the edits group that can act now
   const repeating = new Map();  // pointerId -> timer of a held key
 
   // The key's words now: its own (a key of the page may change them with
@@ -178,7 +183,7 @@
     // `onClick: true`).
     addKey(key) {
       const button = makeKey(key);
-      groups.get('page').appendChild(button);
+      groups.get(key.group || 'page').appendChild(button);
       window.dispatchEvent(new Event('ifsdraw-bar-changed'));
       return button;
     },
@@ -190,17 +195,28 @@
     // `awaited`: what the waiting program takes (0 while it runs);
     // `functionKeys`: whether any function key is armed.
     serve(awaited, functionKeys) {
+      served = {awaited, functionKeys};
       const serving = new Set(kServing[awaited] || []);
       if (functionKeys) serving.add('fkeys');
       serving.add('page');
       const idle = kIdle[awaited] || new Set();
       for (const [name, group] of groups) {
         for (const button of group.children) {
-          const lit = serving.has(name) && !idle.has(button.dataset.name);
+          const lit = name === 'edits' ? editsLit.has(button.dataset.name)
+                                       : serving.has(name) && !idle.has(button.dataset.name);
           button.classList.toggle('now', lit && name !== 'page');
           button.classList.toggle('later', !lit);
         }
       }
+    },
+
+    // `names`: the keys of the edits group (undo, redo, fit, tab) that can
+    // act now; the others are dimmed.
+    serveEdits(names) {
+      const lit = new Set(names);
+      if (lit.size === editsLit.size && [...lit].every((name) => editsLit.has(name))) return;
+      editsLit = lit;
+      this.serve(served.awaited, served.functionKeys);
     },
 
     // The keys' words again, in the page's language now.

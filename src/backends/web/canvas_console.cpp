@@ -177,6 +177,30 @@ EM_JS(void, web_send_palette, (const uint8_t* rgb, int count), {
   postMessage({type: 'palette', palette: Array.from(HEAPU8.subarray(rgb, rgb + count))});
 });
 
+// The oldest edit that came from the page (canvas_worker.js, ifsdrawEdits):
+// its kind, item, field, x, y and whether it is joined go to `into`, and it
+// leaves the queue; 0 when none waits.
+EM_JS(int, web_take_edit, (double* into), {
+  var edit = ifsdrawEdits.shift();
+  if (!edit) return 0;
+  HEAPF64.set([edit.kind, edit.item, edit.field, edit.x, edit.y, edit.joined ? 1 : 0], into >> 3);
+  return 1;
+});
+
+// Tells the page the maps and the view (`values`: editable, count, A B C D
+// P Q, the weights and the colours of the five maps, weighted, OX OY RX RY,
+// the steps undo and redo can take), and how many of the edits it gave the
+// program has run.
+EM_JS(void, web_send_maps, (const double* values, int count, double editsDone), {
+  var v = Array.from(HEAPF64.subarray(values >> 3, (values >> 3) + count));
+  var five = function(at) { return v.slice(at, at + 5); };
+  postMessage({type: 'maps', editsDone: editsDone, maps: {
+    editable: v[0] !== 0, count: v[1], a: five(2), b: five(7), c: five(12), d: five(17), p: five(22), q: five(27),
+    weight: five(32), colour: five(37), weighted: v[42] !== 0, ox: v[43], oy: v[44], rx: v[45], ry: v[46],
+    undoSteps: v[47], redoSteps: v[48]
+  }});
+});
+
 // clang-format on
 
 namespace backends {
@@ -201,11 +225,12 @@ CanvasConsole::Hint CanvasConsole::WaitHint(bool waiting) const {
   return {waiting ? static_cast<int>(awaited()) : 0, armed, column, row, asks, refused};
 }
 
-CanvasConsole::CanvasConsole(PictureText pictureText, MomentDoors doors, AskReader asks)
+CanvasConsole::CanvasConsole(PictureText pictureText, MomentDoors doors, AskReader asks, MapsReader maps)
     : PacedConsole(static_cast<int64_t>(web_rate())),
       pictureText_(std::move(pictureText)),
       doors_(std::move(doors)),
-      asks_(std::move(asks)) {
+      asks_(std::move(asks)),
+      maps_(std::move(maps)) {
   std::array<uint8_t, 3 * console::kPalette.size()> rgb{};
   for (size_t i = 0; i < console::kPalette.size(); ++i) {
     rgb[i * 3] = console::kPalette[i].r;
@@ -239,9 +264,46 @@ void CanvasConsole::TakeKeys() {
       ExportNow();
     else if (key == kPosterRequest)
       ++postersWanted_;
+    else if (key == kEditRequest)
+      TakeEdit();
     else
       TypeKey(key);
   }
+}
+
+// An edit of the page's goes to the program as one of its commands, in its
+// turn among the keys. One of no kind the program has is dropped.
+void CanvasConsole::TakeEdit() {
+  double v[6] = {};
+  if (web_take_edit(v) == 0) return;
+  const auto kind = static_cast<int>(v[0]);
+  if (kind <= 0 || kind > static_cast<int>(console::EditKind::kWeightsByArea)) return;
+  const auto byte = [](double n) { return static_cast<uint8_t>(std::clamp(n, 0.0, 255.0)); };
+  PressEdit({.kind = static_cast<console::EditKind>(kind),
+             .item = byte(v[1]),
+             .field = byte(v[2]),
+             .x = static_cast<float>(v[3]),
+             .y = static_cast<float>(v[4]),
+             .joined = v[5] != 0});
+  ++editsPressed_;
+}
+
+// The page hears of the maps and the view when they change, and when the
+// program has run the edits it gave: every one has run once no command
+// waits in the queue.
+void CanvasConsole::SendMaps() {
+  if (!maps_) return;
+  const MapsShown shown = maps_(*this);
+  const double done = FunctionKeyPending() ? editsDone_ : editsPressed_;
+  if (mapsToldOnce_ && shown == mapsSent_ && done == editsDone_) return;
+  mapsToldOnce_ = true, mapsSent_ = shown, editsDone_ = done;
+  std::vector<double> v = {shown.editable ? 1.0 : 0.0, static_cast<double>(shown.count)};
+  for (const float* five : {shown.a, shown.b, shown.c, shown.d, shown.p, shown.q, shown.weight})
+    v.insert(v.end(), five, five + 5);
+  v.insert(v.end(), shown.colour, shown.colour + 5);
+  v.insert(v.end(), {shown.weighted ? 1.0 : 0.0, shown.ox, shown.oy, shown.rx, shown.ry,
+                     static_cast<double>(shown.undoSteps), static_cast<double>(shown.redoSteps)});
+  web_send_maps(v.data(), static_cast<int>(v.size()), editsDone_);
 }
 
 // What the page asked for besides keys, served where the program may be
@@ -433,6 +495,7 @@ std::string ShownText(const console::Screen& screen) {
 }  // namespace
 
 void CanvasConsole::Present(bool waiting) {
+  SendMaps();
   picture_.Compose(screen());
   // The page's screen reader reads the text as it is shown, sent again
   // when it changes.

@@ -80,10 +80,11 @@ struct MomentDoors {
 
 class CanvasConsole : public PacedConsole {
  public:
-  CanvasConsole(PictureText pictureText, MomentDoors doors, AskReader asks);
+  CanvasConsole(PictureText pictureText, MomentDoors doors, AskReader asks, MapsReader maps);
   // `pictureText` gives the text chunks (the recipe) of a picture saved
   // with Ctrl+S; `doors` open pictures and links and make links; `asks`
-  // tells the page what each screen asks.
+  // tells the page what each screen asks; `maps` the maps and the view the
+  // page draws over the plane and edits by hand.
 
  protected:
   int NextKey() override;
@@ -95,6 +96,8 @@ class CanvasConsole : public PacedConsole {
 
  private:
   void TakeKeys();
+  void TakeEdit();
+  void SendMaps();
   void ServeRequests(bool waiting);
   void OpenNext();
   void OpenSets(std::string_view text);
@@ -121,6 +124,11 @@ class CanvasConsole : public PacedConsole {
   PictureText pictureText_;
   MomentDoors doors_;
   AskReader asks_;
+  MapsReader maps_;
+  MapsShown mapsSent_;  // the maps and view the page was told last
+  bool mapsToldOnce_ = false;
+  double editsPressed_ = 0;           // edits the page gave that went to the program
+  double editsDone_ = 0;              // of those, the ones the program has run, as the page was told
   int language_ = kLanguageJapanese;  // the language the page asked for
   std::string shownText_;             // the screen's text the page was sent last
   int opensWanted_ = 0;               // pictures and links the page gave, not yet opened

@@ -11,6 +11,9 @@ var ifsdrawKeysCame = 0;    // keys received since the page opened
 // asks for a link to the moment the keys before it lead to; Export for the
 // set on screen as a .ifs file.
 var ifsdrawOpenings = [];
+// Edits of the maps and the view, each taking its place among the keys as
+// ifsdraw.protocol.requests.edit: {kind, item, field, x, y, joined}.
+var ifsdrawEdits = [];
 // The settings of each poster asked for, as a poster's text says them.
 var ifsdrawPosterWords = [];
 // The page cancelled the opening in progress ({cancelOpen: true}).
@@ -53,6 +56,15 @@ function ifsdrawOpeningName(kind) {
   return kind === openings.picture ? 'picture' : kind === openings.sets ? 'sets' : 'link';
 }
 
+// An edit as the page sends it: a kind the program has, whole item and
+// field numbers and finite numbers x and y.
+function ifsdrawIsEdit(edit) {
+  var kinds = Object.values(ifsdraw.protocol.edits);
+  var whole = function(n) { return Number.isInteger(n) && n >= 0 && n < 256; };
+  return edit !== null && typeof edit === 'object' && kinds.indexOf(edit.kind) >= 0 && whole(edit.item) &&
+         whole(edit.field) && Number.isFinite(edit.x) && Number.isFinite(edit.y);
+}
+
 self.onmessage = function(event) {
   var message = event.data;
   var requests = ifsdraw.protocol.requests, openings = ifsdraw.protocol.openings;
@@ -81,6 +93,12 @@ self.onmessage = function(event) {
   } else if (message.type === 'poster' && typeof message.settings === 'string') {
     ifsdrawPosterWords.push(message.settings);
     ifsdrawKeys.push(requests.poster);
+  } else if (message.type === 'edit' && ifsdrawIsEdit(message.edit)) {
+    if (ifsdrawKeys.length >= IFSDRAW_MAX_KEYS) return;
+    var edit = message.edit;
+    ifsdrawEdits.push({kind: edit.kind, item: edit.item | 0, field: edit.field | 0, x: edit.x, y: edit.y,
+                       joined: edit.joined === true});
+    ifsdrawKeys.push(requests.edit);
   } else if (message.type === 'language' && (message.language === 0 || message.language === 1)) {
     ifsdrawLanguage = message.language;
   } else if (message.type === 'key' && typeof message.key === 'number') {

@@ -37,7 +37,9 @@
   const lineKeys = {language: document.getElementById('language'), about: document.getElementById('about-key')};
   const notes = ifsdraw.notes(document.getElementById('notice'));
   const help = ifsdraw.help(document.getElementById('help'));
-  const pinch = ifsdraw.pinch(document.getElementById('stage'));
+  // The maps' drags and pinches while the program draws are not the page's zoom.
+  const pinch = ifsdraw.pinch(document.getElementById('stage'), (event) => maps && maps.claims(event));
+  let maps = null;
   const tell = notes.tell;
 
   // The page's state, in one place.
@@ -55,7 +57,10 @@
     barChoice: null,      // 'shown' or 'hidden', once the user chose
     barShown: false,
     keyboardSeen: false,
+    editsDone: 0,         // edits the program has run
+    changed: false,       // an edit ran since the last frame
   };
+  const stats = new URLSearchParams(location.search).has('stats');
 
   function held(since) {
     state.longestHeldMs = Math.max(state.longestHeldMs, performance.now() - since);
@@ -83,6 +88,8 @@
     return response.arrayBuffer();
   }).then((bytes) => worker.postMessage({type: 'wasm', wasm: bytes}, [bytes]), () => tell(T.cannotStart));
   const moments = ifsdraw.moments(worker, tell);
+  maps = ifsdraw.maps(document.getElementById('stage'), canvas, worker, tell);
+  ifsdraw.shownMaps = maps;  // for tests: where the maps lie
   const posters = ifsdraw.poster(worker, tell, (bytes, name) => download(bytes, 'image/png', '.png', name, false));
 
   // --- Language ---
@@ -180,12 +187,26 @@
     reasons: (message) => {
       self.ifsdraw.reasons = message.reasons;
     },
-    palette: (message) => screen.setPalette(message.palette),
+    palette: (message) => {
+      screen.setPalette(message.palette);
+      maps.setPalette(message.palette);
+    },
+    maps: (message) => {
+      if (message.editsDone > state.editsDone) state.changed = true;
+      state.editsDone = message.editsDone;
+      const was = maps.editable();
+      maps.heard(message.maps, message.editsDone);
+      serveEdits();
+      if (maps.editable() !== was) notes.reword();  // the line tells of the edits while they can be made
+    },
     frame: (message) => {
       // A frame sent before the program answered an opening may show the
       // screen it leaves.
       message.afterOpens = moments.settled();
       screen.take(message);
+      // With ?stats, the points drawn in the frame after an edit ran.
+      if (state.changed && stats) console.log('ifsdraw change: first_frame_points=' + (message.points - state.points));
+      state.changed = false;
       state.points = message.points;
       hear(message);
     },
@@ -231,8 +252,17 @@
       return;
     state.hint = hint, state.hintServed = true;
     bar.serve(hint.awaited, hint.functionKeysArmed);
+    serveEdits();
     notes.asking(hint.asks === P.asks.nothing ? null : () => asked(hint));
     help.show(hint, T);
+  }
+  // The bar's undo, redo and fit while the program takes edits, and its
+  // Tab on the form.
+  function serveEdits() {
+    const can = maps.can ? (maps.editable() ? maps.can() : {}) : {};
+    const lit = Object.keys(can).filter((name) => can[name]);
+    if (state.hint.asks === P.asks.field) lit.push('Tab');
+    bar.serveEdits(lit);
   }
   // Needs to know more of the hint than the bar: what it asks and whether
   // the last answer was refused.
@@ -248,6 +278,7 @@
                   [A.startPoint]: 'startPoint', [A.drawing]: 'drawing'}[hint.asks];
     if (!kind) return null;
     if (hint.refused && T.why[kind]) return T.why[kind];
+    if (kind === 'drawing' && maps.editable()) return T.asks.editing;
     if (kind !== 'field') return T.asks[kind];
     const map = Math.floor(hint.field / P.asks.fieldsPerMap) + 1;
     return T.asks.field(map, kFieldLetters[hint.field % P.asks.fieldsPerMap]);
@@ -344,6 +375,15 @@
     // click); Tab moves among them, as the browser does.
     const focused = event.target instanceof Element && event.target.closest('button');
     if (focused && (event.key === 'Enter' || event.key === ' ')) return;
+    // On the coefficient form Tab keeps the value shown and goes on (Shift+Tab
+    // goes back one); elsewhere, and from a focused button, it moves among
+    // the page's buttons as the browser does.
+    if (event.key === 'Tab' && !focused && about.hidden && state.hint.asks === P.asks.field &&
+        !event.ctrlKey && !event.altKey && !event.metaKey) {
+      event.preventDefault();
+      sendKey(event.shiftKey ? P.keys.backTab : P.keys.tab);
+      return;
+    }
     if (event.key === 'Tab') return;
     // A physical keyboard is there: the bar, shown only because the
     // pointer is coarse, steps aside.
@@ -361,6 +401,12 @@
     }
     if (event.key === 'Escape' && posters.running()) {
       posters.cancel();
+      return;
+    }
+    // The edits' keys while the program draws: undo, redo, fit, zoom, pan,
+    // the chosen map's moves, turns, scales and weights (maps.js).
+    if (maps.key(event)) {
+      event.preventDefault();
       return;
     }
     if (isPosterKey(event)) {
@@ -454,6 +500,32 @@
       p.textContent = line;
       box.appendChild(p);
     }
+    // While the program takes edits: the weights made even or by area.
+    if (maps.editable()) {
+      const weights = document.createElement('p');
+      weights.textContent = T.edits.weights + ' ';
+      for (const [name, action] of [['even', maps.even], ['byArea', maps.byArea]]) {
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.className = 'close';
+        button.dataset.name = name;
+        button.textContent = T.edits[name];
+        button.addEventListener('pointerdown', (event) => {
+          event.preventDefault();
+          event.stopPropagation();
+          action();
+          closeAbout();
+        });
+        button.addEventListener('click', (event) => {
+          if (event.detail === 0) {
+            action();
+            closeAbout();
+          }
+        });
+        weights.appendChild(button);
+      }
+      box.appendChild(weights);
+    }
     const close = document.createElement('button');
     close.type = 'button';
     close.className = 'close';
@@ -483,6 +555,15 @@
 
   // The page's keys, their words in the page's language.
   const pageKey = (name, shortcut) => () => ({label: T.keys[name], title: T.keys[name] + ' (' + shortcut + ')'});
+  const editKey = (name, shortcut, action) =>
+    bar.addKey({name, group: 'edits', action, words: () => ({label: T.keys[name], note: null,
+                                                              title: T.keys[name] + (shortcut ? ' (' + shortcut + ')' : '')})});
+  editKey('undo', 'Ctrl+Z', () => maps.undo());
+  editKey('redo', 'Ctrl+Shift+Z', () => maps.redo());
+  editKey('fit', 'Ctrl+F', () => maps.fit());
+  editKey('Tab', 'Tab', () => {
+    if (state.hint.asks === P.asks.field) sendKey(P.keys.tab);
+  });
   bar.addKey({name: 'save', words: pageKey('save', 'Ctrl+S'), action: save});
   bar.addKey({name: 'open', words: pageKey('open', 'Ctrl+O'), action: moments.chooseFile, onClick: true});
   bar.addKey({name: 'sets', words: () => ({label: T.keys.sets, title: T.setsTitle}), action: moments.openShippedSets,
@@ -519,7 +600,7 @@
 
   // --- Figures ---
 
-  if (new URLSearchParams(location.search).has('stats')) {
+  if (stats) {
     let lastTime = performance.now(), lastPoints = 0, lastPresents = 0;
     setInterval(function() {
       const now = performance.now();

@@ -12,12 +12,18 @@ namespace backends {
 // worker's queue of keys, canvas_worker.js), so that they act after the
 // keys typed before them: Ctrl+S, a picture, link or file of sets to open
 // (waiting in a queue of its own), Share, Export (the set on screen as a
-// .ifs file) and a poster (its settings waiting beside it).
+// .ifs file), a poster (its settings waiting beside it) and an edit of the
+// maps or the view (its kind and numbers waiting beside it, console/edit.h).
 constexpr int kSaveRequest = 0x180;
 constexpr int kOpenRequest = 0x181;
 constexpr int kShareRequest = 0x182;
 constexpr int kExportRequest = 0x183;
 constexpr int kPosterRequest = 0x184;
+constexpr int kEditRequest = 0x185;
+
+// The drawing area inside the frame, in pixels of the plane: where the
+// page takes drags, taps and the wheel as edits of the maps and the view.
+constexpr int kAreaLeft = 181, kAreaRight = 638, kAreaTop = 51, kAreaBottom = 398;
 
 // What a waiting opening holds: a picture's bytes, a link in UTF-8, or the
 // text of a .ifs file of sets.

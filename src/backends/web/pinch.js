@@ -2,13 +2,15 @@
 // (up to four times): on a phone held upright the screen is small. Fingers
 // apart to 1 or less put it back in place, as does any new layout. Taps
 // still reach the cells under them (page.js reads the canvas's box as it is
-// shown, zoomed or not). Returns what page.js calls.
+// shown, zoomed or not). Fingers that `claimed(event)` gives to someone
+// else (the maps' drags and pinches while the program draws: maps.js) are
+// left alone. Returns what page.js calls.
 'use strict';
 (function() {
   const kMostZoom = 4;
 
   // `stage`: the element that holds the canvas and what lies over it.
-  ifsdraw.pinch = function(stage) {
+  ifsdraw.pinch = function(stage, claimed = () => false) {
     const root = document.documentElement;
     const fingers = new Map();  // pointerId -> {x, y}
     const view = {scale: 1, x: 0, y: 0};
@@ -28,7 +30,7 @@
     const middle = ([a, b]) => ({x: (a.x + b.x) / 2, y: (a.y + b.y) / 2});
 
     function down(event) {
-      if (event.pointerType !== 'touch') return;
+      if (event.pointerType !== 'touch' || claimed(event)) return;
       fingers.set(event.pointerId, {x: event.clientX, y: event.clientY});
       if (fingers.size !== 2 || innerHeight <= innerWidth) return;
       const box = stage.getBoundingClientRect();

@@ -152,6 +152,8 @@
                                 'x′ = A·x + B·y + P、y′ = C·x + D·y + Q',
         startPoint: '描き始める点を x,y の形で入力して 決定（例: 0,0）',
         drawing: '描画中: F2 拡大、F1 変換を変える、F3 メニューへ',
+        editing: '描画中: 変換や表示をドラッグ、ホイールで拡大縮小、Ctrl+Z 戻す、Ctrl+F 全体（キーは「説明」に）　' +
+                 'F2 拡大、F1 変換を変える、F3 メニューへ',
       },
       why: {
         count: '入力が受け付けられませんでした: 1 から 5 の数を入力してください',
@@ -167,8 +169,16 @@
       keys: {
         backspace: '消去', enter: '決定', left: '左', up: '上', down: '下', right: '右',
         f1: '係数', f2: '2倍', f3: '終了', save: '保存', open: '開く', share: '共有', poster: 'ポスター', about: '説明',
-        sets: '作例', export: '書出',
+        sets: '作例', export: '書出', undo: '戻す', redo: 'やり直し', fit: '全体', Tab: 'Tab',
         toggle: 'キー',
+      },
+      edits: {
+        weight: (map, value) => `重み ${value}`,
+        notNumber: (text) => `「${text}」は数ではありません（例: 0.5、-1e-2）`,
+        clamped: (map, letter, asked, shown) => `変換 ${map} の ${letter} は ${asked} にできないため ${shown} にしました`,
+        weights: '重み:',
+        even: '均等',
+        byArea: '面積比',
       },
       toggleTitle: 'キーの表示・非表示',
       aboutTitle: 'ifsdraw について',
@@ -183,6 +193,17 @@
         '開く では .ifs ファイル（変換の組の集まり）も開けます。作例 で ifsdraw に付いている変換の組を開き、' +
             '書出 で画面の変換の組を .ifs ファイルに書き出します。',
         '変換は x′ = A·x + B·y + P、y′ = C·x + D·y + Q です。係数は変換ごとに A、B、P、C、D、Q の順に入力します。',
+        '描いている間は、描画領域にポインターを置くか描画をタップするか Ctrl+M で、各変換を単位正方形の像（平行四辺形）として表示します。' +
+            '平行四辺形の中をドラッグすると変換が移動し（P、Q）、角 x をドラッグすると A と C、角 y では B と D が変わります。' +
+            'Shift を押しながら（または 2 本指で）ドラッグすると w(0,0) を中心に回転・拡大縮小します。' +
+            '何もない所のドラッグで表示を動かし、ホイール、ダブルタップ、ピンチで 2 倍ずつ拡大・縮小します。' +
+            '左の係数の表の値をタップするとその値だけを入力できます（Return で決定、Esc で中止）。重みのラベルをタップすると重みを入力でき、均等・面積比も選べます。',
+        'キー: Ctrl+Z 元に戻す、Ctrl+Shift+Z か Ctrl+Y やり直し、Ctrl+F 全体を表示、Ctrl+= / Ctrl+- 拡大・縮小、' +
+            'Ctrl+矢印 表示を動かす、Ctrl+M 変換の表示・非表示、Ctrl+] / Ctrl+[ 次・前の変換を選ぶ、' +
+            'Ctrl+Shift+矢印 選んだ変換を 0.01 動かす、Ctrl+. / Ctrl+, 右・左に 5 度回す、' +
+            'Ctrl+Shift+. / Ctrl+Shift+, 1.1 倍・1/1.1 倍、Ctrl+D 変換を複製、Ctrl+Delete 変換を削除、' +
+            'Ctrl+U / Ctrl+Shift+U 重みを 0.05 増やす・減らす、Ctrl+G 重みを均等に、Ctrl+B 重みを面積比に。' +
+            '係数の入力中は Tab で表示中の値のまま次へ、Shift+Tab で 1 つ戻ります。',
         'Tab キーで画面のキー、説明、言語のキーに移り、Enter か Space で押せます。',
       ],
       close: '閉じる（タップか Esc）',
@@ -248,6 +269,8 @@
                                 'x′ = A·x + B·y + P, y′ = C·x + D·y + Q',
         startPoint: 'Type the start point as x,y (for example 0,0), then accept (Return)',
         drawing: 'Drawing: F2 zoom, F1 change the maps, F3 menu',
+        editing: 'Drawing: drag the maps or the plane, the wheel zooms, Ctrl+Z undo, Ctrl+F fit (About lists the ' +
+                 'keys).  F2 zoom, F1 change the maps, F3 menu',
       },
       why: {
         count: 'Not taken: type a number from 1 to 5',
@@ -263,8 +286,16 @@
       keys: {
         backspace: 'erase', enter: 'accept', left: 'left', up: 'up', down: 'down', right: 'right',
         f1: 'edit', f2: 'zoom ×2', f3: 'quit', save: 'Save', open: 'Open', share: 'Share', poster: 'Poster',
-        about: 'About', sets: 'Sets', export: 'Export',
+        about: 'About', sets: 'Sets', export: 'Export', undo: 'Undo', redo: 'Redo', fit: 'Fit', Tab: 'Tab',
         toggle: 'Keys',
+      },
+      edits: {
+        weight: (map, value) => `weight ${value}`,
+        notNumber: (text) => `"${text}" is not a number (for example 0.5 or -1e-2)`,
+        clamped: (map, letter, asked, shown) => `${letter} of map ${map} cannot be ${asked}: it is ${shown}`,
+        weights: 'Weights:',
+        even: 'even',
+        byArea: 'by area',
       },
       toggleTitle: 'Show or hide the keys',
       aboutTitle: 'About ifsdraw',
@@ -282,6 +313,19 @@
             'and Export saves the set on screen as a .ifs file.',
         'Each map is x′ = A·x + B·y + P, y′ = C·x + D·y + Q. The form asks for each map\'s values in the order ' +
             'A, B, P, then C, D, Q.',
+        'While it draws, each map shows as the image of the unit square, a parallelogram, when the pointer is ' +
+            'over the drawing, after a tap on it, or with Ctrl+M. Drag inside one to move the map (P, Q); drag its ' +
+            'corner x to set A and C, its corner y to set B and D; with Shift (or two fingers) the drag turns and ' +
+            'scales the map about w(0,0). Drag the empty plane to pan; the wheel, a double tap and a pinch zoom by ' +
+            'two. Tap a value of the table on the left to type just that value (Return takes it, Esc drops it); tap ' +
+            'a weight to type it, or to make the weights even or by area.',
+        'Keys: Ctrl+Z undo, Ctrl+Shift+Z or Ctrl+Y redo, Ctrl+F fit, Ctrl+= / Ctrl+- zoom in / out, ' +
+            'Ctrl+arrows pan, Ctrl+M show or hide the maps, Ctrl+] / Ctrl+[ choose the next / previous map, ' +
+            'Ctrl+Shift+arrows move the chosen map by 0.01, Ctrl+. / Ctrl+, turn it 5 degrees clockwise / ' +
+            'counter-clockwise, Ctrl+Shift+. / Ctrl+Shift+, scale it by 1.1 / 1/1.1, Ctrl+D add a copy of it, ' +
+            'Ctrl+Delete remove it, Ctrl+U / Ctrl+Shift+U raise / lower its weight by 0.05, Ctrl+G even weights, ' +
+            'Ctrl+B weights by area. On the coefficient form, Tab keeps the value shown and goes on; Shift+Tab ' +
+            'goes back one.',
         'Tab reaches the keys, About and the language key; Enter or Space presses them.',
       ],
       close: 'Close (tap or Esc)',

@@ -1,0 +1,257 @@
+// Editing by hand in the page, with a mouse on a desktop and with a finger
+// on a phone, on the gasket: a drag inside map 1's parallelogram changes its
+// P and Q in the table, a drag on its w(1,0) corner its A and C, Ctrl+Z (or
+// the bar's Undo) gives the table back exactly, the plane shows the new
+// attractor at once, and a picture saved after editing replays pixel for
+// pixel in the headless runner. The wheel zooms at the point under it, Fit
+// frames the fern, and a value of the table typed over its cell is taken.
+//   node edit_test.js --site build/web --headless build/test/ifsdraw-headless
+'use strict';
+const {execFileSync} = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const h = require('./harness');
+const {readPng} = require('./png');
+
+const site = h.option('--site', path.join(__dirname, '..', '..', 'build', 'web'));
+const headless = h.option('--headless', null);
+
+const kGasket = '1<Down><Down><Down><Down><Down><Return>0,0<Return>';
+const kFern = '24<Return>' + ['0 0 0 0 .16 0', '.85 .04 0 -.04 .85 1.6', '.2 -.26 0 .23 .22 1.6',
+                              '-.15 .28 0 .26 .24 .44'].map((map) => map.split(' ').map((v) => v + '<Return>').join(''))
+                                 .join('') + '0,0<Return>';
+
+const kDevices = [
+  ['desktop, mouse', {viewport: {width: 1280, height: 720}, deviceScaleFactor: 1}, 'mouse'],
+  ['phone, touch', {viewport: {width: 844, height: 390}, deviceScaleFactor: 2, hasTouch: true, isMobile: true}, 'touch'],
+];
+
+// The table's rows of map 1 (text rows 3 and 4) as the screen reader's copy holds them.
+function tableOf(page) {
+  return page.evaluate(() => Array.from(document.querySelectorAll('#reader-rows p'), (p) => p.textContent)
+                                 .slice(3, 11).map((row) => row.slice(0, 22)));
+}
+
+// Resolves once the program has run every edit the page sent, and has drawn after it.
+async function editsRun(page) {
+  await page.waitForFunction(() => {
+    const root = document.documentElement.dataset;
+    return root.editable === 'yes' && Number(root.editsDone || 0) >= Number(root.editsSent || 0);
+  }, null, {timeout: 20000});
+  await page.waitForTimeout(150);
+}
+
+const where = (page, map) => page.evaluate((i) => ifsdraw.shownMaps.where(i), map);
+
+// A drag from `from` to `to` (client pixels) with the mouse or one finger,
+// in steps, as a hand makes it.
+async function drag(page, pointer, from, to, steps = 12) {
+  if (pointer === 'mouse') {
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    for (let n = 1; n <= steps; n++)
+      await page.mouse.move(from.x + (to.x - from.x) * n / steps, from.y + (to.y - from.y) * n / steps);
+    await page.mouse.up();
+    return;
+  }
+  const cdp = await page.context().newCDPSession(page);
+  const touch = (type, at) => cdp.send('Input.dispatchTouchEvent', {type, touchPoints: at ? [{x: at.x, y: at.y}] : []});
+  await touch('touchStart', from);
+  for (let n = 1; n <= steps; n++)
+    await touch('touchMove', {x: from.x + (to.x - from.x) * n / steps, y: from.y + (to.y - from.y) * n / steps});
+  await touch('touchEnd', null);
+  await cdp.detach();
+}
+
+// Shows the maps as a user does: the mouse over the drawing, or a tap on it.
+async function showMaps(page, pointer) {
+  const box = await page.locator('#screen').boundingBox();
+  const at = {x: box.x + box.width * 0.9, y: box.y + box.height * 0.85};
+  if (pointer === 'mouse') await page.mouse.move(at.x, at.y);
+  else await page.touchscreen.tap(at.x, at.y);
+  await page.waitForFunction(() => ifsdraw.shownMaps.where(1).shown, null, {timeout: 5000});
+}
+
+// The points of the maps' colours right of the table, as the canvas shows them.
+async function drawn(page) {
+  const picture = await h.canvasPicture(page);
+  const colours = new Set((await where(page, 1)).colours.map((rgb) => rgb.join(',')));
+  const box = {left: Infinity, right: -Infinity, top: Infinity, bottom: -Infinity, count: 0, outside: 0};
+  // (The top three text rows hold words in the maps' colours, over the frame's top.)
+  for (let y = 54; y < 400; y++)
+    for (let x = 181; x < h.kWidth; x++) {
+      const i = (y * h.kWidth + x) * 4;
+      if (!colours.has(`${picture.rgba[i]},${picture.rgba[i + 1]},${picture.rgba[i + 2]}`)) continue;
+      if (x > 638 || y < 51 || y > 398) {
+        box.outside++;
+        box.firstOutside = box.firstOutside || [x, y];
+      }
+      box.count++;
+      box.left = Math.min(box.left, x), box.right = Math.max(box.right, x);
+      box.top = Math.min(box.top, y), box.bottom = Math.max(box.bottom, y);
+    }
+  return box;
+}
+
+function replayed(file) {
+  const again = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'ifsdraw-replay-')), 'again.png');
+  execFileSync(headless, ['--replay', file, '--png', again, '--lang', 'en']);
+  const picture = readPng(fs.readFileSync(again));
+  fs.rmSync(path.dirname(again), {recursive: true});
+  return picture;
+}
+
+async function main() {
+  if (!h.canRun(site, headless, 'the replays of pictures saved after editing')) return 1;
+  const server = await h.serveSite(site);
+  const address = `http://127.0.0.1:${server.address().port}/index.html?lang=en`;
+  const browser = await h.launch();
+  const errors = [];
+  const cases = [];
+  try {
+    for (const [device, options, pointer] of kDevices) {
+      const context = await browser.newContext({...options, acceptDownloads: true});
+      // The bar stays though the test types its keys on a keyboard.
+      if (pointer === 'touch') await context.addInitScript(() => localStorage.setItem('ifsdraw-bar', 'shown'));
+      const page = await context.newPage();
+      page.on('pageerror', (error) => errors.push(`${device}: ${error.message}`));
+      const start = async (script = kGasket) => {
+        await page.goto(address);
+        await h.typeScript(page, script);
+        await editsRun(page);
+        await showMaps(page, pointer);
+      };
+      const undo = () => (pointer === 'mouse' ? page.keyboard.press('Control+z')
+                                               : page.locator('#bar .key[data-name="undo"]').tap());
+
+      cases.push([`${device}: a drag inside map 1 moves its P and Q; undo gives the table back exactly`, async () => {
+        await start();
+        const before = await tableOf(page);
+        const map = await where(page, 1);
+        const pointsBefore = await drawn(page);
+        await drag(page, pointer, map.middle, {x: map.middle.x + 30, y: map.middle.y - 20});
+        await editsRun(page);
+        const after = await tableOf(page);
+        const [a, b, p] = after[0].trim().split(/\s+/), [c, d, q] = after[1].trim().split(/\s+/);
+        const [a0, b0, p0] = before[0].trim().split(/\s+/), [c0, d0, q0] = before[1].trim().split(/\s+/);
+        if (a !== a0 || b !== b0 || c !== c0 || d !== d0) throw new Error(`A B C D changed: ${after.slice(0, 2)}`);
+        if (!(Number(p) > Number(p0)) || !(Number(q) > Number(q0)))
+          throw new Error(`P and Q are ${p} ${q}, before ${p0} ${q0}`);
+        if (after.slice(2).join('|') !== before.slice(2).join('|')) throw new Error('other maps changed');
+        // Soon after the drag the new attractor stands in another box.
+        const shown = await drawn(page);
+        const same = ['left', 'right', 'top', 'bottom'].every((side) => shown[side] === pointsBefore[side]);
+        if (shown.count < 100 || same)
+          throw new Error(`soon after the drag the plane shows ${JSON.stringify(shown)}, before ${JSON.stringify(pointsBefore)}`);
+        await undo();
+        await editsRun(page);
+        const back = await tableOf(page);
+        if (back.join('|') !== before.join('|')) throw new Error(`after undo: ${back} not ${before}`);
+      }]);
+
+      cases.push([`${device}: a drag on map 1's w(1,0) corner sets A and C`, async () => {
+        await start();
+        const before = await tableOf(page);
+        const map = await where(page, 1);
+        await drag(page, pointer, map.x, {x: map.x.x - 15, y: map.x.y - 25});
+        await editsRun(page);
+        const after = await tableOf(page);
+        const [a, b, p] = after[0].trim().split(/\s+/), [c, d, q] = after[1].trim().split(/\s+/);
+        const [a0, b0, p0] = before[0].trim().split(/\s+/), [c0, d0, q0] = before[1].trim().split(/\s+/);
+        if (b !== b0 || p !== p0 || d !== d0 || q !== q0) throw new Error(`B P D Q changed: ${after.slice(0, 2)}`);
+        if (!(Number(a) < Number(a0)) || !(Number(c) > Number(c0)))
+          throw new Error(`A and C are ${a} ${c}, before ${a0} ${c0}`);
+      }]);
+    }
+
+    // The rest with the mouse on the desktop.
+    const context = await browser.newContext({viewport: {width: 1280, height: 720}, acceptDownloads: true});
+    const page = await context.newPage();
+    page.on('pageerror', (error) => errors.push(`desktop: ${error.message}`));
+    const start = async (script = kGasket) => {
+      await page.goto(address);
+      await h.typeScript(page, script);
+      await editsRun(page);
+      await showMaps(page, 'mouse');
+    };
+
+    cases.push(['a picture saved after editing replays pixel for pixel in the headless runner', async () => {
+      await start();
+      const map = await where(page, 2);
+      await drag(page, 'mouse', map.middle, {x: map.middle.x - 20, y: map.middle.y + 10});
+      await editsRun(page);
+      await page.keyboard.press('Control+.');
+      await editsRun(page);
+      const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Control+s')]);
+      const file = await download.path();
+      const saved = readPng(fs.readFileSync(file));
+      if (!replayed(file).rgba.equals(saved.rgba)) throw new Error('the replay draws another picture');
+    }]);
+
+    cases.push(['a wheel notch over a point zooms in there, and one the other way zooms out', async () => {
+      await start();
+      const box = await page.locator('#screen').boundingBox();
+      const at = {x: box.x + box.width * 0.7, y: box.y + box.height * 0.5};
+      const pixel = {x: 0.7 * 640, y: 0.5 * 432};
+      const before = (await where(page, 1)).view;
+      await page.mouse.move(at.x, at.y);
+      await page.mouse.wheel(0, -100);
+      await editsRun(page);
+      const after = (await where(page, 1)).view;
+      if (after.rx !== 2 * before.rx) throw new Error(`scale ${before.rx} -> ${after.rx}`);
+      const plane = (v) => ({x: (pixel.x - v.ox) / v.rx, y: (v.oy - pixel.y) / v.ry});
+      const [p, q] = [plane(before), plane(after)];
+      if (Math.abs(p.x - q.x) * before.rx > 1 || Math.abs(p.y - q.y) * before.ry > 1)
+        throw new Error(`the point under the wheel moved from ${JSON.stringify(p)} to ${JSON.stringify(q)}`);
+      await page.mouse.wheel(0, 100);
+      await editsRun(page);
+      if ((await where(page, 1)).view.rx !== before.rx) throw new Error('the wheel back did not zoom out');
+    }]);
+
+    cases.push(['Fit on the bar frames the whole fern in the drawing area', async () => {
+      await page.goto(address);
+      await page.locator('#toggle').click();  // the bar, for its Fit key
+      await h.typeScript(page, kFern);
+      await editsRun(page);
+      await page.locator('#bar .key[data-name="fit"]').click();
+      await editsRun(page);
+      await page.waitForTimeout(500);
+      const shown = await drawn(page);
+      if (shown.outside > 0) throw new Error(`${shown.outside} points outside the frame, one at ${shown.firstOutside}`);
+      if (shown.bottom - shown.top < 300) throw new Error(`the fern spans ${shown.top}..${shown.bottom}`);
+    }]);
+
+    cases.push(['a tap on a value of the table types just that value; Escape drops it', async () => {
+      await start();
+      const box = await page.locator('#screen').boundingBox();
+      // Map 2's P: text row 7, columns 15 to 20.
+      const cell = {x: box.x + (16 * 8) * box.width / 640, y: box.y + (7 * 18 + 9) * box.height / 432};
+      const before = await tableOf(page);
+      await page.mouse.click(cell.x, cell.y);
+      await page.keyboard.press('Control+a');
+      await page.keyboard.type('0.125');
+      await page.keyboard.press('Escape');
+      await page.waitForTimeout(300);
+      if ((await tableOf(page)).join('|') !== before.join('|')) throw new Error('Escape took the value');
+      await page.mouse.click(cell.x, cell.y);
+      await page.keyboard.press('Control+a');
+      await page.keyboard.type('0.3');
+      await page.keyboard.press('Enter');
+      await editsRun(page);
+      const after = await tableOf(page);
+      if (after[4].trim().split(/\s+/)[2] !== '.3') throw new Error(`map 2's row is ${after[4]}`);
+      await page.keyboard.press('Control+z');
+      await editsRun(page);
+      if ((await tableOf(page)).join('|') !== before.join('|')) throw new Error('undo did not take it back');
+    }]);
+
+    cases.push(h.noErrorsCase(errors));
+    return await h.runCases(cases);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+h.exitWith(main);
