@@ -27,10 +27,10 @@ const kDevices = [
   ['phone, touch', {viewport: {width: 844, height: 390}, deviceScaleFactor: 2, hasTouch: true, isMobile: true}, 'touch'],
 ];
 
-// The table's rows of map 1 (text rows 3 and 4) as the screen reader's copy holds them.
+// The coefficient table (text rows 3 to 20, map i's on 4i - 1 and 4i) as the screen reader's copy holds it.
 function tableOf(page) {
   return page.evaluate(() => Array.from(document.querySelectorAll('#reader-rows p'), (p) => p.textContent)
-                                 .slice(3, 11).map((row) => row.slice(0, 22)));
+                                 .slice(3, 21).map((row) => row.slice(0, 22)));
 }
 
 // Resolves once the program has run every edit the page sent, and has drawn after it.
@@ -61,6 +61,18 @@ async function drag(page, pointer, from, to, steps = 12) {
   for (let n = 1; n <= steps; n++)
     await touch('touchMove', {x: from.x + (to.x - from.x) * n / steps, y: from.y + (to.y - from.y) * n / steps});
   await touch('touchEnd', null);
+  await cdp.detach();
+}
+
+// Two fingers from `from` (two points) to `to`, in steps, on a touch screen.
+async function twoFingers(page, from, to, steps = 12) {
+  const cdp = await page.context().newCDPSession(page);
+  const at = (n) => from.map((f, k) => ({x: f.x + (to[k].x - f.x) * n / steps, y: f.y + (to[k].y - f.y) * n / steps,
+                                          id: k}));
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [at(0)[0]]});
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: at(0)});
+  for (let n = 1; n <= steps; n++) await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: at(n)});
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
   await cdp.detach();
 }
 
@@ -165,6 +177,52 @@ async function main() {
       }]);
     }
 
+    // Two fingers on a phone held upright, where two fingers elsewhere zoom the whole screen.
+    {
+      const context = await browser.newContext({viewport: {width: 390, height: 844}, deviceScaleFactor: 3,
+                                                hasTouch: true, isMobile: true});
+      const page = await context.newPage();
+      page.on('pageerror', (error) => errors.push(`phone upright: ${error.message}`));
+      const start = async () => {
+        await page.goto(address);
+        await h.typeScript(page, kGasket);
+        await editsRun(page);
+        await showMaps(page, 'touch');
+      };
+
+      cases.push(['phone upright: two fingers spread on the plane zoom the view by two, not the screen', async () => {
+        await start();
+        const box = await page.locator('#screen').boundingBox();
+        const mid = {x: box.x + box.width * 0.8, y: box.y + box.height * 0.6};
+        const before = (await where(page, 1)).view;
+        await twoFingers(page, [{x: mid.x - 10, y: mid.y}, {x: mid.x + 10, y: mid.y}],
+                         [{x: mid.x - 25, y: mid.y}, {x: mid.x + 25, y: mid.y}]);
+        await editsRun(page);
+        const after = (await where(page, 1)).view;
+        if (after.rx !== 2 * before.rx) throw new Error(`scale ${before.rx} -> ${after.rx}`);
+        const zoom = await page.evaluate(() => document.documentElement.dataset.zoom);
+        if (zoom !== '1.00') throw new Error(`the screen itself zoomed to ${zoom}`);
+      }]);
+
+      cases.push(['phone upright: two fingers on map 1 turn and scale its columns about w(0,0)', async () => {
+        await start();
+        const before = await tableOf(page);
+        const map = await where(page, 1);
+        const m = map.middle;
+        // The second finger comes down beside the first and goes round it a quarter turn.
+        await twoFingers(page, [m, {x: m.x + 20, y: m.y}], [m, {x: m.x, y: m.y - 30}]);
+        await editsRun(page);
+        const after = await tableOf(page);
+        const [a, b, p] = after[0].trim().split(/\s+/), [c, d, q] = after[1].trim().split(/\s+/);
+        const [, , p0] = before[0].trim().split(/\s+/), [, , q0] = before[1].trim().split(/\s+/);
+        if (p !== p0 || q !== q0) throw new Error(`w(0,0) moved: ${after.slice(0, 2)}`);
+        // A quarter turn counter-clockwise, half as large again: A = D = 0 and C = -B = .75.
+        const near = (text, value) => Math.abs(Number(text) - value) < 0.05;
+        if (!near(a, 0) || !near(d, 0) || !near(c, 0.75) || !near(b, -0.75))
+          throw new Error(`the columns are ${a} ${b} / ${c} ${d}`);
+      }]);
+    }
+
     // The rest with the mouse on the desktop.
     const context = await browser.newContext({viewport: {width: 1280, height: 720}, acceptDownloads: true});
     const page = await context.newPage();
@@ -244,6 +302,21 @@ async function main() {
       await page.keyboard.press('Control+z');
       await editsRun(page);
       if ((await tableOf(page)).join('|') !== before.join('|')) throw new Error('undo did not take it back');
+    }]);
+
+    cases.push(['a value beyond what the form takes is clamped, and the line of notes says so', async () => {
+      await start();
+      const box = await page.locator('#screen').boundingBox();
+      // The last map's Q: text row 12, columns 15 to 20; it stays below 100.
+      await page.mouse.click(box.x + (16 * 8) * box.width / 640, box.y + (12 * 18 + 9) * box.height / 432);
+      await page.keyboard.press('Control+a');
+      await page.keyboard.type('150');
+      await page.keyboard.press('Enter');
+      await editsRun(page);
+      const row = (await tableOf(page))[9];
+      if (row.trim().split(/\s+/)[2] !== '99.99') throw new Error(`map 3's row is ${row}`);
+      const notice = await page.locator('#notice').innerText();
+      if (!/Q of map 3 cannot be 150: it is 99\.99/.test(notice)) throw new Error(`the notice says ${notice}`);
     }]);
 
     cases.push(h.noErrorsCase(errors));

@@ -620,7 +620,9 @@
       for (const [field, v] of Object.entries(asked.values)) {
         const now = state.program[field][asked.map - 1];
         if (Math.abs(now - v) > kClampSlack) {
-          tell(T.edits.clamped(asked.map, field.toUpperCase(), String(v), String(now)), 6000);
+          // The program's floats shown to the digits they hold.
+          const shownValue = String(Number(now.toPrecision(7)));
+          tell(T.edits.clamped(asked.map, field.toUpperCase(), String(v), shownValue), 6000);
           return;
         }
       }
