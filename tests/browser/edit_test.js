@@ -265,6 +265,13 @@ async function main() {
       await page.mouse.wheel(0, 100);
       await editsRun(page);
       if ((await where(page, 1)).view.rx !== before.rx) throw new Error('the wheel back did not zoom out');
+      // A double click (a double tap) zooms in at the point too.
+      await page.mouse.dblclick(at.x, at.y);
+      await editsRun(page);
+      const twice = (await where(page, 1)).view;
+      const r = plane(twice);
+      if (twice.rx !== 2 * before.rx || Math.abs(p.x - r.x) * before.rx > 1 || Math.abs(p.y - r.y) * before.ry > 1)
+        throw new Error(`a double click made the view ${JSON.stringify(twice)}`);
     }]);
 
     cases.push(['Fit on the bar frames the whole fern in the drawing area', async () => {
@@ -302,6 +309,21 @@ async function main() {
       await page.keyboard.press('Control+z');
       await editsRun(page);
       if ((await tableOf(page)).join('|') !== before.join('|')) throw new Error('undo did not take it back');
+    }]);
+
+    cases.push(['on the coefficient form Tab keeps the value shown and goes on, Shift+Tab goes back, as in the ' +
+                'headless runner', async () => {
+      await page.goto(address);
+      await h.typeScript(page, '21<Return>0.5<Return>');
+      await page.keyboard.press('Tab');
+      await h.typeScript(page, '0.25<Return>');
+      await page.keyboard.press('Shift+Tab');
+      await page.keyboard.press('Shift+Tab');
+      await h.typeScript(page, '0.75<Return>');
+      await h.settled(page);
+      const script = '<revision 2>21<Return>0.5<Return><Tab>0.25<Return><BackTab><BackTab>0.75<Return>';
+      const problem = h.compare(await h.canvasPicture(page), h.headlessPicture(headless, script, 0, ['--lang', 'en']));
+      if (problem) throw new Error(problem);
     }]);
 
     cases.push(['a value beyond what the form takes is clamped, and the line of notes says so', async () => {
