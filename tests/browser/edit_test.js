@@ -326,6 +326,23 @@ async function main() {
       if (problem) throw new Error(problem);
     }]);
 
+    cases.push(['a weighted set shows each map\'s weight beside it; an even one shows none', async () => {
+      await start();
+      const labels = () => page.evaluate(() => Array.from(document.querySelectorAll('#map-labels .weight'),
+                                                           (label) => label.textContent).sort());
+      if ((await labels()).length !== 0) throw new Error(`the gasket shows weights ${await labels()}`);
+      const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press('Control+o')]);
+      await chooser.setFiles({name: 'weighted.ifs', mimeType: 'text/plain', buffer: Buffer.from(
+          'Weighted gasket {\n0.5 0 0 0.5 0 0 0.8\n0.5 0 0 0.5 0.5 0 0.1\n0.5 0 0 0.5 0.25 0.5 0.1\n}\n')});
+      await page.waitForFunction(() => document.documentElement.dataset.editable === 'no');
+      await h.settled(page);
+      await h.typeScript(page, '0,0<Return>');
+      await editsRun(page);
+      await showMaps(page, 'mouse');
+      const shown = await labels();
+      if (shown.join() !== 'weight 0.100,weight 0.100,weight 0.800') throw new Error(`the weights shown are ${shown}`);
+    }]);
+
     cases.push(['a value beyond what the form takes is clamped, and the line of notes says so', async () => {
       await start();
       const box = await page.locator('#screen').boundingBox();
@@ -339,6 +356,8 @@ async function main() {
       if (row.trim().split(/\s+/)[2] !== '99.99') throw new Error(`map 3's row is ${row}`);
       const notice = await page.locator('#notice').innerText();
       if (!/Q of map 3 cannot be 150: it is 99\.99/.test(notice)) throw new Error(`the notice says ${notice}`);
+      const beside = await page.locator('#map-labels .clamped').innerText();
+      if (beside !== notice) throw new Error(`beside the map: ${beside}`);
     }]);
 
     cases.push(h.noErrorsCase(errors));

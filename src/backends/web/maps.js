@@ -39,6 +39,7 @@
   const kHandleCss = {mouse: 8, pen: 12, touch: 20};  // how near a handle counts as on it
   const kWheelNotch = 50;        // wheel delta (pixels) that makes one zoom step
   const kClampSlack = 0.0006;    // below this a shown value is the one asked for
+  const kClampShownMs = 6000;    // how long a clamped value is said
 
   const snap = (v) => Math.round(v * 1000) / 1000;
   const number = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
@@ -85,10 +86,14 @@
       wheel: 0,          // wheel delta not yet a zoom step
       dirty: false,
       input: null,       // the value being typed over the table or a weight
+      clamped: null,     // {map, text, until}: a value the program clamped, said beside its map until then
     };
 
     const editable = () => state.program !== null && state.program.editable;
-    const shown = () => editable() && (state.mode === 'shown' || (state.mode === 'auto' && (state.hover || state.tapped)));
+    // A value just clamped shows the maps too, so that the help beside its map is seen.
+    const clamping = () => state.clamped !== null && performance.now() < state.clamped.until;
+    const shown = () => editable() && state.mode !== 'hidden' &&
+                        (state.mode === 'shown' || state.hover || state.tapped || clamping());
 
     // --- Edits ---
 
@@ -263,6 +268,8 @@
           context.fillText(name, h.x + r + line, h.y - r - line);
         }
         if (view().weighted) weightLabel(i, c, colour);
+        const clamped = state.clamped;
+        if (clamped && clamped.map === i && performance.now() < clamped.until) clampLabel(c, clamped.text);
       }
       context.restore();
     }
@@ -275,7 +282,9 @@
       label.dataset.map = i;
       label.textContent = T.edits.weight(i, view().weight[i - 1].toFixed(3));
       label.style.borderColor = colour;
-      const x = (c.o.x + c.xy.x) / 2, y = (c.o.y + c.xy.y) / 2;
+      // Below the middle of the edge from w(0,0) to w(1,0), clear of the
+      // map's inside, where a drag moves it.
+      const x = (c.o.x + c.x.x) / 2, y = Math.max(c.o.y, c.x.y) + 2;
       label.style.left = (100 * Math.min(Math.max(x, kArea.left), kArea.right) / kWidth) + '%';
       label.style.top = (100 * Math.min(Math.max(y, kArea.top), kArea.bottom) / kHeight) + '%';
       label.addEventListener('pointerdown', (event) => {
@@ -283,6 +292,16 @@
         event.stopPropagation();
         askWeight(i, label);
       });
+      labels.appendChild(label);
+    }
+
+    // What the program clamped, over the map's w(0,0).
+    function clampLabel(c, text) {
+      const label = document.createElement('div');
+      label.className = 'clamped';
+      label.textContent = text;
+      label.style.left = (100 * Math.min(Math.max(c.o.x, kArea.left), kArea.right) / kWidth) + '%';
+      label.style.top = (100 * Math.min(Math.max(c.o.y, kArea.top), kArea.bottom) / kHeight) + '%';
       labels.appendChild(label);
     }
 
@@ -622,7 +641,11 @@
         if (Math.abs(now - v) > kClampSlack) {
           // The program's floats shown to the digits they hold.
           const shownValue = String(Number(now.toPrecision(7)));
-          tell(T.edits.clamped(asked.map, field.toUpperCase(), String(v), shownValue), 6000);
+          const text = T.edits.clamped(asked.map, field.toUpperCase(), String(v), shownValue);
+          tell(text, kClampShownMs);
+          // Said beside the map too, for a while.
+          state.clamped = {map: asked.map, text, until: performance.now() + kClampShownMs};
+          setTimeout(redraw, kClampShownMs + 50);
           return;
         }
       }
