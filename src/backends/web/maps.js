@@ -488,7 +488,8 @@
       }
       const pf = plane(f), ps = plane(s);
       g.fingers.now = {x: ps.x - pf.x, y: ps.y - pf.y};
-      dragTo(g, {x: g.start.x + 2 * kSlopCss, y: g.start.y});
+      // (A point past the slop: the fingers' vectors, not the point, say the turn.)
+      dragTo(g, {x: g.start.x + 2 * kSlopCss / g.start.css, y: g.start.y});
     }
 
     function zoom(kind, pt) {
@@ -544,7 +545,7 @@
       if (!state.pointers.has(event.pointerId)) return;
       state.pointers.set(event.pointerId, pt);
       const g = state.gesture;
-      if (!g || !editable()) return;
+      if (!g || g.kind === 'ended' || !editable()) return;
       if (state.pointers.size >= 2 && (g.kind === 'pinch' || g.fingers)) fingersMoved();
       else if (state.pointers.size === 1) dragTo(g, pt);
     });
@@ -666,6 +667,9 @@
       return c;
     }
 
+    // A new layout gives the layer a new size.
+    window.addEventListener('resize', redraw);
+
     return {
       // The program's maps and view, and how many edits it has run.
       heard(maps, editsDone) {
@@ -707,10 +711,10 @@
       fit: () => editable() && send({kind: E.fit}),
       even: () => editable() && send({kind: E.weightsEven}),
       byArea: () => editable() && send({kind: E.weightsByArea}),
-      // Whether a second finger at `event` is the maps' (pinch.js leaves it be).
-      claims(event) {
-        if (!editable() || state.pointers.size === 0) return false;
-        return true;
+      // Whether a finger coming down now is the maps' (pinch.js leaves it
+      // be): a second one while the first drags or pinches here.
+      claims() {
+        return editable() && state.pointers.size > 0;
       },
       redraw,
       // Where map i's corners and middle lie on the page (client pixels), and
