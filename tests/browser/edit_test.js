@@ -326,6 +326,21 @@ async function main() {
       if (problem) throw new Error(problem);
     }]);
 
+    cases.push(['a value beyond a float typed over the table overflows as typed ones do, and replays', async () => {
+      await start();
+      const box = await page.locator('#screen').boundingBox();
+      // Map 1's A: text row 3, columns 1 to 7.
+      await page.mouse.click(box.x + (2 * 8) * box.width / 640, box.y + (3 * 18 + 9) * box.height / 432);
+      await page.keyboard.press('Control+a');
+      await page.keyboard.type('1e40');
+      await page.keyboard.press('Enter');
+      await page.waitForTimeout(1500);
+      const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Control+s')]);
+      const file = await download.path();
+      const saved = readPng(fs.readFileSync(file));
+      if (!replayed(file).rgba.equals(saved.rgba)) throw new Error('the replay draws another picture');
+    }]);
+
     cases.push(['a weighted set shows each map\'s weight beside it; an even one shows none', async () => {
       await start();
       const labels = () => page.evaluate(() => Array.from(document.querySelectorAll('#map-labels .weight'),

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -279,11 +280,16 @@ void CanvasConsole::TakeEdit() {
   const auto kind = static_cast<int>(v[0]);
   if (kind <= 0 || kind > static_cast<int>(console::EditKind::kWeightsByArea)) return;
   const auto byte = [](double n) { return static_cast<uint8_t>(std::clamp(n, 0.0, 255.0)); };
+  // A number beyond a float's range would be recorded as infinite, which no
+  // script reads back: it goes in as the largest float of its sign.
+  const auto single = [](double n) {
+    return static_cast<float>(std::clamp(n, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+  };
   PressEdit({.kind = static_cast<console::EditKind>(kind),
              .item = byte(v[1]),
              .field = byte(v[2]),
-             .x = static_cast<float>(v[3]),
-             .y = static_cast<float>(v[4]),
+             .x = single(v[3]),
+             .y = single(v[4]),
              .joined = v[5] != 0});
   ++editsPressed_;
 }
