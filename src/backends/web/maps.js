@@ -686,7 +686,7 @@
         // Until every edit sent has run, the page keeps its own copy.
         if (state.done >= state.sent && !state.waiting && !(state.gesture && state.gesture.moved)) {
           settle();
-        } else if (!state.local || !was) {
+        } else if (!state.local || !was || state.local.count !== maps.count) {
           state.local = copy(maps);
         } else {
           // The view and the count come from the program all the same.
