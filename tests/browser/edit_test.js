@@ -326,6 +326,34 @@ async function main() {
       if (problem) throw new Error(problem);
     }]);
 
+    cases.push(['the keyboard edits the chosen map, one undo step a key', async () => {
+      await start();
+      const before = await tableOf(page);
+      const values = async (map) => {
+        const rows = await tableOf(page);
+        return (rows[4 * map - 4] + ' ' + rows[4 * map - 3]).trim().split(/\s+/).join(' ');
+      };
+      // [keys, map, its values A B P C D Q after them]
+      const steps = [
+        ['Control+]', 2, '.5 0 .25 0 .5 .433'],  // chosen, not changed
+        ['Control+Shift+ArrowUp', 2, '.5 0 .25 0 .5 .443'],
+        ['Control+Shift+ArrowLeft', 2, '.5 0 .24 0 .5 .443'],
+        ['Control+Shift+.', 2, '.55 0 .24 0 .55 .443'],
+        ['Control+d', 4, '.55 0 .34 0 .55 .543'],
+        ['Control+Delete', 2, '.5 0 .5 0 .5 0'],  // map 2 gone, map 3 in its place
+      ];
+      for (const [keys, map, expected] of steps) {
+        await page.keyboard.press(keys);
+        await editsRun(page);
+        const shown = await values(map);
+        if (shown !== expected) throw new Error(`after ${keys} map ${map} is ${shown}, not ${expected}`);
+      }
+      for (let n = 0; n < 5; n++) await page.keyboard.press('Control+z');
+      await editsRun(page);
+      const back = await tableOf(page);
+      if (back.join('|') !== before.join('|')) throw new Error(`five undos leave ${back}`);
+    }]);
+
     cases.push(['a value beyond a float typed over the table overflows as typed ones do, and replays', async () => {
       await start();
       const box = await page.locator('#screen').boundingBox();
