@@ -18,7 +18,7 @@ void CommandEdit(const console::Edit& edit);
 bool ApplyEdit(const console::Edit& edit);
 // Applies `edit` to the maps or the view, keeping what it replaced for
 // undo; false when it changed nothing. Raises ArithmeticError when the view
-// overflows.
+// would overflow, leaving the view as it was and the step on the undo stack.
 
 void NoteFormBegun(bool newCount);
 void FormFinished();
