@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/headless_run.h"
+#include "backends/headless/headless_console.h"
 #include "bench/bare_loop.h"
 #include "bench/poster_bench.h"
 #include "bench/rerun_bench.h"
@@ -155,6 +156,55 @@ void TimeDrag(const Options& options) {
   std::fflush(stdout);
 }
 
+// The points drawn in the first frame after an edit: the program drawing
+// the gasket (evenly, then by weights), an edit handed to it, and its
+// points counted until 16.7 ms of this thread's processor time have passed
+// since the edit was handed over. The clock is read between holds of
+// kPointsAHold points, a fraction of a frame's.
+double FirstFramePoints(const std::string& keys, const std::string& edit) {
+  constexpr int64_t kPointsAHold = 20000;
+  constexpr double kFrameSeconds = 1.0 / 60;
+  const auto threadSeconds = [] {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+  };
+  const std::string hold = "<points " + std::to_string(kPointsAHold) + ">";
+  backends::HeadlessConsole* console = nullptr;
+  double editAt = -1;
+  int64_t pointsAtEdit = 0, pointsInFrame = 0;
+  auto refill = [&](bool) -> std::vector<console::ScriptItem> {
+    if (editAt < 0) {
+      editAt = threadSeconds();
+      pointsAtEdit = console->PointsPlotted();
+      return *console::ParseKeyScript(edit + hold);
+    }
+    if (threadSeconds() - editAt < kFrameSeconds) return *console::ParseKeyScript(hold);
+    pointsInFrame = console->PointsPlotted() - pointsAtEdit;
+    return {};
+  };
+  auto headless = std::make_unique<backends::HeadlessConsole>(*console::ParseKeyScript(keys), 0, refill);
+  console = headless.get();
+  RunHeadless(std::move(headless));
+  return static_cast<double>(pointsInFrame);
+}
+
+void TimeFirstFrames(const Options& options) {
+  const std::string gasket = "<revision 2>" + DemoKeys(16) + "<points 100000>";
+  const std::string weighted = gasket + "<weight 1 0.8><weight 2 0.1><weight 3 0.1><points 100000>";
+  const std::pair<const char*, std::string> cases[] = {
+      {"gasket", gasket},
+      {"weighted-gasket", weighted},
+  };
+  for (const auto& [name, keys] : cases) {
+    std::vector<double> points;
+    for (int rep = 0; rep < options.reps; ++rep) points.push_back(FirstFramePoints(keys, "<move 1 0.01 0>"));
+    std::printf("first_frame_after_edit set=%s points=%.0f (least %.0f, in 16.7 ms of processor time)\n", name,
+                Median(points), *std::min_element(points.begin(), points.end()));
+    std::fflush(stdout);
+  }
+}
+
 int main(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; i += 2) {
@@ -236,6 +286,7 @@ int main(int argc, char** argv) {
   std::printf("rerun_steps_per_second_slowest_entry=%.3g\n", slowestRerun);
   if (TimeWeightedFern(options, barePlane) != 0) return 1;
   TimeDrag(options);
+  TimeFirstFrames(options);
   std::printf("peak_rss_kb=%ld\n", PeakResidentKb());
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "program/states.h"
 
 State KeyHelp() {
+  G.formBefore.reset();  // a form left unfinished is no step to undo
   CheckEvents(); con->Locate(0, 22);
   CheckEvents(); con->PrintItems({"［ｆ．２］２倍拡大"}, false);
   CheckEvents(); con->Locate(0, 23);

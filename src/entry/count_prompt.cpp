@@ -2,6 +2,7 @@
 #include <cmath>
 #include <span>
 
+#include "entry/map_edits.h"
 #include "program/check_events.h"
 #include "program/states.h"
 
@@ -17,6 +18,7 @@ bool IsMapCount(std::span<const float> values) {
 }  // namespace
 
 State CountPrompt() {
+  NoteFormBegun(true);  // before the count changes anything
   // The user's own set: drawn evenly, and named by no file.
   G.weighted = false;
   G.fileSet = 0;

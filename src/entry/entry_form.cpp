@@ -7,6 +7,7 @@
 
 #include "drawing/frame.h"
 #include "entry/coefficient_grid.h"
+#include "entry/map_edits.h"
 #include "program/check_events.h"
 #include "program/states.h"
 
@@ -73,6 +74,7 @@ State CoefficientEntry() {
   CheckEvents(); con->PrintItems({"行列の成分を入力して下さい　　　　　　"}, false);
   CheckEvents(); con->SetColor(7);
   G.startPointTyped = false;  // a new transform set wants a new start point
+  NoteFormBegun(false);
   do {
     G.fieldsTyped = 0;
     if (con->Revision() >= 2) {
@@ -92,6 +94,7 @@ State CoefficientEntry() {
     } while (G.I <= G.K);
     CheckEvents();
   } while (G.Q[static_cast<size_t>(G.K)] >= 100);
+  FormFinished();
   CheckEvents(); DrawFrame();
   return State::kCoefficientTable;
 }

@@ -1,10 +1,14 @@
 #include "entry/map_edits.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
+#include "console/number_format.h"
 #include "drawing/frame.h"
 #include "drawing/outlines.h"
 #include "entry/coefficient_grid.h"
@@ -21,6 +25,12 @@ constexpr size_t kMaxUndo = 100;
 
 // A map added as a copy is moved this far, so that it shows beside its original.
 constexpr float kCopyOffset = 0.1f;
+
+// Weights by area give each map at least this share of the maps' summed
+// area factors, so that a map squashing the plane to a line (|det| = 0,
+// as the fern's stem) still gets its points. Files' sets weighed by area
+// take the same floor.
+constexpr double kAreaFloor = 0.01;
 
 // The drawing area inside the frame, in pixels of the plane.
 constexpr double kAreaLeft = 181, kAreaRight = 638, kAreaTop = 51, kAreaBottom = 398;
@@ -44,19 +54,24 @@ void KeepLastQTypeable() { G.Q[static_cast<size_t>(G.K)] = std::min(G.Q[static_c
 
 bool IsMap(int item) { return item >= 1 && static_cast<float>(item) <= G.K; }
 
-void SetPair(MapArray& first, MapArray& second, size_t i, float x, float y) {
-  first[i] = SnappedValue(x);
-  second[i] = SnappedValue(y);
+// The cells of each field of kSet, in its field order A B C D P Q: A and C
+// are in the table's first column.
+constexpr int kFieldWidth[] = {kFirstColumnWidth, kOtherColumnWidth, kFirstColumnWidth,
+                               kOtherColumnWidth, kOtherColumnWidth, kOtherColumnWidth};
+
+void SetPair(MapArray& first, MapArray& second, size_t i, float x, float y, int width) {
+  first[i] = TypeableValue(x, width);
+  second[i] = TypeableValue(y, width);
 }
 
 bool AddCopy(size_t from) {
   if (G.K >= kMaxMaps) return false;
   const auto to = static_cast<size_t>(G.K) + 1;
   for (MapArray* array : {&G.A, &G.B, &G.C, &G.D, &G.P, &G.Q}) (*array)[to] = (*array)[from];
-  G.P[to] = SnappedValue(G.P[from] + kCopyOffset);
-  G.Q[to] = SnappedValue(G.Q[from] + kCopyOffset);
+  G.P[to] = TypeableValue(G.P[from] + kCopyOffset, kOtherColumnWidth);
+  G.Q[to] = TypeableValue(G.Q[from] + kCopyOffset, kOtherColumnWidth);
   // The copy shares its original's weight, so the others keep theirs.
-  G.W[to] = G.W[from] = G.W[from] / 2;
+  G.W[to] = G.W[from] = SnappedValue(G.W[from] / 2);
   G.K = G.K + 1;
   return true;
 }
@@ -69,22 +84,85 @@ bool Remove(size_t gone) {
     (*array)[last] = 0;
   }
   G.K = G.K - 1;
-  // The maps left share out the weight of the one removed.
+  // The maps left share out the weight of the one removed; when it had
+  // all of it, they are chosen evenly again.
   float total = 0;
   for (size_t i = 1; i < last; ++i) total += G.W[i];
-  if (G.weighted && total > 0)
-    for (size_t i = 1; i < last; ++i) G.W[i] /= total;
+  if (G.weighted && total > 0) {
+    for (size_t i = 1; i < last; ++i) G.W[i] = SnappedValue(G.W[i] / total);
+  } else {
+    G.W.fill(0);
+    G.weighted = false;
+  }
+  return true;
+}
+
+// Map i's share when the maps are chosen evenly, by the random digit: the
+// tenths of the digits d with d mod K + 1 = i (three maps: .4, .3, .3).
+float DigitShare(int i, int maps) {
+  int digits = 0;
+  for (int d = 0; d < 10; ++d) digits += d % maps + 1 == i;
+  return static_cast<float>(digits) / 10.0f;
+}
+
+// Map i's weight becomes `share`, kept within 0 to 1; the others keep what
+// they had, so a set chosen evenly first takes the shares of its digits.
+// Refused when no map would be chosen any more.
+bool SetWeight(size_t i, float share) {
+  if (std::isnan(share)) return false;
+  const int maps = static_cast<int>(G.K);
+  MapArray weights = G.W;
+  if (!G.weighted)
+    for (int m = 1; m <= maps; ++m) weights[static_cast<size_t>(m)] = DigitShare(m, maps);
+  weights[i] = std::clamp(SnappedValue(share), 0.0f, 1.0f);
+  float total = 0;
+  for (int m = 1; m <= maps; ++m) total += weights[static_cast<size_t>(m)];
+  if (!(total > 0)) return false;
+  G.W = weights;
+  G.weighted = true;
+  return true;
+}
+
+bool WeighEvenly() {
+  if (!G.weighted) return false;
+  G.weighted = false;
+  G.W.fill(0);
+  return true;
+}
+
+// Each map's share follows its area factor |A·D − B·C|, at least the floor;
+// refused when every map squashes the plane (there is nothing to weigh by).
+bool WeighByArea() {
+  const int maps = static_cast<int>(G.K);
+  std::array<double, kMaxMaps + 1> area{};
+  double sum = 0;
+  for (int m = 1; m <= maps; ++m) {
+    const auto i = static_cast<size_t>(m);
+    area[i] = std::fabs(static_cast<double>(G.A[i]) * G.D[i] - static_cast<double>(G.B[i]) * G.C[i]);
+    sum += area[i];
+  }
+  if (!(sum > 0) || !std::isfinite(sum)) return false;
+  double total = 0;
+  for (int m = 1; m <= maps; ++m)
+    total += area[static_cast<size_t>(m)] = std::max(area[static_cast<size_t>(m)], kAreaFloor * sum);
+  MapArray weights{};
+  for (int m = 1; m <= maps; ++m)
+    weights[static_cast<size_t>(m)] = SnappedValue(static_cast<float>(area[static_cast<size_t>(m)] / total));
+  G.W = weights;
+  G.weighted = true;
   return true;
 }
 
 // Doubles (or halves) the scale about plane pixel (x, y), which stays where it is.
+// An overflow leaves the view as it was.
 void Zoom(float x, float y, float factor) {
   x = std::clamp(x, 0.0f, 639.0f);
   y = std::clamp(y, 0.0f, 399.0f);
-  G.OX = Checked(x + (G.OX - x) * factor);
-  G.OY = Checked(y + (G.OY - y) * factor);
-  G.RX = Mul(G.RX, factor);
-  G.RY = Mul(G.RY, factor);
+  const float ox = Checked(x + (G.OX - x) * factor);
+  const float oy = Checked(y + (G.OY - y) * factor);
+  const float rx = Mul(G.RX, factor);
+  const float ry = Mul(G.RY, factor);
+  G.OX = ox, G.OY = oy, G.RX = rx, G.RY = ry;
 }
 
 bool Step(std::vector<Sketch>& from, std::vector<Sketch>& to) {
@@ -101,36 +179,86 @@ bool Change(const console::Edit& edit) {
     case EditKind::kSet: {
       if (!IsMap(edit.item) || edit.field > 5) return false;
       MapArray* arrays[] = {&G.A, &G.B, &G.C, &G.D, &G.P, &G.Q};
-      (*arrays[edit.field])[i] = SnappedValue(edit.x);
+      (*arrays[edit.field])[i] = TypeableValue(edit.x, kFieldWidth[edit.field]);
       return true;
     }
     case EditKind::kMove:
       if (!IsMap(edit.item)) return false;
-      SetPair(G.P, G.Q, i, edit.x, edit.y);
+      SetPair(G.P, G.Q, i, edit.x, edit.y, kOtherColumnWidth);
       return true;
     case EditKind::kColumnX:
       if (!IsMap(edit.item)) return false;
-      SetPair(G.A, G.C, i, edit.x, edit.y);
+      SetPair(G.A, G.C, i, edit.x, edit.y, kFirstColumnWidth);
       return true;
     case EditKind::kColumnY:
       if (!IsMap(edit.item)) return false;
-      SetPair(G.B, G.D, i, edit.x, edit.y);
+      SetPair(G.B, G.D, i, edit.x, edit.y, kOtherColumnWidth);
       return true;
     case EditKind::kAdd: return IsMap(edit.item) && AddCopy(i);
     case EditKind::kRemove: return IsMap(edit.item) && Remove(i);
     case EditKind::kZoomIn: Zoom(edit.x, edit.y, 2.0f); return true;
     case EditKind::kZoomOut: Zoom(edit.x, edit.y, 0.5f); return true;
-    case EditKind::kPan:
+    case EditKind::kPan: {
       if (!std::isfinite(edit.x) || !std::isfinite(edit.y)) return false;
-      G.OX = Checked(G.OX + std::round(edit.x));
+      const float ox = Checked(G.OX + std::round(edit.x));
       G.OY = Checked(G.OY + std::round(edit.y));
+      G.OX = ox;
       return true;
+    }
     case EditKind::kFit: return FitView(G);
+    case EditKind::kWeight: return IsMap(edit.item) && SetWeight(i, edit.x);
+    case EditKind::kWeightsEven: return WeighEvenly();
+    case EditKind::kWeightsByArea: return WeighByArea();
     default: return false;
   }
 }
 
+// Forgets the oldest steps beyond kMaxUndo.
+void ForgetOldSteps() {
+  while (G.undo.size() > kMaxUndo) G.undo.erase(G.undo.begin());
+}
+
+// Whether the table shows `value` in a field of `width` cells as it is:
+// in the number format, within the field, reading back to the same float.
+bool ShownInFull(float value, int width) {
+  const std::string shown = console::FormatSingle(value);  // sign, digits, one blank
+  return static_cast<int>(shown.size()) - 1 <= width && std::strtof(shown.c_str(), nullptr) == value;
+}
+
+// Row 0 as the drawing had it: the set's name, then the start point as it
+// was asked for and answered.
+void ReprintTopRow() {
+  if (G.DE == 1 && G.KK >= 1 && G.KK < static_cast<float>(G.AS.size())) {
+    CheckEvents(); con->Locate(40, 0);
+    CheckEvents(); con->SetColor(1);
+    CheckEvents(); con->PrintItems({G.AS[static_cast<size_t>(G.KK)]}, true);
+  }
+  if (!G.startPointTyped) return;
+  CheckEvents(); con->Locate(0, 0);
+  CheckEvents(); con->SetColor(4);
+  CheckEvents(); con->PrintItems({"初期値を入力して下さい"}, false);
+  CheckEvents(); con->SetColor(7);
+  CheckEvents(); con->PrintItems({"  (X,Y)="}, false);
+  const std::string point = console::FormatShortest(G.startX) + "," + console::FormatShortest(G.startY);
+  CheckEvents(); con->PrintItems({point}, false);
+}
+
 }  // namespace
+
+float TypeableValue(float value, int width) {
+  if (std::isnan(value)) return 0.0f;
+  // The largest whole number the field shows beside a sign.
+  double largest = 1;
+  for (int digit = 1; digit < width; ++digit) largest *= 10;
+  const double clamped = std::clamp(static_cast<double>(value), -(largest - 1), largest - 1);
+  float fitted = 0.0f;
+  for (const double scale : {1000.0, 100.0, 10.0, 1.0}) {
+    // + 0.0f: no -0, which the table would show as 0 all the same.
+    fitted = static_cast<float>(std::round(clamped * scale) / scale) + 0.0f;
+    if (ShownInFull(fitted, width)) break;
+  }
+  return fitted;
+}
 
 float SnappedValue(float value) {
   if (!std::isfinite(value)) return value > 0 ? FLT_MAX : value < 0 ? -FLT_MAX : 0.0f;
@@ -175,22 +303,51 @@ bool FitView(Globals& g) {
 bool ApplyEdit(const console::Edit& edit) {
   if (edit.kind == EditKind::kUndo) return Step(G.undo, G.redo);
   if (edit.kind == EditKind::kRedo) return Step(G.redo, G.undo);
-  const Sketch before = SketchNow();
-  if (!Change(edit)) return false;
+  // A joined edit (a drag's later moves) belongs to the step its first
+  // edit began, so undo goes back to where the drag started. The step is
+  // kept before the change, so that an overflow on the way leaves it there
+  // for undo to take back to.
+  const bool newStep = !edit.joined || G.undo.empty();
+  if (newStep) G.undo.push_back(SketchNow());
+  if (!Change(edit)) {
+    if (newStep) G.undo.pop_back();
+    return false;
+  }
+  ForgetOldSteps();
   KeepLastQTypeable();
   G.redo.clear();
-  // A joined edit (a drag's later moves) belongs to the step its first
-  // edit began, so undo goes back to where the drag started.
-  if (edit.joined && !G.undo.empty()) return true;
-  if (G.undo.size() == kMaxUndo) G.undo.erase(G.undo.begin());
-  G.undo.push_back(before);
   return true;
 }
 
+void NoteFormBegun(bool newCount) {
+  if (con->Revision() < 2) return;
+  if (newCount || !G.formBefore) G.formBefore = SketchNow();
+}
+
+void FormFinished() {
+  if (con->Revision() < 2 || !G.formBefore) return;
+  const Sketch before = *G.formBefore;
+  G.formBefore.reset();
+  if (!(before.K >= 1 && before.K <= kMaxMaps)) return;  // there was no set before it
+  G.redo.clear();
+  G.undo.push_back(before);
+  ForgetOldSteps();
+}
+
 void CommandEdit(const console::Edit& edit) {
-  if (con->Revision() < 2 || (G.state != State::kDrawing && G.state != State::kKeyHelp)) return;
-  CheckEvents(); if (!ApplyEdit(edit)) return;
-  CheckEvents(); con->ClearScreen(console::kClearGraphics);
+  if (con->Revision() < 2) return;
+  if (G.state == State::kOverflowRecovery) {
+    // While the overflow message waits, undo takes back what overflowed and
+    // the drawing goes on with the maps before it.
+    if (edit.kind != EditKind::kUndo) return;
+    CheckEvents(); if (!ApplyEdit(edit)) return;
+    CheckEvents(); con->ClearScreen(console::kClearAll);
+    ReprintTopRow();
+  } else {
+    if (G.state != State::kDrawing && G.state != State::kKeyHelp) return;
+    CheckEvents(); if (!ApplyEdit(edit)) return;
+    CheckEvents(); con->ClearScreen(console::kClearGraphics);
+  }
   ReprintMapRows();
   CheckEvents(); DrawFrame();
   CheckEvents(); DrawTransformOutlines();

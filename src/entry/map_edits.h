@@ -1,6 +1,7 @@
 // Edits by hand while drawing: one value, a map's translation or column,
-// a map added or removed, the view zoomed, panned or fitted, and undo and
-// redo of each. They act from behaviour revision 2 on.
+// a map added or removed, its weight, the view zoomed, panned or fitted,
+// and undo and redo of each and of a finished coefficient form. They act
+// from behaviour revision 2 on.
 #pragma once
 
 #include "console/edit.h"
@@ -9,16 +10,31 @@
 void CommandEdit(const console::Edit& edit);
 // The edit command: while the drawing runs (from its key help on), applies
 // `edit`, shows the table, frame and outlines anew and starts the drawing
-// again from the start point. An edit that changes nothing (an undo with
+// again from the start point. While the overflow message waits, an undo
+// takes back the step that overflowed: the screen is the drawing's again,
+// with the maps before it. An edit that changes nothing (an undo with
 // nothing to undo, a sixth map) and any edit elsewhere are ignored.
 
 bool ApplyEdit(const console::Edit& edit);
 // Applies `edit` to the maps or the view, keeping what it replaced for
 // undo; false when it changed nothing. Raises ArithmeticError when the view
-// overflows.
+// would overflow, leaving the view as it was and the step on the undo stack.
+
+void NoteFormBegun(bool newCount);
+void FormFinished();
+// The coefficient form, from revision 2 on: the maps and the view as the
+// form found them (at a new count, or as F1 began it; a form begun again
+// before it was finished keeps what its first beginning found) become one
+// undo step once it is finished.
 
 float SnappedValue(float value);
-// `value` rounded to three decimals, as typed values are.
+// `value` rounded to three decimals.
+
+float TypeableValue(float value, int width);
+// The value an edit leaves in a table field of `width` cells (6 or 7):
+// within the largest whole number the field shows beside a sign, with as
+// many of three decimals as it shows in full, so that the table shows it
+// as it is and it can be typed back. Not a number gives 0.
 
 bool FitView(Globals& g);
 // Frames the attractor of g's maps in the drawing area with a margin;

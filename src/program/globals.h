@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,9 @@ struct Globals {
   // Edits by hand while drawing (from behaviour revision 2 on).
   std::vector<Sketch> undo;  // the sketch before each edit, the latest last
   std::vector<Sketch> redo;  // the sketches undo took back, the latest last
+  // The sketch as the coefficient form under way found it: one undo step
+  // once the form is finished.
+  std::optional<Sketch> formBefore;
 };
 
 extern Globals G;

@@ -3,6 +3,8 @@
 // earlier behaviour that name edits but never act on them.
 #include <cmath>
 
+#include "console/answer_parser.h"
+
 #include "console/key_script.h"
 #include "support/program_fixture.h"
 
@@ -37,8 +39,8 @@ TEST(MapEdits, TheTableShowsEachEditInTheNumberFormat) {
       {"<ac 2 0.6 -0.25>", {{4, "  .6     0      .25"}, {5, " -.25    .5     .433"}}, 3},
       {"<bd 3 0.12345 -1.5>", {{8, "  .5     .123   .5"}, {9, "  0     -1.5    0"}}, 3},
       {"<set 1 P 0.6666>", {{0, "  .5     0      .667"}}, 3},
-      {"<set 3 Q 150>", {{9, "  0      .5     99.99"}}, 3},  // the last Q stays typeable
-      {"<set 2 A 123456789>", {{4, "  1E+08  0      .25"}}, 3},
+      {"<set 3 Q 150>", {{9, "  0      .5     99.99"}}, 3},      // the last Q stays typeable
+      {"<set 2 A 123456789>", {{4, "  999999 0      .25"}}, 3},  // the widest the field shows
       {"<add 3>", {{8, "  .5     0      .5"}, {12, "  .5     0      .6"}, {13, "  0      .5     .1"}}, 4},
       {"<remove 1>", {{0, "  .5     0      .25"}, {4, "  .5     0      .5"}}, 2},
       {"<set 4 A 1>", {{0, "  .5     0      0"}}, 3},  // no map 4: nothing changes
@@ -55,6 +57,53 @@ TEST(MapEdits, TheTableShowsEachEditInTheNumberFormat) {
     if (c.K == 2) {
       EXPECT_EQ(table.size(), 6u);  // map 3's rows are blank
     }
+  }
+}
+
+// Every value an edit leaves shows in its field as it is and reads back
+// as typed: at most three decimals, fewer where the field is too narrow for
+// them, and no more whole digits than the field holds beside a sign.
+TEST(MapEdits, ValuesAreKeptToWhatTheFieldShowsInFullAndCanBeTyped) {
+  struct Case {
+    std::string edit;
+    int map, field;  // field: 0..5 for A B C D P Q
+    float value;
+  };
+  const Case cases[] = {
+      {"<set 1 A -99.999>", 1, 0, -99.999f},  // seven cells
+      {"<set 1 B -9.999>", 1, 1, -9.999f},    // six
+      {"<set 1 B -12.345>", 1, 1, -12.35f},
+      {"<set 1 D 123.4567>", 1, 3, 123.5f},
+      {"<set 1 A 12345.678>", 1, 0, 12346},
+      {"<set 1 A 123456789>", 1, 0, 999999},
+      {"<set 1 C -1234567>", 1, 2, -999999},
+      {"<set 1 P 123456>", 1, 4, 99999},
+      {"<set 1 D -0.0004>", 1, 3, 0},
+      {"<set 1 D 0.0005>", 1, 3, 0.001f},
+      {"<set 1 Q 150>", 1, 5, 150},        // not the last map's Q
+      {"<set 3 Q 99.995>", 3, 5, 99.99f},  // the last map's stays below 100
+      {"<set 3 Q -150.25>", 3, 5, -150.3f},
+      {"<move 2 1E+30 -1E+30>", 2, 4, 99999},
+      {"<move 2 1E+30 -1E+30>", 2, 5, -99999},
+      {"<ac 2 12345.678 1.23456>", 2, 2, 1.235f},
+      {"<bd 2 99999.4 -0.5>", 2, 1, 99999},
+      {"<move 1 99999 99999><add 1>", 4, 4, 99999},  // the copy is moved no further
+  };
+  const int widths[] = {7, 6, 7, 6, 6, 6};
+  const int columns[] = {1, 8, 1, 8, 15, 15};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edit + " field " + std::to_string(c.field));
+    const ProgramRun run(kGasket + c.edit, 1);
+    const auto at = static_cast<size_t>(c.map);
+    const float values[] = {run.G().A[at], run.G().B[at], run.G().C[at], run.G().D[at], run.G().P[at], run.G().Q[at]};
+    const float value = values[c.field];
+    EXPECT_EQ(value, c.value);
+    const int row = 4 * c.map - (c.field == 0 || c.field == 1 || c.field == 4 ? 1 : 0);
+    const std::string shown =
+        run.Row(row).substr(static_cast<size_t>(columns[c.field]), static_cast<size_t>(widths[c.field]));
+    const auto typed = console::ParseAnswer(shown, 1);
+    ASSERT_TRUE(typed) << shown;
+    EXPECT_EQ(typed->front(), value) << shown;
   }
 }
 
@@ -114,6 +163,69 @@ TEST(MapEdits, ADragsJoinedMovesAreOneStepToUndo) {
   const ProgramRun redone(kGasket + "<set 2 A 0.4>" + drag + "<undo><redo>", 1);
   EXPECT_EQ(redone.G().B[1], dragged.G().B[1]);
   EXPECT_EQ(redone.G().P[1], 0.2f);
+}
+
+std::string Tabs(int count) {
+  std::string keys;
+  for (int i = 0; i < count; ++i) keys += "<Tab>";
+  return keys;
+}
+
+TEST(MapEdits, AFinishedFormIsOneStepToUndo) {
+  // F1 with map 1's A typed anew and every other value kept.
+  const std::string retyped = kGasket + "<F1>.3<Return>" + Tabs(17) + ".1,.1<Return><points 100>";
+  const ProgramRun typed(retyped, 1);
+  EXPECT_EQ(typed.G().A[1], 0.3f);
+  EXPECT_EQ(typed.G().undo.size(), 1u);
+  const ProgramRun undone(retyped + "<undo>", 1);
+  EXPECT_EQ(undone.G().A[1], 0.5f);
+  EXPECT_EQ(Table(undone), kGasketTable);
+  EXPECT_EQ(undone.G().startX, 0.1f);  // the drawing goes on from the new start point
+  const ProgramRun redone(retyped + "<undo><redo>", 1);
+  EXPECT_EQ(redone.G().A[1], 0.3f);
+  // A new count and its values: undo brings the gasket's three maps back.
+  const std::string counted = kGasket + "<F3>2" + OwnEntry({"1 0 0 0 1 0"}, "0,0").substr(1) + "<points 100>";
+  const ProgramRun one(counted, 1);
+  EXPECT_EQ(one.G().K, 1);
+  const ProgramRun three(counted + "<undo>", 1);
+  EXPECT_EQ(three.G().K, 3);
+  EXPECT_EQ(Table(three), kGasketTable);
+  // No step: a form left by F2 before it was finished, and the first set
+  // of a run, with no set before it.
+  const ProgramRun left(kGasket + "<F1>.3<Return><F2><points 100><undo>", 1);
+  EXPECT_EQ(left.G().A[1], 0.3f);
+  EXPECT_TRUE(left.G().undo.empty());
+  const ProgramRun first("<revision 2>" + OwnEntry({"1 0 0 0 1 0"}, "0,0"), 1);
+  EXPECT_TRUE(first.G().undo.empty());
+}
+
+// A drag that makes a map run away: the overflow message as any overflow
+// shows it, and undo while it waits goes back to drawing the maps before
+// the drag.
+TEST(MapEdits, UndoAtTheOverflowMessageTakesTheOverflowingEditBack) {
+  const std::string drag = kGasket + "<set 2 P 0.3><ac 1 0.6 0><ac+ 1 999999 0><points 100>";
+  const ProgramRun overflowed(drag, 1);
+  EXPECT_EQ(overflowed.G().state, State::kOverflowRecovery);
+  EXPECT_EQ(overflowed.Row(12).substr(30), "det Ａ 1 = 499999.5");
+  const ProgramRun undone(drag + "<undo>", 1000);
+  EXPECT_EQ(undone.G().state, State::kDrawing);
+  EXPECT_EQ(undone.G().A[1], 0.5f);  // the whole drag is taken back
+  EXPECT_EQ(undone.G().P[2], 0.3f);  // the edit before it stays
+  EXPECT_EQ(undone.Row(0), "初期値を入力して下さい  (X,Y)=0,0" + std::string(7, ' ') + "Ｓ．ギャスケット");
+  EXPECT_EQ(undone.Row(10), "");
+  EXPECT_EQ(undone.Row(12), "  0      .5     0");  // where the determinants were
+  EXPECT_EQ(undone.Row(22), "［ｆ．２］２倍拡大");
+  EXPECT_EQ(undone.Pixel(180, 50), 1);  // the frame
+  EXPECT_GT(undone.CountPixels(12), 0);
+  // Redo goes to the overflow again; any other key leaves for the menu as
+  // it always did.
+  const ProgramRun again(drag + "<undo><points 100><redo><points 100>", 1);
+  EXPECT_EQ(again.G().state, State::kOverflowRecovery);
+  const ProgramRun menu(drag + "<redo><move 1 0 0>x", 1);
+  EXPECT_EQ(menu.Row(10), kMenuRow);
+  // With nothing to undo the message stays.
+  const ProgramRun typed("<revision 2>" + OwnEntry({"2 0 0 0 2 0"}, "1,1") + "<points 1000><undo>", 1);
+  EXPECT_EQ(typed.G().state, State::kOverflowRecovery);
 }
 
 TEST(MapEdits, ZoomKeepsThePointUnderThePointerAndPanMovesTheAxes) {

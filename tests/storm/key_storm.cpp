@@ -110,7 +110,7 @@ class StormKeys {
   std::string Edit() {
     const std::string map = std::to_string(1 + Below(6));
     const std::string pixel = std::to_string(Below(800) - 80) + " " + std::to_string(Below(500) - 50);
-    switch (Below(12)) {
+    switch (Below(15)) {
       case 0: return "<set " + map + " " + std::string(1, "ABCDPQ"[Below(6)]) + " " + Value() + ">";
       case 1: return "<move " + map + " " + Value() + " " + Value() + ">";
       case 2: return "<move+ " + map + " " + Value() + " " + Value() + ">";  // a drag going on
@@ -122,7 +122,15 @@ class StormKeys {
       case 8: return "<zoom-in " + pixel + ">";
       case 9: return "<zoom-out " + pixel + ">";
       case 10: return "<pan " + std::to_string(Below(400) - 200) + " " + std::to_string(Below(400) - 200) + ">";
-      default: return "<fit>";
+      case 11: return "<weight " + map + " " + (Chance(0.2) ? Value() : std::to_string(Below(1001) / 1000.0)) + ">";
+      case 12: return Chance(0.5) ? "<even>" : "<by-area>";
+      case 13: return "<fit>";
+      default: {
+        // A drag that runs away: its column far out, then dragged on.
+        std::string drag = "<ac " + map + " " + std::to_string(Below(2) == 0 ? 1e5 : -1e5) + " 0.5>";
+        if (Chance(0.5)) drag += "<ac+ " + map + " " + Value() + " " + Value() + ">";
+        return drag;
+      }
     }
   }
 
@@ -149,6 +157,10 @@ class StormKeys {
         return OneOf(kCommands);
       }
       case Where::kOverflow:
+        // Undo takes the overflow back; other edits wait on the message.
+        if (Chance(0.3)) return "<undo>";
+        if (Chance(0.2)) return Chance(0.5) ? "<redo>" : Edit();
+        return AnyKey();
       case Where::kOther: return AnyKey();
     }
     return AnyKey();
@@ -284,6 +296,17 @@ class Invariants {
     // always keep the same one.
     if (scaleSeen_ && (G.RX != G.RY || !(G.RX > 0) || !std::isfinite(G.RX)))
       return "RX = " + std::to_string(G.RX) + ", RY = " + std::to_string(G.RY);
+    // Weights the renderer would pass over (and draw evenly) would make
+    // the Description and the help layer tell a lie.
+    if (G.weighted && IsWhole(G.K, 1, 5)) {
+      float total = 0;
+      for (int i = 1; i <= static_cast<int>(G.K); ++i) {
+        const float share = G.W[static_cast<size_t>(i)];
+        if (!(share >= 0 && share <= 1)) return "W(" + std::to_string(i) + ") = " + std::to_string(share);
+        total += share;
+      }
+      if (!(total > 0)) return "weighted, but every weight is 0";
+    }
     return "";
   }
 
