@@ -263,6 +263,7 @@ int main(int argc, char** argv) {
   try {
     PosterJob poster(options.saveDir, *posterSettings);
     options.asks = ScreenAsksOf;
+    options.maps = MapsShownOf;
     options.ctrlP = [&poster](const console::Console& run) { poster.Toggle(run); };
     options.titleStatus = [&poster](console::Language language) { return poster.Status(language); };
     options.exportSet = [] { return ExportedSet(); };

@@ -33,8 +33,11 @@ backends::ScreenAsks ScreenAsksOf(const console::Console& console) {
 
 backends::MapsShown MapsShownOf(const console::Console& console) {
   backends::MapsShown shown;
-  shown.editable = console.Revision() >= 2 && ScreenAsksOf(console).what == backends::kAsksDrawing &&
-                   (G.state == State::kDrawing || G.state == State::kKeyHelp);
+  // (What the program last waited for stays as it was while it draws:
+  // the armed function keys tell that it draws.)
+  bool armed = false;
+  for (int n = 1; n <= console::kFunctionKeys; ++n) armed = armed || console.FunctionKeyArmed(n);
+  shown.editable = console.Revision() >= 2 && armed && (G.state == State::kDrawing || G.state == State::kKeyHelp);
   shown.count = static_cast<int>(G.K);
   if (shown.count < 1 || shown.count > kMaxMaps) return {};
   for (size_t i = 1; i <= static_cast<size_t>(shown.count); ++i) {
