@@ -72,10 +72,8 @@ MapPart PartAt(const MapsShown& m, int chosen, ScreenPoint at) {
   for (int map : order) {
     const size_t i = At(map);
     const Plane o{m.p[i], m.q[i]};
-    if (Distance(at, ToScreen(m, {o.x + m.a[i], o.y + m.c[i]})) <= kHandleReach)
-      return {MapPart::kFirstColumn, map};
-    if (Distance(at, ToScreen(m, {o.x + m.b[i], o.y + m.d[i]})) <= kHandleReach)
-      return {MapPart::kSecondColumn, map};
+    if (Distance(at, ToScreen(m, {o.x + m.a[i], o.y + m.c[i]})) <= kHandleReach) return {MapPart::kFirstColumn, map};
+    if (Distance(at, ToScreen(m, {o.x + m.b[i], o.y + m.d[i]})) <= kHandleReach) return {MapPart::kSecondColumn, map};
   }
   for (int map : order) {
     const size_t i = At(map);
@@ -187,15 +185,20 @@ void MapEditor::Pressed(ScreenPoint at, bool shift, int clicks) {
   if (part.kind != MapPart::kNone) {
     chosen_ = part.map;
     drag.map = part.map;
-    drag.kind = shift                                  ? Drag::kTurn
-                : part.kind == MapPart::kInside        ? Drag::kMove
-                : part.kind == MapPart::kFirstColumn   ? Drag::kFirstColumn
-                                                       : Drag::kSecondColumn;
+    drag.kind = shift                                ? Drag::kTurn
+                : part.kind == MapPart::kInside      ? Drag::kMove
+                : part.kind == MapPart::kFirstColumn ? Drag::kFirstColumn
+                                                     : Drag::kSecondColumn;
   }
   drag_ = drag;
 }
 
-void MapEditor::Released() { drag_.reset(); }
+// The drag's last move goes to the program even when the one before it
+// still waits.
+void MapEditor::Released() {
+  if (drag_) FlushDrag();
+  drag_.reset();
+}
 
 void MapEditor::Left() {
   hovering_ = false;
@@ -279,25 +282,28 @@ std::vector<Edit> MapEditor::DragEdits(ScreenPoint at) {
   return Turned(s, d.map, (x1 * x0 + y1 * y0) / length, (y1 * x0 - x1 * y0) / length);
 }
 
+void MapEditor::FlushDrag() {
+  if (dragPending_.empty()) return;
+  // The first edit of a drag begins its step; every later one joins it.
+  for (size_t n = 0; n < dragPending_.size(); ++n) dragPending_[n].joined = n > 0 || drag_->sentAny;
+  if (dragPending_.front().kind == EditKind::kPan) {
+    // A pan moves by what the drag has not moved yet.
+    Edit pan = dragPending_.front();
+    const int x = static_cast<int>(pan.x), y = static_cast<int>(pan.y);
+    pan.x = static_cast<float>(x - drag_->panSentX), pan.y = static_cast<float>(y - drag_->panSentY);
+    drag_->panSentX = x, drag_->panSentY = y;
+    ready_.push_back(pan);
+  } else {
+    ready_.insert(ready_.end(), dragPending_.begin(), dragPending_.end());
+  }
+  drag_->sentAny = true;
+  dragPending_.clear();
+}
+
 std::vector<Edit> MapEditor::TakeEdits() {
+  if (drag_ && !editsWaiting_) FlushDrag();
   std::vector<Edit> edits = std::move(ready_);
   ready_.clear();
-  if (!dragPending_.empty() && !editsWaiting_ && drag_) {
-    // The first edit of a drag begins its step; every later one joins it.
-    for (size_t n = 0; n < dragPending_.size(); ++n) dragPending_[n].joined = n > 0 || drag_->sentAny;
-    if (dragPending_.front().kind == EditKind::kPan) {
-      // A pan moves by what the drag has not moved yet.
-      Edit pan = dragPending_.front();
-      const int x = static_cast<int>(pan.x), y = static_cast<int>(pan.y);
-      pan.x = static_cast<float>(x - drag_->panSentX), pan.y = static_cast<float>(y - drag_->panSentY);
-      drag_->panSentX = x, drag_->panSentY = y;
-      edits.push_back(pan);
-    } else {
-      edits.insert(edits.end(), dragPending_.begin(), dragPending_.end());
-    }
-    drag_->sentAny = true;
-    dragPending_.clear();
-  }
   if (!edits.empty()) {
     clamped_.clear();
     awaitingCheck_.insert(awaitingCheck_.end(), edits.begin(), edits.end());

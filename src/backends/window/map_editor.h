@@ -91,7 +91,7 @@ class MapEditor {
   const std::optional<ValueBox>& Box() const { return box_; }
   void TypeInBox(const std::string& text);
   void EraseInBox();
-  void SendBox();   // Return: the value goes to the program
+  void SendBox();  // Return: the value goes to the program
   void CloseBox() { box_.reset(); }
 
   std::vector<console::Edit> TakeEdits();
@@ -100,6 +100,7 @@ class MapEditor {
   // taken the one before, so that edits never pile up.
 
   bool MapsShownNow() const;
+  bool Dragging() const { return drag_.has_value(); }
   int Chosen() const { return chosen_; }
   const std::string& Clamped() const { return clamped_; }
   // Which value the program last kept other than it was sent ("P 99.99"), for a while.
@@ -116,6 +117,7 @@ class MapEditor {
   void Send(const console::Edit& edit) { ready_.push_back(edit); }
   std::vector<console::Edit> DragEdits(ScreenPoint at);
   void CheckKept();
+  void FlushDrag();
 
   MapsShown maps_;
   bool editsWaiting_ = false;

@@ -205,6 +205,7 @@ void WindowConsole::Present() {
   const bool ok = redraw ? window_.Redraw(screen()) : window_.Update(screen(), [this] { Pump(Clock::now()); });
   if (!ok) mustRedraw_ = true;  // a window without a surface gets another try at the next frame
   screenMayHaveChanged_ = false;
+  stats_.FrameShown(Clock::now(), editor_.Dragging());
 }
 
 // What the screen asks is known only while the program waits for a key;
