@@ -193,10 +193,10 @@ TEST(MapEditor, AClickOnTheTableOpensItsValueAndReturnSendsIt) {
     int column, row;
     int map, field;  // field -1: no value there
   } cases[] = {
-      {1, 3, 1, 0}, {9, 3, 1, 1}, {16, 3, 1, 4}, {3, 4, 1, 2}, {12, 4, 1, 3}, {20, 8, 2, 5},
-      {1, 5, 0, -1},   // between two maps
-      {3, 15, 0, -1},  // a fourth map the set does not have
-      {30, 3, 0, -1},  // beyond the table
+      {1, 3, 1, 0},   {9, 3, 1, 1},  {16, 3, 1, 4}, {3, 4, 1, 2},
+      {12, 4, 1, 3},  {20, 8, 2, 5}, {1, 5, 0, -1},  // between two maps
+      {3, 15, 0, -1},                                // a fourth map the set does not have
+      {30, 3, 0, -1},                                // beyond the table
   };
   for (const auto& c : cases) {
     const auto box = backends::TableValueAt(m, c.column, c.row);

@@ -36,6 +36,9 @@ const std::vector<std::string> kFernMaps = {"0 0 0 0 .16 0", ".85 .04 0 -.04 .85
 constexpr int kLeft = 182, kRight = 637, kTop = 52, kBottom = 397;
 constexpr int kBlue = 1;  // the axes' colour
 
+// Points of a drawing that may lie off its attractor.
+constexpr int kWayIn = 20;
+
 // Where the pointer rests when the maps should not show over the screen.
 constexpr int kAsideX = 100, kAsideY = 820;
 
@@ -56,8 +59,11 @@ class WindowEdit : public WindowFixture {
         const size_t end = keys.find('>', at);
         window_->Key(keys.substr(at + 1, end - at - 1));
         at = end + 1;
+      } else if (keys[at] == '-') {
+        window_->Key("minus");  // (xdotool would take it for an option)
+        ++at;
       } else {
-        const size_t next = std::min(keys.find('<', at), keys.size());
+        const size_t next = std::min({keys.find('<', at), keys.find('-', at), keys.size()});
         window_->Type(keys.substr(at, next - at));
         at = next;
       }
@@ -79,7 +85,9 @@ class WindowEdit : public WindowFixture {
     return WaitFor(step, drawing, [&](const Indices& shot) -> std::string {
       std::string problem = SameDrawing(shot, drawing);
       if (!problem.empty()) return problem;
-      if (const int stray = PointsOutside(shot, drawing, box); stray > 0)
+      // The first few points, on their way from the start point to the
+      // attractor, fall where they may.
+      if (const int stray = PointsOutside(shot, drawing, box); stray > kWayIn)
         return std::to_string(stray) + " points where the edited set draws none";
       int points = 0;
       for (int colour : drawing.mapColours) points += PointsInDrawingArea(shot, drawing, colour);
@@ -103,11 +111,11 @@ TEST_F(WindowEdit, DragsOnTheGasketChangeTheTableAndUndoTakesThemBack) {
   ASSERT_EQ(ExpectDrawing("moved", "<move 1 .3 .18>"), "");
 
   // Its w(1,0), now at (475, 207), 10 pixels right and up: A and C.
-  window_->DragThrough({{950, 414}, {960, 404}, {970, 394}});
-  ASSERT_EQ(ExpectDrawing("first column", "<move 1 .3 .18><ac 1 .6 .1>"), "");
   // Saved with the maps showing over the drawing.
+  window_->DragThrough({{950, 414}, {960, 404}, {970, 394}});
   window_->Key("ctrl+s");
   HideMaps();
+  ASSERT_EQ(ExpectDrawing("first column", "<move 1 .3 .18><ac 1 .6 .1>"), "");
 
   window_->Key("ctrl+z");
   ASSERT_EQ(ExpectDrawing("one undone", "<move 1 .3 .18>"), "");
