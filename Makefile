@@ -85,6 +85,7 @@ test: web browser-deps test-build
 bench: release
 	./build/release/bench/ifsdraw-bench
 	[ ! -x build/release/bench/ifsdraw-window-scaling ] || ./build/release/bench/ifsdraw-window-scaling
+	[ ! -x build/release/ifsdraw ] || bench/window_drag.sh build/release/ifsdraw
 
 bench-clang: release
 	CXX=clang++ cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=Release -DIFSDRAW_TESTS=OFF -DIFSDRAW_WINDOW=OFF

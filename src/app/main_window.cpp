@@ -60,10 +60,13 @@ constexpr const char* kUsage =
     "                  default to all cores but one, which stays with the drawing)\n"
     "  --stats         print, when the program ends, the frames per second, the\n"
     "                  longest pause between event checks and the points per\n"
-    "                  second while it drew\n"
+    "                  second while it drew, and the time from frame to frame\n"
+    "                  while the pointer dragged\n"
     "Keys: digits, Return, arrows, Backspace; F2 zooms, F3 ends a drawing,\n"
     "F1 goes back to the entry form; Ctrl+L switches English and Japanese;\n"
-    "Ctrl+H shows or hides the help over the form;\n"
+    "Ctrl+H shows or hides the help over the form; while drawing, drag the\n"
+    "maps (Ctrl+M shows them), the plane or the wheel, click a value to type\n"
+    "it, and Ctrl+Z undoes;\n"
     "Ctrl+S saves the picture as a PNG that ifsdraw-headless --replay draws\n"
     "again; Ctrl+E exports the set on screen as a .ifs file beside it;\n"
     "Ctrl+P draws a 3840-wide poster of the drawing in the background\n"
@@ -177,6 +180,9 @@ void PrintStats(const backends::WindowStats& stats, int64_t rate) {
   std::printf("frames per second while drawing: %.1f\n", static_cast<double>(stats.busyFrames) / seconds);
   std::printf("longest gap between event pumps while drawing: %.2f ms\n", stats.longestPumpGapMs);
   std::printf("points per second while drawing: %.0f\n", static_cast<double>(stats.points) / seconds);
+  if (stats.dragFrames > 0)
+    std::printf("time from frame to frame while dragging: median %.1f ms, worst %.1f ms (%lld frames)\n",
+                stats.dragFrameMedianMs, stats.dragFrameWorstMs, static_cast<long long>(stats.dragFrames));
 }
 
 }  // namespace
@@ -263,6 +269,7 @@ int main(int argc, char** argv) {
   try {
     PosterJob poster(options.saveDir, *posterSettings);
     options.asks = ScreenAsksOf;
+    options.maps = MapsShownOf;
     options.ctrlP = [&poster](const console::Console& run) { poster.Toggle(run); };
     options.titleStatus = [&poster](console::Language language) { return poster.Status(language); };
     options.exportSet = [] { return ExportedSet(); };

@@ -353,6 +353,34 @@ void WindowUnderTest::SendKeys(const std::string& keys, const std::string& delay
 
 void WindowUnderTest::Type(const std::string& text) { Xdotool({"type", "--delay", "30", text}); }
 
+void WindowUnderTest::PointerTo(int x, int y) {
+  Xdotool({"mousemove", "--window", window_, std::to_string(x), std::to_string(y)});
+}
+
+void WindowUnderTest::DragThrough(const std::vector<std::pair<int, int>>& points) {
+  std::vector<std::string> arguments;
+  for (size_t n = 0; n < points.size(); ++n) {
+    for (const char* word : {"mousemove", "--window"}) arguments.push_back(word);
+    arguments.push_back(window_);
+    arguments.push_back(std::to_string(points[n].first));
+    arguments.push_back(std::to_string(points[n].second));
+    if (n == 0) arguments.insert(arguments.end(), {"mousedown", "1"});
+    arguments.insert(arguments.end(), {"sleep", "0.05"});
+  }
+  arguments.insert(arguments.end(), {"mouseup", "1"});
+  Xdotool(arguments);
+}
+
+void WindowUnderTest::WheelAt(int x, int y, bool up) {
+  PointerTo(x, y);
+  Xdotool({"click", up ? "4" : "5"});
+}
+
+void WindowUnderTest::ClickAt(int x, int y) {
+  PointerTo(x, y);
+  Xdotool({"click", "1"});
+}
+
 void WindowUnderTest::Drop(const std::string& kind, const std::string& what) {
   // Only a connection refused before anything was sent (status 3) is tried again.
   CommandResult result;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace window_test {
@@ -102,6 +103,13 @@ class WindowUnderTest {
   void KeysAtOnce(const std::string& keys);
   // Types plain characters.
   void Type(const std::string& text);
+  // The pointer, at window pixels: moved there; the left button held from
+  // the first point through the others and let go at the last; the wheel
+  // turned one notch (up: away from the user).
+  void PointerTo(int x, int y);
+  void DragThrough(const std::vector<std::pair<int, int>>& points);
+  void WheelAt(int x, int y, bool up);
+  void ClickAt(int x, int y);
   // Drops a file, or a text, on the window as a file manager or a browser
   // would (drop_source.cpp); throws std::runtime_error when the window
   // does not take it.

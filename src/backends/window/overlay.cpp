@@ -1,6 +1,7 @@
 #include "backends/window/overlay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "console/glyphs.h"
@@ -97,16 +98,108 @@ void Write(PixelRows surface, const std::string& line, int x, int y, int zoom, u
   }
 }
 
+// --- Lines and handles ---
+
+struct WindowPoint {
+  double x, y;
+};
+
+WindowPoint ToWindow(const console::Rect& fitted, double x, double y) {
+  return {fitted.x + x * fitted.w / console::kScreenWidth, fitted.y + y * fitted.h / console::kScreenHeight};
+}
+
+// Window pixels a line's pixel square spans, and a handle's half side.
+int LineThickness(const console::Rect& fitted, bool bold) {
+  const int thin = std::max(1, fitted.w / (2 * console::kScreenWidth));
+  return bold ? 2 * thin : thin;
+}
+int HandleHalf(const console::Rect& fitted) { return 2 + fitted.w / console::kScreenWidth; }
+
+console::Rect Intersect(const console::Rect& a, const console::Rect& b) {
+  const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+  const int right = std::min(a.x + a.w, b.x + b.w), bottom = std::min(a.y + a.h, b.y + b.h);
+  return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+// Where shapes may go in window pixels: the clip, inside the picture.
+console::Rect ShapeArea(const Overlay& overlay, const console::Rect& fitted) {
+  const WindowPoint from = ToWindow(fitted, overlay.shapeClip.x, overlay.shapeClip.y);
+  const WindowPoint to =
+      ToWindow(fitted, overlay.shapeClip.x + overlay.shapeClip.w, overlay.shapeClip.y + overlay.shapeClip.h);
+  const console::Rect clip{static_cast<int>(from.x), static_cast<int>(from.y), static_cast<int>(to.x - from.x),
+                           static_cast<int>(to.y - from.y)};
+  return Intersect(clip, fitted);
+}
+
+// A line is drawn and bounded in pieces this long (window pixels).
+constexpr double kPieceLength = 24;
+
+template <class Square>
+void WalkLine(const OverlayLine& line, const console::Rect& fitted, Square square) {
+  const WindowPoint a = ToWindow(fitted, line.x0, line.y0), b = ToWindow(fitted, line.x1, line.y1);
+  // Lines that run far off the screen (a map blown up) are not walked pixel by pixel.
+  const double reach = 4.0 * (fitted.w + fitted.h);
+  if (std::fabs(a.x) > reach || std::fabs(a.y) > reach || std::fabs(b.x) > reach || std::fabs(b.y) > reach) return;
+  const int steps = std::max(1, static_cast<int>(std::ceil(std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y)))));
+  for (int n = 0; n <= steps; ++n) {
+    const double t = static_cast<double>(n) / steps;
+    square(static_cast<int>(std::floor(a.x + (b.x - a.x) * t)), static_cast<int>(std::floor(a.y + (b.y - a.y) * t)), n);
+  }
+}
+
 }  // namespace
 
 std::vector<console::Rect> OverlayBounds(const Overlay& overlay, const console::Rect& fitted) {
   std::vector<console::Rect> bounds;
   for (const OverlayBox& box : overlay.boxes) bounds.push_back(Place(box, fitted));
+  const console::Rect area = ShapeArea(overlay, fitted);
+  if (area.Empty()) return bounds;
+  const auto add = [&](const console::Rect& r) {
+    const console::Rect kept = Intersect(r, area);
+    if (!kept.Empty()) bounds.push_back(kept);
+  };
+  for (const OverlayLine& line : overlay.lines) {
+    const int t = LineThickness(fitted, line.bold);
+    int left = 0, top = 0, right = 0, bottom = 0;
+    WalkLine(line, fitted, [&](int x, int y, int n) {
+      if (n % static_cast<int>(kPieceLength) == 0) {
+        if (n > 0) add({left, top, right - left, bottom - top});
+        left = x, top = y, right = x + t, bottom = y + t;
+      }
+      left = std::min(left, x), top = std::min(top, y);
+      right = std::max(right, x + t), bottom = std::max(bottom, y + t);
+    });
+    add({left, top, right - left, bottom - top});
+  }
+  const int half = HandleHalf(fitted);
+  for (const OverlayHandle& handle : overlay.handles) {
+    const WindowPoint at = ToWindow(fitted, handle.x, handle.y);
+    add({static_cast<int>(at.x) - half, static_cast<int>(at.y) - half, 2 * half + 1, 2 * half + 1});
+  }
   return bounds;
 }
 
 void DrawOverlay(const Overlay& overlay, const console::Rect& fitted, const OverlayColours& colours,
                  PixelRows surface) {
+  const console::Rect area = ShapeArea(overlay, fitted);
+  const auto plot = [&](const console::Rect& r, uint32_t colour) {
+    const console::Rect kept = Intersect(r, area);
+    if (!kept.Empty()) Fill(surface, kept, colour);
+  };
+  for (const OverlayLine& line : overlay.lines) {
+    const int t = LineThickness(fitted, line.bold);
+    const uint32_t colour = colours.palette[static_cast<size_t>(line.colour) & 15u];
+    WalkLine(line, fitted, [&](int x, int y, int) { plot({x, y, t, t}, colour); });
+  }
+  const int half = HandleHalf(fitted);
+  for (const OverlayHandle& handle : overlay.handles) {
+    const WindowPoint at = ToWindow(fitted, handle.x, handle.y);
+    const console::Rect square{static_cast<int>(at.x) - half, static_cast<int>(at.y) - half, 2 * half + 1,
+                               2 * half + 1};
+    const uint32_t colour = colours.palette[static_cast<size_t>(handle.colour) & 15u];
+    plot(square, colour);
+    if (!handle.filled) plot({square.x + 1, square.y + 1, square.w - 2, square.h - 2}, colours.palette[0]);
+  }
   const int zoom = GlyphZoom(fitted);
   const Metrics m = MetricsAt(zoom);
   for (const OverlayBox& box : overlay.boxes) {

@@ -6,6 +6,7 @@
 // Plain pixels only, like window_picture.h: no SDL.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,10 +32,37 @@ struct OverlayBox {
   }
 };
 
+// A straight line between two points of the screen (pixels, fractions
+// allowed), in palette colour `colour`; `bold` lines are twice as thick.
+struct OverlayLine {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  int colour = 7;
+  bool bold = false;
+  bool operator==(const OverlayLine&) const = default;
+};
+
+// A small square handle centred on a point of the screen: an outline in
+// palette colour `colour`, filled with it when `filled`.
+struct OverlayHandle {
+  float x = 0, y = 0;
+  int colour = 7;
+  bool filled = false;
+  bool operator==(const OverlayHandle&) const = default;
+};
+
+// Lines and handles are drawn first, clipped to `shapeClip` (screen
+// pixels); the boxes of words go over them.
 struct Overlay {
   std::vector<OverlayBox> boxes;
-  bool Empty() const { return boxes.empty(); }
-  bool operator==(const Overlay&) const = default;
+  std::vector<OverlayLine> lines = {};
+  std::vector<OverlayHandle> handles = {};
+  console::Rect shapeClip{};
+  bool Empty() const { return boxes.empty() && lines.empty() && handles.empty(); }
+  bool operator==(const Overlay& other) const {
+    const console::Rect& c = other.shapeClip;
+    return lines == other.lines && handles == other.handles && boxes == other.boxes && shapeClip.x == c.x &&
+           shapeClip.y == c.y && shapeClip.w == c.w && shapeClip.h == c.h;
+  }
 };
 
 // The colours the overlay paints with, in the surface's pixel format.
@@ -42,11 +70,14 @@ struct OverlayColours {
   uint32_t text = 0;
   uint32_t edge = 0;
   uint32_t bar = 0;
+  std::array<uint32_t, 16> palette{};  // for lines and handles
 };
 
 std::vector<console::Rect> OverlayBounds(const Overlay& overlay, const console::Rect& fitted);
-// Where each box lies in window pixels, for a screen drawn in `fitted`:
-// kept inside it. The words are the font's own size up to a zoom of 4 and
+// Where the overlay lies in window pixels, for a screen drawn in `fitted`,
+// kept inside it: each box in order first, then small rectangles that hold
+// the lines and handles (a long line in pieces, so that what is drawn again
+// under it stays little). The words are the font's own size up to a zoom of 4 and
 // twice that above, so that they stay small beside the screen's text.
 
 void DrawOverlay(const Overlay& overlay, const console::Rect& fitted, const OverlayColours& colours, PixelRows surface);

@@ -30,7 +30,29 @@ WindowKey KeyOf(const SDL_Keysym& keysym) {
   if (ctrl) {
     // Ctrl+arrows look at the picture from elsewhere: the view moves the
     // other way round.
+    if (shift) switch (keysym.sym) {
+        case SDLK_RIGHT: return WindowKey::kMoveMapRight;
+        case SDLK_LEFT: return WindowKey::kMoveMapLeft;
+        case SDLK_UP: return WindowKey::kMoveMapUp;
+        case SDLK_DOWN: return WindowKey::kMoveMapDown;
+        case SDLK_PERIOD:
+        case SDLK_GREATER: return WindowKey::kGrow;
+        case SDLK_COMMA:
+        case SDLK_LESS: return WindowKey::kShrink;
+        case SDLK_u: return WindowKey::kWeightDown;
+        default: break;
+      }
     switch (keysym.sym) {
+      case SDLK_m: return WindowKey::kToggleMaps;
+      case SDLK_RIGHTBRACKET: return WindowKey::kNextMap;
+      case SDLK_LEFTBRACKET: return WindowKey::kPreviousMap;
+      case SDLK_PERIOD: return WindowKey::kTurnClockwise;
+      case SDLK_COMMA: return WindowKey::kTurnCounterClockwise;
+      case SDLK_d: return WindowKey::kAddCopy;
+      case SDLK_DELETE: return WindowKey::kRemoveMap;
+      case SDLK_u: return WindowKey::kWeightUp;
+      case SDLK_g: return WindowKey::kWeightsEven;
+      case SDLK_b: return WindowKey::kWeightsByArea;
       case SDLK_z: return shift ? WindowKey::kRedo : WindowKey::kUndo;
       case SDLK_y: return WindowKey::kRedo;
       case SDLK_f: return WindowKey::kFit;
@@ -73,7 +95,9 @@ WindowEvent Translate(SDL_Event& sdl) {
   switch (sdl.type) {
     case SDL_QUIT: event.kind = WindowEvent::kClosed; break;
     case SDL_WINDOWEVENT:
-      event.kind = sdl.window.event == SDL_WINDOWEVENT_CLOSE ? WindowEvent::kClosed : WindowEvent::kNeedsRedraw;
+      event.kind = sdl.window.event == SDL_WINDOWEVENT_CLOSE   ? WindowEvent::kClosed
+                   : sdl.window.event == SDL_WINDOWEVENT_LEAVE ? WindowEvent::kPointerLeft
+                                                               : WindowEvent::kNeedsRedraw;
       break;
     case SDL_TEXTINPUT:
       event.kind = WindowEvent::kText;
@@ -82,6 +106,25 @@ WindowEvent Translate(SDL_Event& sdl) {
     case SDL_KEYDOWN:
       event.kind = WindowEvent::kKey;
       event.press = KeyPress{KeyOf(sdl.key.keysym), sdl.key.repeat != 0, sdl.key.timestamp};
+      break;
+    case SDL_MOUSEMOTION:
+      event.kind = WindowEvent::kPointerMoved;
+      event.x = sdl.motion.x, event.y = sdl.motion.y;
+      event.held = (sdl.motion.state & SDL_BUTTON_LMASK) != 0;
+      event.shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (sdl.button.button != SDL_BUTTON_LEFT) break;
+      event.kind = sdl.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::kPointerPressed : WindowEvent::kPointerReleased;
+      event.x = sdl.button.x, event.y = sdl.button.y;
+      event.clicks = sdl.button.clicks;
+      event.shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
+      break;
+    case SDL_MOUSEWHEEL:
+      event.kind = WindowEvent::kWheel;
+      SDL_GetMouseState(&event.x, &event.y);
+      event.clicks = sdl.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -sdl.wheel.y : sdl.wheel.y;
       break;
     case SDL_DROPFILE:
     case SDL_DROPTEXT:
@@ -236,7 +279,7 @@ bool SdlWindow::Redraw(const console::Screen& screen) {
   picture_.Layout(surface_->w, surface_->h, surface_->format->BytesPerPixel == 4, colours, wholeZoom_);
   overlayColours_ =
       OverlayColours{SDL_MapRGB(surface_->format, 255, 255, 255), SDL_MapRGB(surface_->format, 170, 170, 170),
-                     SDL_MapRGB(surface_->format, 85, 255, 85)};
+                     SDL_MapRGB(surface_->format, 85, 255, 85), colours};
   if (!picture_.Zoomed() && frame_ == nullptr)
     frame_ =
         SDL_CreateRGBSurfaceWithFormat(0, console::kScreenWidth, console::kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);

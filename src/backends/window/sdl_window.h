@@ -33,13 +33,22 @@ struct NoDisplay : std::runtime_error {
 struct WindowEvent {
   enum Kind {
     kOther,
-    kClosed,       // the user closed the window
-    kNeedsRedraw,  // exposed, resized, restored: draw it afresh
-    kText,         // text typed (`text`, UTF-8)
-    kKey,          // a key went down (`press`)
-    kDropped,      // a file (its path in `text`) or a text was dropped on the window
+    kClosed,           // the user closed the window
+    kNeedsRedraw,      // exposed, resized, restored: draw it afresh
+    kText,             // text typed (`text`, UTF-8)
+    kKey,              // a key went down (`press`)
+    kDropped,          // a file (its path in `text`) or a text was dropped on the window
+    kPointerMoved,     // the pointer moved to (x, y); `held`: with the left button down
+    kPointerPressed,   // the left button went down at (x, y), `clicks` in a row
+    kPointerReleased,  // the left button went up
+    kPointerLeft,      // the pointer left the window
+    kWheel,            // the wheel turned `clicks` notches (away from the user: more than 0) at (x, y)
   } kind = kOther;
   KeyPress press;
+  int x = 0, y = 0;  // window pixels
+  int clicks = 0;
+  bool held = false;
+  bool shift = false;  // Shift was down
   std::string text;
 };
 
@@ -80,6 +89,9 @@ class SdlWindow {
   // Sends what changed since the last frame, if anything did; a large
   // change goes in bands, with `betweenBands` called between them. False
   // when the window's surface has gone (resized) and wants a Redraw.
+
+  const console::Rect& Fitted() const { return picture_.Fitted(); }
+  // Where the screen lies on the window, in window pixels.
 
   void SetOverlay(const Overlay& overlay);
   // What the window draws over the screen from the next Redraw or Update

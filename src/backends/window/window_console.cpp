@@ -24,7 +24,8 @@ WindowConsole::WindowConsole(const WindowOptions& options, PictureText pictureTe
       exportSet_(options.exportSet),
       openDropped_(options.openDropped),
       asks_(options.asks),
-      helpShown_(options.helpLayer) {
+      helpShown_(options.helpLayer),
+      mapsReader_(options.maps) {
   ShowIn(options.language);
   // The first picture costs the most (the server sets up the window's
   // pixels); it is the blank screen, shown before the program starts.
@@ -101,8 +102,14 @@ void WindowConsole::WaitThenPump(int timeoutMs) {
 void WindowConsole::Pump(Clock::time_point now) {
   stats_.PumpStarts(now, Busy());
   window_.PumpEvents();
+  if (mapsReader_) editor_.Read(mapsReader_(*this), FunctionKeyPending());
   WindowEvent event;
   while (window_.TakeEvent(event)) Handle(event);
+  // A drag gives its latest move once the program has taken the one before.
+  for (const console::Edit& edit : editor_.TakeEdits()) {
+    PressEdit(edit);
+    screenMayHaveChanged_ = true;
+  }
   stats_.PumpEnds();
 }
 
@@ -114,9 +121,22 @@ void WindowConsole::Handle(const WindowEvent& event) {
   switch (event.kind) {
     case WindowEvent::kClosed: quit_ = true; break;
     case WindowEvent::kNeedsRedraw: mustRedraw_ = true; break;
-    case WindowEvent::kText: TypeText(event.text, [this](int key) { TypeKey(key); }); break;
+    case WindowEvent::kText:
+      if (editor_.Box()) {
+        editor_.TypeInBox(event.text);
+        screenMayHaveChanged_ = true;
+      } else {
+        TypeText(event.text, [this](int key) { TypeKey(key); });
+      }
+      break;
+    case WindowEvent::kPointerMoved:
+    case WindowEvent::kPointerPressed:
+    case WindowEvent::kPointerReleased:
+    case WindowEvent::kPointerLeft:
+    case WindowEvent::kWheel: HandlePointer(event); break;
     case WindowEvent::kDropped: dropped_ = event.text; break;
     case WindowEvent::kKey: {
+      if (HandleBoxKey(event.press)) break;
       const KeyAction action = keyMap_.Map(event.press);
       switch (action.what) {
         case KeyAction::kQuit: quit_ = true; break;
@@ -150,7 +170,13 @@ void WindowConsole::Handle(const WindowEvent& event) {
           if (console::IsFunctionKey(action.key)) screenMayHaveChanged_ = true;
           break;
         case KeyAction::kEdit:
+          // The edit keys belong to the drawing: elsewhere they do nothing.
+          if (!editor_.Editable()) break;
           PressEdit(action.edit);
+          screenMayHaveChanged_ = true;
+          break;
+        case KeyAction::kMapKey:
+          editor_.Key(action.mapKey);
           screenMayHaveChanged_ = true;
           break;
         case KeyAction::kCancel:
@@ -179,13 +205,81 @@ void WindowConsole::Present() {
   const bool ok = redraw ? window_.Redraw(screen()) : window_.Update(screen(), [this] { Pump(Clock::now()); });
   if (!ok) mustRedraw_ = true;  // a window without a surface gets another try at the next frame
   screenMayHaveChanged_ = false;
+  stats_.FrameShown(Clock::now(), editor_.Dragging());
 }
 
 // What the screen asks is known only while the program waits for a key;
 // while it runs the layer stays as it was until it waits again.
 Overlay WindowConsole::OverlayNow() {
   if (!Busy() && asks_) lastAsks_ = asks_(*this);
-  return helpShown_ ? HelpOverlay(lastAsks_, screen().language) : Overlay{};
+  Overlay overlay = helpShown_ ? HelpOverlay(lastAsks_, screen().language) : Overlay{};
+  AddEditingLayer(editor_, helpShown_, screen().language, overlay);
+  shownOverlay_ = overlay;
+  return overlay;
+}
+
+// --- The pointer ---
+
+ScreenPoint WindowConsole::OnScreen(const WindowEvent& event) const {
+  const console::Rect& fitted = window_.Fitted();
+  if (fitted.w <= 0 || fitted.h <= 0) return {-1, -1};
+  return {(event.x - fitted.x + 0.5) * console::kScreenWidth / fitted.w,
+          (event.y - fitted.y + 0.5) * console::kScreenHeight / fitted.h};
+}
+
+void WindowConsole::HandlePointer(const WindowEvent& event) {
+  const ScreenPoint at = OnScreen(event);
+  screenMayHaveChanged_ = true;  // the maps may show or move
+  switch (event.kind) {
+    case WindowEvent::kPointerMoved: editor_.Moved(at, event.held); break;
+    case WindowEvent::kPointerPressed:
+      if (!PressOnLabel(at, event.x, event.y)) editor_.Pressed(at, event.shift, event.clicks);
+      break;
+    case WindowEvent::kPointerReleased: editor_.Released(); break;
+    case WindowEvent::kPointerLeft: editor_.Left(); break;
+    case WindowEvent::kWheel:
+      // Zooms keep whole plane pixels in place, as the keys' do.
+      editor_.Wheel({std::floor(at.x), std::floor(at.y)}, event.clicks);
+      break;
+    default: break;
+  }
+}
+
+// A press on a value of the table or on a weight label opens the box it
+// is typed in.
+bool WindowConsole::PressOnLabel(ScreenPoint at, int windowX, int windowY) {
+  if (!editor_.Editable() || at.x < 0 || at.y < 0) return false;
+  const MapsShown& maps = editor_.Maps();
+  if (maps.weighted && editor_.MapsShownNow()) {
+    const std::vector<console::Rect> bounds = OverlayBounds(shownOverlay_, window_.Fitted());
+    const size_t boxes = shownOverlay_.boxes.size(), labels = static_cast<size_t>(maps.count);
+    for (size_t n = 0; n < labels && boxes >= labels; ++n) {
+      const console::Rect& r = bounds[boxes - labels + n];
+      if (windowX >= r.x && windowX < r.x + r.w && windowY >= r.y && windowY < r.y + r.h) {
+        editor_.OpenBox({static_cast<int>(n) + 1, -1, ""});
+        return true;
+      }
+    }
+  }
+  const auto value =
+      TableValueAt(maps, static_cast<int>(at.x) / console::kCellWidth, static_cast<int>(at.y) / console::kCellHeight);
+  if (!value) return false;
+  editor_.OpenBox(*value);
+  return true;
+}
+
+// While a value is typed in its box, Return sends it, Escape leaves it and
+// Backspace takes back a character.
+bool WindowConsole::HandleBoxKey(const KeyPress& press) {
+  if (!editor_.Box()) return false;
+  switch (press.key) {
+    case WindowKey::kReturn: editor_.SendBox(); break;
+    case WindowKey::kEscape: editor_.CloseBox(); break;
+    case WindowKey::kBackspace: editor_.EraseInBox(); break;
+    default: return false;
+  }
+  screenMayHaveChanged_ = true;
+  return true;
 }
 
 int WindowConsole::MsUntilFrame(Clock::time_point now) const {

@@ -28,6 +28,7 @@
 #include "backends/picture_saver.h"
 #include "backends/screen_asks.h"
 #include "backends/service_pace.h"
+#include "backends/window/map_editor.h"
 #include "backends/window/sdl_window.h"
 #include "backends/window/window_keys.h"
 #include "backends/window/window_save.h"
@@ -84,6 +85,9 @@ struct WindowOptions {
   // shows the layer, shown at first unless `helpLayer` is false.
   AskReader asks;
   bool helpLayer = true;
+  // The maps and the view while the drawing runs, for editing them by hand
+  // (map_editor.h); none: the pointer edits nothing.
+  MapsReader maps;
 };
 
 class WindowConsole : public PacedConsole {
@@ -130,6 +134,10 @@ class WindowConsole : public PacedConsole {
   void Open(const Opening& opening, bool atStart);
   void OpeningProgress(double done);
   void HandleWhileOpening(const WindowEvent& event);
+  void HandlePointer(const WindowEvent& event);
+  bool HandleBoxKey(const KeyPress& press);
+  ScreenPoint OnScreen(const WindowEvent& event) const;
+  bool PressOnLabel(ScreenPoint at, int windowX, int windowY);
   bool Busy() const { return !waitedSinceService_; }
 
   SdlWindow window_;
@@ -169,6 +177,11 @@ class WindowConsole : public PacedConsole {
   AskReader asks_;
   bool helpShown_ = true;
   ScreenAsks lastAsks_;
+  // Editing by hand: what the program shows of its maps, read at each pump,
+  // and the overlay last shown, whose weight labels take clicks.
+  MapsReader mapsReader_;
+  MapEditor editor_;
+  Overlay shownOverlay_;
 
   bool quit_ = false;
   bool mustRedraw_ = true;  // the window needs the whole picture, not just what changed

@@ -23,6 +23,8 @@ KeyAction EditOf(console::EditKind kind, float x = 0, float y = 0) {
   return KeyAction{.what = KeyAction::kEdit, .edit = {.kind = kind, .x = x, .y = y}};
 }
 
+KeyAction OnMap(MapKey key) { return KeyAction{.what = KeyAction::kMapKey, .mapKey = key}; }
+
 // The program's function keys come first among F1 to F12, below the
 // window's own F11.
 static_assert(console::kFunctionKeys < 11);
@@ -66,6 +68,24 @@ KeyAction KeyMap::Map(const KeyPress& press) {
     case WindowKey::kPanLeft: return EditOf(console::EditKind::kPan, kPanStep, 0);
     case WindowKey::kPanUp: return EditOf(console::EditKind::kPan, 0, kPanStep);
     case WindowKey::kPanDown: return EditOf(console::EditKind::kPan, 0, -kPanStep);
+    case WindowKey::kWeightsEven: return press.repeat ? KeyAction{} : EditOf(console::EditKind::kWeightsEven);
+    case WindowKey::kWeightsByArea: return press.repeat ? KeyAction{} : EditOf(console::EditKind::kWeightsByArea);
+    case WindowKey::kToggleMaps: return press.repeat ? KeyAction{} : OnMap(MapKey::kToggleMaps);
+    case WindowKey::kNextMap: return OnMap(MapKey::kNextMap);
+    case WindowKey::kPreviousMap: return OnMap(MapKey::kPreviousMap);
+    case WindowKey::kMoveMapRight: return OnMap(MapKey::kMoveRight);
+    case WindowKey::kMoveMapLeft: return OnMap(MapKey::kMoveLeft);
+    case WindowKey::kMoveMapUp: return OnMap(MapKey::kMoveUp);
+    case WindowKey::kMoveMapDown: return OnMap(MapKey::kMoveDown);
+    case WindowKey::kTurnClockwise: return OnMap(MapKey::kTurnClockwise);
+    case WindowKey::kTurnCounterClockwise: return OnMap(MapKey::kTurnCounterClockwise);
+    case WindowKey::kGrow: return OnMap(MapKey::kGrow);
+    case WindowKey::kShrink: return OnMap(MapKey::kShrink);
+    // Held, these would add or remove every map at once.
+    case WindowKey::kAddCopy: return press.repeat ? KeyAction{} : OnMap(MapKey::kAddCopy);
+    case WindowKey::kRemoveMap: return press.repeat ? KeyAction{} : OnMap(MapKey::kRemove);
+    case WindowKey::kWeightUp: return OnMap(MapKey::kWeightUp);
+    case WindowKey::kWeightDown: return OnMap(MapKey::kWeightDown);
     default: break;  // a function key the program does not have, or a key it does not take
   }
   return KeyAction{};

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "backends/window/map_editor.h"
 #include "console/edit.h"
 #include "console/keys.h"
 
@@ -48,6 +49,27 @@ enum class WindowKey {
   kPanLeft,
   kPanUp,
   kPanDown,
+  // The chosen map and how the maps show (see MapKey): Ctrl+M, Ctrl+],
+  // Ctrl+[, Ctrl+Shift+arrows, Ctrl+. and Ctrl+, (with Shift: scale),
+  // Ctrl+D, Ctrl+Delete, Ctrl+U (with Shift: down), and the weights' Ctrl+G
+  // (even) and Ctrl+B (by area).
+  kToggleMaps,
+  kNextMap,
+  kPreviousMap,
+  kMoveMapRight,
+  kMoveMapLeft,
+  kMoveMapUp,
+  kMoveMapDown,
+  kTurnClockwise,
+  kTurnCounterClockwise,
+  kGrow,
+  kShrink,
+  kAddCopy,
+  kRemoveMap,
+  kWeightUp,
+  kWeightDown,
+  kWeightsEven,
+  kWeightsByArea,
 };
 
 constexpr WindowKey WindowFunctionKey(int n) {
@@ -75,10 +97,12 @@ struct KeyAction {
     kSwitchLanguage,
     kToggleHelp,
     kCancel,
-    kEdit
+    kEdit,
+    kMapKey
   } what = kNothing;
   int key = -1;          // kType: the console's key code
   console::Edit edit{};  // kEdit: the edit
+  MapKey mapKey{};       // kMapKey: what it does to the chosen map
 };
 
 class KeyMap {

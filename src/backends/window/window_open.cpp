@@ -125,6 +125,11 @@ void WindowConsole::HandleWhileOpening(const WindowEvent& event) {
       break;
     }
     case WindowEvent::kText:
+    case WindowEvent::kPointerMoved:
+    case WindowEvent::kPointerPressed:
+    case WindowEvent::kPointerReleased:
+    case WindowEvent::kPointerLeft:
+    case WindowEvent::kWheel:
     case WindowEvent::kOther: break;
   }
 }

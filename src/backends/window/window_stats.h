@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
 namespace backends {
 
@@ -14,6 +15,10 @@ struct WindowStats {
   int64_t busyFrames = 0;       // frames presented while busy
   double longestPumpGapMs = 0;  // longest time between two event pumps while busy
   int64_t points = 0;           // points plotted in the whole run
+  // The time from one frame to the next while a drag edits the maps or
+  // the view: how many, the median and the worst, in milliseconds.
+  int64_t dragFrames = 0;
+  double dragFrameMedianMs = 0, dragFrameWorstMs = 0;
 };
 
 class StatsRecorder {
@@ -33,12 +38,28 @@ class StatsRecorder {
   void AddBusyTime(Clock::duration time) { busyTime_ += time; }
   void BusyFrameShown() { ++busyFrames_; }
 
+  void FrameShown(Clock::time_point now, bool dragging) {
+    if (dragging && lastFrameInDrag_)
+      dragFrames_.push_back(std::chrono::duration<double, std::milli>(now - lastFrame_).count());
+    lastFrame_ = now;
+    lastFrameInDrag_ = dragging;
+  }
+  // A frame went to the display; those shown one after the other while
+  // dragging count.
+
   WindowStats Figures(int64_t points) const {
     WindowStats stats;
     stats.busySeconds = std::chrono::duration<double>(busyTime_).count();
     stats.busyFrames = busyFrames_;
     stats.longestPumpGapMs = std::chrono::duration<double, std::milli>(longestPumpGap_).count();
     stats.points = points;
+    if (!dragFrames_.empty()) {
+      std::vector<double> sorted = dragFrames_;
+      std::sort(sorted.begin(), sorted.end());
+      stats.dragFrames = static_cast<int64_t>(sorted.size());
+      stats.dragFrameMedianMs = sorted[sorted.size() / 2];
+      stats.dragFrameWorstMs = sorted.back();
+    }
     return stats;
   }
 
@@ -48,6 +69,9 @@ class StatsRecorder {
   Clock::duration longestPumpGap_{};
   Clock::duration busyTime_{};
   int64_t busyFrames_ = 0;
+  Clock::time_point lastFrame_{};
+  bool lastFrameInDrag_ = false;
+  std::vector<double> dragFrames_;
 };
 
 }  // namespace backends
