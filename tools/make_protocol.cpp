@@ -19,6 +19,7 @@
 #include "console/console.h"
 #include "console/edit.h"
 #include "console/keys.h"
+#include "drawing/frame.h"
 
 namespace {
 
@@ -92,11 +93,9 @@ int main(int argc, char** argv) {
   // The letters of kSet's fields, in field order.
   out << "  // console/edit.h: the letters of the fields an edit sets, in field order\n"
       << "  fieldLetters: '" << console::kEditFieldLetters << "',\n";
-  PrintTable(out, "area", "backends/web/page_protocol.h: the drawing area, in pixels of the plane",
-             {{"left", backends::kAreaLeft},
-              {"right", backends::kAreaRight},
-              {"top", backends::kAreaTop},
-              {"bottom", backends::kAreaBottom}});
+  PrintTable(out, "area",
+             "drawing/frame.h: the pixels inside the frame, where the page takes drags, taps and the wheel",
+             {{"left", kInsideLeft}, {"right", kInsideRight}, {"top", kInsideTop}, {"bottom", kInsideBottom}});
   PrintTable(out, "maps", "backends/screen_asks.h: the most maps a set holds (MapsShown)",
              {{"most", static_cast<int>(std::size(backends::MapsShown{}.a))}});
   PrintTable(

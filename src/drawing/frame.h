@@ -5,5 +5,8 @@
 // 399 down.
 inline constexpr int kDrawingAreaLeft = 180, kDrawingAreaRight = 640;
 inline constexpr int kDrawingAreaTop = 50, kDrawingAreaBottom = 400;
+// The pixels inside the frame's lines, first and last of each way: where
+// the points fall, and where the pointer edits the maps and the view.
+inline constexpr int kInsideLeft = 181, kInsideRight = 638, kInsideTop = 51, kInsideBottom = 398;
 
 void DrawFrame();

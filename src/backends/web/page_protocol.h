@@ -21,10 +21,6 @@ constexpr int kExportRequest = 0x183;
 constexpr int kPosterRequest = 0x184;
 constexpr int kEditRequest = 0x185;
 
-// The drawing area inside the frame, in pixels of the plane: where the
-// page takes drags, taps and the wheel as edits of the maps and the view.
-constexpr int kAreaLeft = 181, kAreaRight = 638, kAreaTop = 51, kAreaBottom = 398;
-
 // What a waiting opening holds: a picture's bytes, a link in UTF-8, or the
 // text of a .ifs file of sets.
 constexpr int kOpeningPicture = 1;

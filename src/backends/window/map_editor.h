@@ -12,6 +12,7 @@
 
 #include "backends/screen_asks.h"
 #include "console/edit.h"
+#include "drawing/frame.h"
 
 namespace backends {
 
@@ -47,7 +48,7 @@ enum class MapKey {
 };
 
 // The drawing area inside the frame, in plane pixels.
-constexpr int kAreaLeft = 181, kAreaRight = 638, kAreaTop = 51, kAreaBottom = 398;
+constexpr int kAreaLeft = kInsideLeft, kAreaRight = kInsideRight, kAreaTop = kInsideTop, kAreaBottom = kInsideBottom;
 bool InDrawingArea(ScreenPoint at);
 
 MapPart PartAt(const MapsShown& maps, int chosen, ScreenPoint at);

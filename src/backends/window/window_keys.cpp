@@ -1,6 +1,7 @@
 #include "backends/window/window_keys.h"
 
 #include "console/keys.h"
+#include "drawing/frame.h"
 
 namespace backends {
 namespace {
@@ -15,7 +16,7 @@ constexpr uint32_t kTapAsRepeatMs = 100;
 KeyAction Type(int key) { return KeyAction{KeyAction::kType, key}; }
 
 // The centre of the drawing area, where keyboard zooms keep the picture.
-constexpr float kAreaCentreX = 409.5f, kAreaCentreY = 224.5f;
+constexpr float kAreaCentreX = (kInsideLeft + kInsideRight) / 2.0f, kAreaCentreY = (kInsideTop + kInsideBottom) / 2.0f;
 // How far one press of Ctrl+arrow moves the view, in pixels of the plane.
 constexpr float kPanStep = 40;
 
