@@ -11,7 +11,7 @@
 namespace console {
 
 // The revision of the program's behaviour today: new runs follow it.
-inline constexpr int kBehaviourRevision = 2;
+inline constexpr int kBehaviourRevision = 3;
 
 // The revision of a script that names none: every script recorded before
 // scripts named their revision.

@@ -59,19 +59,29 @@ bool IsMap(int item) { return item >= 1 && static_cast<float>(item) <= G.K; }
 constexpr int kFieldWidth[] = {kFirstColumnWidth, kOtherColumnWidth, kFirstColumnWidth,
                                kOtherColumnWidth, kOtherColumnWidth, kOtherColumnWidth};
 
+// The value an edit leaves in a field of `width` cells. Revision 2 only
+// rounded it to three decimals (and held the last Q below 100), so that
+// <set 2 A 123456789> left 123456792, shown as 1E+08.
+float FieldValue(float value, int width) {
+  return con->Revision() >= 3 ? TypeableValue(value, width) : SnappedValue(value);
+}
+
+// A map's share after a copy or a removal. Revision 2 left it unrounded.
+float ShareValue(float share) { return con->Revision() >= 3 ? SnappedValue(share) : share; }
+
 void SetPair(MapArray& first, MapArray& second, size_t i, float x, float y, int width) {
-  first[i] = TypeableValue(x, width);
-  second[i] = TypeableValue(y, width);
+  first[i] = FieldValue(x, width);
+  second[i] = FieldValue(y, width);
 }
 
 bool AddCopy(size_t from) {
   if (G.K >= kMaxMaps) return false;
   const auto to = static_cast<size_t>(G.K) + 1;
   for (MapArray* array : {&G.A, &G.B, &G.C, &G.D, &G.P, &G.Q}) (*array)[to] = (*array)[from];
-  G.P[to] = TypeableValue(G.P[from] + kCopyOffset, kOtherColumnWidth);
-  G.Q[to] = TypeableValue(G.Q[from] + kCopyOffset, kOtherColumnWidth);
+  G.P[to] = FieldValue(G.P[from] + kCopyOffset, kOtherColumnWidth);
+  G.Q[to] = FieldValue(G.Q[from] + kCopyOffset, kOtherColumnWidth);
   // The copy shares its original's weight, so the others keep theirs.
-  G.W[to] = G.W[from] = SnappedValue(G.W[from] / 2);
+  G.W[to] = G.W[from] = ShareValue(G.W[from] / 2);
   G.K = G.K + 1;
   return true;
 }
@@ -89,8 +99,8 @@ bool Remove(size_t gone) {
   float total = 0;
   for (size_t i = 1; i < last; ++i) total += G.W[i];
   if (G.weighted && total > 0) {
-    for (size_t i = 1; i < last; ++i) G.W[i] = SnappedValue(G.W[i] / total);
-  } else {
+    for (size_t i = 1; i < last; ++i) G.W[i] = ShareValue(G.W[i] / total);
+  } else if (con->Revision() >= 3) {  // revision 2 left them weighted, all at 0
     G.W.fill(0);
     G.weighted = false;
   }
@@ -154,15 +164,15 @@ bool WeighByArea() {
 }
 
 // Doubles (or halves) the scale about plane pixel (x, y), which stays where it is.
-// An overflow leaves the view as it was.
+// The view changes value by value: an overflow stops it half way (ApplyEdit
+// puts it back).
 void Zoom(float x, float y, float factor) {
   x = std::clamp(x, 0.0f, 639.0f);
   y = std::clamp(y, 0.0f, 399.0f);
-  const float ox = Checked(x + (G.OX - x) * factor);
-  const float oy = Checked(y + (G.OY - y) * factor);
-  const float rx = Mul(G.RX, factor);
-  const float ry = Mul(G.RY, factor);
-  G.OX = ox, G.OY = oy, G.RX = rx, G.RY = ry;
+  G.OX = Checked(x + (G.OX - x) * factor);
+  G.OY = Checked(y + (G.OY - y) * factor);
+  G.RX = Mul(G.RX, factor);
+  G.RY = Mul(G.RY, factor);
 }
 
 bool Step(std::vector<Sketch>& from, std::vector<Sketch>& to) {
@@ -179,7 +189,7 @@ bool Change(const console::Edit& edit) {
     case EditKind::kSet: {
       if (!IsMap(edit.item) || edit.field > 5) return false;
       MapArray* arrays[] = {&G.A, &G.B, &G.C, &G.D, &G.P, &G.Q};
-      (*arrays[edit.field])[i] = TypeableValue(edit.x, kFieldWidth[edit.field]);
+      (*arrays[edit.field])[i] = FieldValue(edit.x, kFieldWidth[edit.field]);
       return true;
     }
     case EditKind::kMove:
@@ -198,13 +208,11 @@ bool Change(const console::Edit& edit) {
     case EditKind::kRemove: return IsMap(edit.item) && Remove(i);
     case EditKind::kZoomIn: Zoom(edit.x, edit.y, 2.0f); return true;
     case EditKind::kZoomOut: Zoom(edit.x, edit.y, 0.5f); return true;
-    case EditKind::kPan: {
+    case EditKind::kPan:
       if (!std::isfinite(edit.x) || !std::isfinite(edit.y)) return false;
-      const float ox = Checked(G.OX + std::round(edit.x));
+      G.OX = Checked(G.OX + std::round(edit.x));
       G.OY = Checked(G.OY + std::round(edit.y));
-      G.OX = ox;
       return true;
-    }
     case EditKind::kFit: return FitView(G);
     case EditKind::kWeight: return IsMap(edit.item) && SetWeight(i, edit.x);
     case EditKind::kWeightsEven: return WeighEvenly();
@@ -308,8 +316,22 @@ bool ApplyEdit(const console::Edit& edit) {
   // kept before the change, so that an overflow on the way leaves it there
   // for undo to take back to.
   const bool newStep = !edit.joined || G.undo.empty();
-  if (newStep) G.undo.push_back(SketchNow());
-  if (!Change(edit)) {
+  const Sketch before = SketchNow();
+  if (newStep) G.undo.push_back(before);
+  bool changed = false;
+  try {
+    changed = Change(edit);
+  } catch (const ArithmeticError&) {
+    // The maps and the view stay as they were. Revision 2 kept no step,
+    // and the view as far as it had changed (a zoom's origin, a pan's X).
+    if (con->Revision() >= 3) {
+      PutSketch(before);
+    } else if (newStep) {
+      G.undo.pop_back();
+    }
+    throw;
+  }
+  if (!changed) {
     if (newStep) G.undo.pop_back();
     return false;
   }
@@ -320,12 +342,12 @@ bool ApplyEdit(const console::Edit& edit) {
 }
 
 void NoteFormBegun(bool newCount) {
-  if (con->Revision() < 2) return;
+  if (con->Revision() < 3) return;  // revision 2 kept no step for a form
   if (newCount || !G.formBefore) G.formBefore = SketchNow();
 }
 
 void FormFinished() {
-  if (con->Revision() < 2 || !G.formBefore) return;
+  if (!G.formBefore) return;
   const Sketch before = *G.formBefore;
   G.formBefore.reset();
   if (!(before.K >= 1 && before.K <= kMaxMaps)) return;  // there was no set before it
@@ -338,8 +360,9 @@ void CommandEdit(const console::Edit& edit) {
   if (con->Revision() < 2) return;
   if (G.state == State::kOverflowRecovery) {
     // While the overflow message waits, undo takes back what overflowed and
-    // the drawing goes on with the maps before it.
-    if (edit.kind != EditKind::kUndo) return;
+    // the drawing goes on with the maps before it. Revision 2 took no edit
+    // there.
+    if (edit.kind != EditKind::kUndo || con->Revision() < 3) return;
     CheckEvents(); if (!ApplyEdit(edit)) return;
     CheckEvents(); con->ClearScreen(console::kClearAll);
     ReprintTopRow();

@@ -110,7 +110,8 @@ TEST(Revision, MarksAreParsedInTheirPlacesOnly) {
       {"1<check 0123456789abcdefa>", "16 hexadecimal digits"},
       {"1<check 0123456789abcdeg>", "16 hexadecimal digits"},
       {"<revision 2>1", "(accepted)"},
-      {"<revision 3>1", "made by a newer ifsdraw (revision 3)"},
+      {"<revision 3>1", "(accepted)"},
+      {"<revision 4>1", "made by a newer ifsdraw (revision 4)"},
   };
   for (const auto& [script, why] : cases) {
     const auto parsed = console::ParseKeyScript(script);
@@ -198,8 +199,8 @@ TEST(Revision, ReRunningAMomentChecksItsKeys) {
 TEST(Revision, ANewerRevisionIsRefusedByName) {
   const std::string dir = ::testing::TempDir() + "newer-" + std::to_string(getpid()) + "-";
   const ProgramRun run(kGasket + "<steps 5000>", 0);
-  const std::string newer = Replaced(KeysOf(run), "<revision 1>", "<revision 3>");
-  const std::string refusal = "made by a newer ifsdraw (revision 3)";
+  const std::string newer = Replaced(KeysOf(run), "<revision 1>", "<revision 4>");
+  const std::string refusal = "made by a newer ifsdraw (revision 4)";
   // A picture with its moment, one with keys only, and a link.
   std::vector<picture::TextChunk> chunks = PictureChunks(run.console());
   for (picture::TextChunk& chunk : chunks)

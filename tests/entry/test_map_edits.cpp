@@ -1,6 +1,7 @@
 // Edits by hand while drawing, driven through the headless console: what
-// the table shows after each, undo and redo, the view, and scripts of the
-// earlier behaviour that name edits but never act on them.
+// the table shows after each, undo and redo, the view, what scripts of
+// revision 2 edit, and scripts of the earlier behaviour that name edits but
+// never act on them.
 #include <cmath>
 
 #include "console/answer_parser.h"
@@ -10,9 +11,9 @@
 
 namespace {
 
-const std::string kGasket = "<revision 2>" + DemoKeys(16) + "<points 2000>";
+const std::string kGasket = "<revision 3>" + DemoKeys(16) + "<points 2000>";
 const std::string kFern =
-    "<revision 2>" +
+    "<revision 3>" +
     OwnEntry({"0 0 0 0 .16 0", ".85 .04 0 -.04 .85 1.6", ".2 -.26 0 .23 .22 1.6", "-.15 .28 0 .26 .24 .44"}, "0,0");
 
 // The table's rows of the gasket before any edit.
@@ -195,7 +196,7 @@ TEST(MapEdits, AFinishedFormIsOneStepToUndo) {
   const ProgramRun left(kGasket + "<F1>.3<Return><F2><points 100><undo>", 1);
   EXPECT_EQ(left.G().A[1], 0.3f);
   EXPECT_TRUE(left.G().undo.empty());
-  const ProgramRun first("<revision 2>" + OwnEntry({"1 0 0 0 1 0"}, "0,0"), 1);
+  const ProgramRun first("<revision 3>" + OwnEntry({"1 0 0 0 1 0"}, "0,0"), 1);
   EXPECT_TRUE(first.G().undo.empty());
 }
 
@@ -224,8 +225,50 @@ TEST(MapEdits, UndoAtTheOverflowMessageTakesTheOverflowingEditBack) {
   const ProgramRun menu(drag + "<redo><move 1 0 0>x", 1);
   EXPECT_EQ(menu.Row(10), kMenuRow);
   // With nothing to undo the message stays.
-  const ProgramRun typed("<revision 2>" + OwnEntry({"2 0 0 0 2 0"}, "1,1") + "<points 1000><undo>", 1);
+  const ProgramRun typed("<revision 3>" + OwnEntry({"2 0 0 0 2 0"}, "1,1") + "<points 1000><undo>", 1);
   EXPECT_EQ(typed.G().state, State::kOverflowRecovery);
+}
+
+// Recordings of revision 2 are users' data: each edit whose meaning
+// changed in revision 3 still draws there what it drew when revision 2 was
+// current. The edits revision 2 never recorded (weights, joined moves) act
+// in both alike.
+TEST(MapEdits, Revision2ScriptsEditAsTheyDidThen) {
+  struct Case {
+    std::string edits;
+    float (*value)(const Globals&);
+    float revision2, revision3;
+  };
+  const std::string retyped = "<F1>.3<Return>" + Tabs(17) + ".1,.1<Return><points 100>";
+  const std::string overflowingDrag = "<ac 1 0.6 0><ac+ 1 999999 0><points 100>";
+  const std::string overflowingPan = "<pan 0 3E+38><pan 10 3E+38>";
+  const Case cases[] = {
+      // A value beyond its field: revision 2 only rounded it.
+      {"<set 2 A 123456789>", [](const Globals& g) { return g.A[2]; }, 123456792.0f, 999999},
+      // A finished form: no undo step in revision 2.
+      {retyped + "<undo>", [](const Globals& g) { return g.A[1]; }, 0.3f, 0.5f},
+      // A pan that overflows: revision 2 had moved the origin across and
+      // kept no step for it.
+      {overflowingPan, [](const Globals& g) { return g.OX; }, 405, 395},
+      {overflowingPan, [](const Globals& g) { return static_cast<float>(g.undo.size()); }, 1, 2},
+      // Undo at the overflow message: revision 2 ignored it.
+      {overflowingDrag + "<undo>", [](const Globals& g) { return g.A[1]; }, 999999, 0.5f},
+      {overflowingDrag + "<undo>", [](const Globals& g) { return static_cast<float>(g.state); },
+       static_cast<float>(State::kOverflowRecovery), static_cast<float>(State::kDrawing)},
+      // Shares after a removal: unrounded in revision 2, and a set left
+      // with no weight stayed weighted.
+      {"<weight 1 0.8><remove 3>", [](const Globals& g) { return g.W[1]; }, 0.8f / (0.8f + 0.3f), 0.727f},
+      {"<weight 2 0><weight 3 0><remove 1>", [](const Globals& g) { return g.weighted ? 1.0f : 0.0f; }, 1, 0},
+      // Alike in both.
+      {"<weight 1 0.8>", [](const Globals& g) { return g.W[1]; }, 0.8f, 0.8f},
+      {"<move 1 0.1 0><move+ 1 0.2 0.05><undo>", [](const Globals& g) { return g.P[1]; }, 0, 0},
+  };
+  const std::string gasket = DemoKeys(16) + "<points 2000>";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edits);
+    EXPECT_EQ(c.value(ProgramRun("<revision 2>" + gasket + c.edits, 1).G()), c.revision2);
+    EXPECT_EQ(c.value(ProgramRun("<revision 3>" + gasket + c.edits, 1).G()), c.revision3);
+  }
 }
 
 TEST(MapEdits, ZoomKeepsThePointUnderThePointerAndPanMovesTheAxes) {

@@ -13,9 +13,9 @@
 
 namespace {
 
-const std::string kGasket = "<revision 2>" + DemoKeys(16) + "<points 2000>";
+const std::string kGasket = "<revision 3>" + DemoKeys(16) + "<points 2000>";
 const std::string kFern =
-    "<revision 2>" +
+    "<revision 3>" +
     OwnEntry({"0 0 0 0 .16 0", ".85 .04 0 -.04 .85 1.6", ".2 -.26 0 .23 .22 1.6", "-.15 .28 0 .26 .24 .44"}, "0,0");
 
 // Maps 1 to 5's weights; all 0 when the maps are chosen evenly.

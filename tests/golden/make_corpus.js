@@ -4,6 +4,10 @@
 // change in what old files draw: the script refuses to write over one.
 //
 //   node tests/golden/make_corpus.js build/test/ifsdraw-headless [--out DIR]
+//   node tests/golden/make_corpus.js OLD/ifsdraw-headless --sessions revision-2
+//
+// The second made revision-2/ once, with the build of behaviour revision 2
+// (commit 709ec63): its sessions edit the drawing as revision 2 did.
 //
 // For every session of the table below it writes
 //   NAME.png       the picture the headless runner saves at the session's
@@ -30,8 +34,10 @@ const {readPng} = require('../browser/png');
 const {screenHash} = require('./corpus');
 
 const headless = process.argv[2];
+const sessionsAt = process.argv.indexOf('--sessions');
+const sessionsName = sessionsAt > 0 ? process.argv[sessionsAt + 1] : 'first';
 const outAt = process.argv.indexOf('--out');
-const out = outAt > 0 ? process.argv[outAt + 1] : __dirname;
+const out = outAt > 0 ? process.argv[outAt + 1] : sessionsName === 'first' ? __dirname : path.join(__dirname, sessionsName);
 
 // Catalogue entry `entry` taken from the selection grid (three names a row).
 function selection(entry) {
@@ -81,6 +87,28 @@ const kSessions = [
   ['f2-after-long-hold', demo(9) + '<steps 1100000000><F2><steps 300000>', 'F2 after a hold of more than 10^9 steps',
    false],
 ];
+
+// Revision 2's edits while drawing, in sessions whose keys later revisions
+// took in another way: a value beyond its field, a finished form and undo,
+// an edit that overflows (undo and a key at its message), zoom, pan, fit,
+// undo and redo, and maps added and removed.
+const kTabs17 = '<Tab>'.repeat(17);
+const kRevision2Sessions = [
+  ['view-edits', '<revision 2>' + kGasket + '<steps 30000><zoom-in 300 300><steps 20000><pan 40 -20><steps 20000>' +
+   '<zoom-out 200 150><steps 10000><undo><steps 5000><undo><steps 5000><redo><steps 20000><fit><steps 30000>',
+   'zoom, pan, undo, redo and fit', true],
+  ['form-then-undo', '<revision 2>' + kGasket + '<steps 20000><move 1 0.2 0.1><steps 10000><F1>.3<Return>' + kTabs17 +
+   '.1,.1<Return><steps 20000><undo><steps 30000>', 'a form finished after an edit, then undo', true],
+  ['value-beyond-field', '<revision 2>' + kGasket + '<steps 20000><set 3 D 0.123456><steps 10000>' +
+   '<set 2 A 123456789><steps 3000>', 'values beyond three decimals and beyond the field', true],
+  ['overflowing-pan', '<revision 2>' + kGasket + '<steps 20000><pan 0 3E+38><steps 2000><pan 10 3E+38><steps 2000>' +
+   '<undo><steps 500>', 'a pan that overflows, then undo at the message', true],
+  ['overflowing-drag', '<revision 2>' + kGasket + '<steps 20000><set 2 P 0.3><ac 1 0.6 0><ac 1 999999 0>' +
+   '<steps 3000><undo><steps 200>x<steps 300>', 'an edit whose drawing overflows, then undo and a key', true],
+  ['add-remove', '<revision 2>' + kFive + '<steps 30000><remove 5><steps 20000><add 2><steps 20000><remove 1>' +
+   '<steps 10000><add 3><steps 5000><undo><steps 30000>', 'maps added and removed, then undo', true],
+];
+const sessions = {first: kSessions, 'revision-2': kRevision2Sessions}[sessionsName];
 
 function run(...args) {
   return execFileSync(headless, args, {encoding: 'utf8', maxBuffer: 1 << 26});
@@ -147,7 +175,8 @@ function main() {
         differing++;
     return differing <= 1 ? 'draws' : 'moves';
   };
-  for (const [name, keys, what, rerun] of kSessions) {
+  if (!sessions) throw new Error(`no sessions named ${sessionsName}`);
+  for (const [name, keys, what, rerun] of sessions) {
     const started = Date.now();
     const picture = path.join(out, `${name}.png`);
     run('--keys', keys, '--points', '0', '--png', picture);

@@ -25,6 +25,13 @@ const std::vector<golden::Item>& Corpus() {
   return items;
 }
 
+// Sessions of behaviour revision 2 that edit the drawing, made by the
+// build that first had those edits.
+const std::vector<golden::Item>& Revision2Corpus() {
+  static const std::vector<golden::Item> items = golden::ReadCorpus(IFSDRAW_GOLDEN "/revision-2");
+  return items;
+}
+
 // The hash of a PNG file's 640x432 RGB pixels; "" with `problem` set when
 // it cannot be read as such.
 std::string HashOfPng(const std::string& path, std::string* problem) {
@@ -74,13 +81,16 @@ std::string ItemName(const ::testing::TestParamInfo<golden::Item>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, GoldenCorpus, ::testing::ValuesIn(Corpus()), ItemName);
+INSTANTIATE_TEST_SUITE_P(Revision2, GoldenCorpus, ::testing::ValuesIn(Revision2Corpus()), ItemName);
 
 TEST(GoldenCorpusTable, IsRead) {
   // A corpus that cannot be read would make no cases at all, and pass.
-  for (const char* kind : {"picture", "keys", "link"}) {
-    bool found = false;
-    for (const golden::Item& item : Corpus()) found = found || item.kind == kind;
-    EXPECT_TRUE(found) << "no " << kind << " in " << IFSDRAW_GOLDEN "/corpus.tsv";
+  for (const auto* corpus : {&Corpus(), &Revision2Corpus()}) {
+    for (const char* kind : {"picture", "keys", "link"}) {
+      bool found = false;
+      for (const golden::Item& item : *corpus) found = found || item.kind == kind;
+      EXPECT_TRUE(found) << "no " << kind << " in " << (corpus == &Corpus() ? "the corpus" : "revision-2");
+    }
   }
 }
 

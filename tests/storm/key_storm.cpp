@@ -384,7 +384,7 @@ StormResult RunStorm(uint64_t seed, int64_t keys) {
   StormResult result;
   // Reserved whole, so the record itself does not show as growth.
   result.script.reserve(static_cast<size_t>(keys) * 40 + 4096);
-  result.script = "<revision 2><points 1>";  // the first step, before the program starts
+  result.script = "<revision 3><points 1>";  // the first step, before the program starts
   StormKeys storm(seed);
   Invariants invariants;
   const auto* const stackTop = static_cast<const char*>(__builtin_frame_address(0));
@@ -420,7 +420,7 @@ StormResult RunStorm(uint64_t seed, int64_t keys) {
     return *console::ParseKeyScript(step);
   };
   const ProgramRun run(
-      std::make_unique<backends::HeadlessConsole>(*console::ParseKeyScript("<revision 2><points 1>"), 0, refill));
+      std::make_unique<backends::HeadlessConsole>(*console::ParseKeyScript("<revision 3><points 1>"), 0, refill));
 
   result.points = run.console().PointsPlotted();
   if (heapAtQuarter >= 0 && heapAtEnd >= 0) result.heapGrowth = heapAtEnd - heapAtQuarter;
