@@ -33,7 +33,8 @@ constexpr float kCopyOffset = 0.1f;
 constexpr double kAreaFloor = 0.01;
 
 // The drawing area inside the frame, in pixels of the plane.
-constexpr double kAreaLeft = 181, kAreaRight = 638, kAreaTop = 51, kAreaBottom = 398;
+// (In doubles, so that the area's middle falls between pixels.)
+constexpr double kAreaLeft = kInsideLeft, kAreaRight = kInsideRight, kAreaTop = kInsideTop, kAreaBottom = kInsideBottom;
 // Fit leaves this share of the area free around the attractor.
 constexpr double kFitMargin = 0.05;
 
