@@ -272,6 +272,13 @@
         if (clamped && clamped.map === i && performance.now() < clamped.until) clampLabel(c, clamped.text);
       }
       context.restore();
+      // What the hand and the keys can do, along the foot of the drawing area.
+      const hint = document.createElement('div');
+      hint.className = 'keys-hint';
+      hint.textContent = T.edits.hint;
+      hint.style.left = (100 * (kArea.left + 2) / kWidth) + '%';
+      hint.style.top = (100 * (kArea.bottom - 2) / kHeight) + '%';
+      labels.appendChild(hint);
     }
 
     // A map's weight beside it, a label that a tap turns into an input.
