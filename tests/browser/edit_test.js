@@ -23,8 +23,8 @@ const kFern = '24<Return>' + ['0 0 0 0 .16 0', '.85 .04 0 -.04 .85 1.6', '.2 -.2
                                  .join('') + '0,0<Return>';
 
 const kDevices = [
-  ['desktop, mouse', {viewport: {width: 1280, height: 720}, deviceScaleFactor: 1}, 'mouse'],
-  ['phone, touch', {viewport: {width: 844, height: 390}, deviceScaleFactor: 2, hasTouch: true, isMobile: true}, 'touch'],
+  ['desktop, mouse', h.devices.desktop, 'mouse'],
+  ['phone, touch', {...h.devices.phoneOnSide, deviceScaleFactor: 2}, 'touch'],
 ];
 
 // The coefficient table (text rows 3 to 20, map i's on 4i - 1 and 4i) as the screen reader's copy holds it.
@@ -179,10 +179,7 @@ async function main() {
 
     // Two fingers on a phone held upright, where two fingers elsewhere zoom the whole screen.
     {
-      const context = await browser.newContext({viewport: {width: 390, height: 844}, deviceScaleFactor: 3,
-                                                hasTouch: true, isMobile: true});
-      const page = await context.newPage();
-      page.on('pageerror', (error) => errors.push(`phone upright: ${error.message}`));
+      const {context, page} = await h.openContext(browser, h.devices.phone, errors, 'phone upright');
       const start = async () => {
         await page.goto(address);
         await h.typeScript(page, kGasket);

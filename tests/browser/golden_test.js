@@ -77,26 +77,11 @@ async function expectScreen(page, expected, points, allowed, what) {
   throw new Error(`${what}: ${problem}`);
 }
 
-async function noticeMatching(page, pattern) {
-  try {
-    await page.waitForFunction((source) => new RegExp(source).test(document.getElementById('notice').textContent),
-                               pattern.source, {timeout: 60000});
-  } catch (error) {
-    const text = await page.evaluate(() => document.getElementById('notice').textContent);
-    throw new Error(`the notice says "${text}", not ${pattern}`);
-  }
-}
+const noticeMatching = (page, pattern) => h.noticeMatching(page, pattern, 60000);
 
 // Drops `file` on the page, as a desktop's file manager does.
-function drop(page, file) {
-  return page.evaluate(([base64, fileName]) => {
-    const data = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-    const transfer = new DataTransfer();
-    transfer.items.add(new File([data], fileName, {type: 'image/png'}));
-    document.getElementById('screen').dispatchEvent(
-        new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
-  }, [fs.readFileSync(file).toString('base64'), path.basename(file)]);
-}
+const drop = (page, file) =>
+    h.dropFiles(page, [{bytes: fs.readFileSync(file), name: path.basename(file), type: 'image/png'}]);
 
 async function main() {
   if (!h.canRun(site, headless, 'moments inside a command')) return 1;

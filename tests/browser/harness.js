@@ -123,6 +123,70 @@ function compare(shown, expected) {
   return `${stray.length} pixels differ, the first at (${stray[0][0]}, ${stray[0][1]})`;
 }
 
+// Opens `url` afresh: by way of a blank page, so that the same address loads
+// again rather than only moving within the page.
+async function load(page, url) {
+  await page.goto('about:blank');
+  await page.goto(url);
+}
+
+// Resolves once the notice line matches `pattern`; else throws with what it says.
+async function noticeMatching(page, pattern, timeout = 20000) {
+  try {
+    await page.waitForFunction((source) => new RegExp(source).test(document.getElementById('notice').textContent),
+                               pattern.source, {timeout});
+  } catch (error) {
+    const text = await page.evaluate(() => document.getElementById('notice').textContent);
+    throw new Error(`the notice says "${text}", not ${pattern}`);
+  }
+}
+
+// Drops `files` ({bytes, name, type}) on the screen one by one, as files
+// dragged there from elsewhere.
+function dropFiles(page, files) {
+  return page.evaluate((all) => {
+    for (const {base64, name, type} of all) {
+      const data = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([data], name, type ? {type} : {}));
+      document.getElementById('screen').dispatchEvent(
+          new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+    }
+  }, files.map(({bytes, name, type}) => ({base64: bytes.toString('base64'), name, type})));
+}
+
+// Once the program waits, the canvas must show `expected`; `what` names the case.
+async function expectCanvas(page, expected, what) {
+  await settled(page);
+  const problem = compare(await canvasPicture(page), expected);
+  if (problem) throw new Error(`${what}: ${problem}`);
+}
+
+// Shows the bar of keys, when it is not shown already.
+async function showBar(page) {
+  if (!(await page.evaluate(() => document.documentElement.classList.contains('with-bar'))))
+    await page.click('#toggle');
+}
+
+// The devices the page is tried on: a phone upright and on its side, a
+// tablet (all by touch), and a desktop with a mouse.
+const kPhone = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, hasTouch: true, isMobile: true};
+const devices = {
+  phone: kPhone,
+  phoneOnSide: {...kPhone, viewport: {width: 844, height: 390}},
+  tablet: {viewport: {width: 820, height: 1180}, deviceScaleFactor: 2, hasTouch: true, isMobile: true},
+  desktop: {viewport: {width: 1280, height: 720}, deviceScaleFactor: 1},
+};
+
+// A page in a context of its own with `options` (a device, a locale, ...),
+// whose errors go into `errors`, each after `label` when one is given.
+async function openContext(browser, options, errors, label = '') {
+  const context = await browser.newContext(options);
+  const page = await context.newPage();
+  page.on('pageerror', (error) => errors.push(label ? `${label}: ${error.message}` : String(error)));
+  return {context, page};
+}
+
 // Whether the test can run: the page is built in `site` and, when the test
 // compares with it, the native headless runner is given (`headlessNeededFor`
 // says what for; null when the test needs none). Says what is missing.
@@ -172,5 +236,5 @@ async function runCases(cases) {
 }
 
 module.exports = {
-  kWidth, kHeight, option, launch, launchServer, connect, serveSite, typeScript, settled, canvasPicture, headlessPicture, compare, canRun, noErrorsCase, runCases, exitWith,
+  kWidth, kHeight, option, launch, launchServer, connect, serveSite, typeScript, settled, canvasPicture, headlessPicture, compare, load, noticeMatching, dropFiles, expectCanvas, showBar, devices, openContext, canRun, noErrorsCase, runCases, exitWith,
 };

@@ -55,49 +55,19 @@ function pictureAfter(script, name) {
   return {file, bytes: fs.readFileSync(file)};
 }
 
-async function expectCanvas(page, expected, what) {
-  await h.settled(page);
-  const problem = h.compare(await h.canvasPicture(page), expected);
-  if (problem) throw new Error(`${what}: ${problem}`);
-}
 
 async function expectScreen(page, script) {
-  await expectCanvas(page, h.headlessPicture(headless, script), `after ${script}`);
+  await h.expectCanvas(page, h.headlessPicture(headless, script), `after ${script}`);
 }
 
 // Resolves with the notice line once it says something that matches.
-async function noticeMatching(page, pattern) {
-  try {
-    await page.waitForFunction((source) => new RegExp(source).test(document.getElementById('notice').textContent),
-                               pattern.source, {timeout: 20000});
-  } catch (error) {
-    const text = await page.evaluate(() => document.getElementById('notice').textContent);
-    throw new Error(`the notice says "${text}", not ${pattern}`);
-  }
-}
 
 // Drops `bytes` on the page as a file, as a desktop's file manager does.
-function drop(page, bytes, name) {
-  return page.evaluate(([base64, fileName]) => {
-    const data = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-    const transfer = new DataTransfer();
-    transfer.items.add(new File([data], fileName, {type: 'image/png'}));
-    document.getElementById('screen').dispatchEvent(
-        new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
-  }, [bytes.toString('base64'), name]);
-}
+const drop = (page, bytes, name) => h.dropFiles(page, [{bytes, name, type: 'image/png'}]);
 
 // A fresh load of `url`: from a page at the same address with another
 // fragment, goto would only change the fragment.
-async function load(page, url) {
-  await page.goto('about:blank');
-  await page.goto(url);
-}
 
-async function showBar(page) {
-  if (!(await page.evaluate(() => document.documentElement.classList.contains('with-bar'))))
-    await page.click('#toggle');
-}
 
 async function main() {
   if (!h.canRun(site, headless, 'links and reference pictures')) return 1;
@@ -119,15 +89,15 @@ async function main() {
       cases.push([`a link to ${name} opens as --replay draws it`, async () => {
         const link = linkAfter(script);
         if (!link.startsWith('k1.')) throw new Error(`--print-link gave ${link}`);
-        await load(page, address + '#' + link);
-        await noticeMatching(page, /^Opened the link$/);
-        await expectCanvas(page, replayed(link), link);
+        await h.load(page, address + '#' + link);
+        await h.noticeMatching(page, /^Opened the link$/);
+        await h.expectCanvas(page, replayed(link), link);
       }]);
     }
 
     cases.push(['after a link has opened, the keys are the user\'s', async () => {
-      await load(page, address + '#' + linkAfter('1<Down>'));
-      await noticeMatching(page, /^Opened the link$/);
+      await h.load(page, address + '#' + linkAfter('1<Down>'));
+      await h.noticeMatching(page, /^Opened the link$/);
       await h.typeScript(page, '<Right><Return>');
       await expectScreen(page, '1<Down><Right><Return>');
     }]);
@@ -135,8 +105,8 @@ async function main() {
     cases.push(['?rate=N still paces a drawing that a link opened', async () => {
       const link = run('--keys', kGasket, '--points', '0', '--print-link').trim();
       const before = replayed(link);
-      await load(page, address + '?rate=100#' + link);
-      await noticeMatching(page, /^Opened the link$/);
+      await h.load(page, address + '?rate=100#' + link);
+      await h.noticeMatching(page, /^Opened the link$/);
       await page.waitForTimeout(1500);
       // Unpaced, the gasket sets thousands of pixels within that time; at
       // 100 points a second, a few hundred at most.
@@ -150,50 +120,50 @@ async function main() {
       const links = fs.readFileSync(golden, 'utf8').split('\n').filter((line) => line.length > 0);
       if (links.length === 0) throw new Error(`no links in ${golden}`);
       for (const link of links) {
-        await load(page, address + '#' + link);
-        await noticeMatching(page, /^Opened the link$|Cannot/);
+        await h.load(page, address + '#' + link);
+        await h.noticeMatching(page, /^Opened the link$|Cannot/);
         const text = await page.evaluate(() => document.getElementById('notice').textContent);
         if (text.startsWith('Cannot')) throw new Error(`${link}: ${text}`);
       }
     }]);
 
     cases.push(['a new link in the address opens without a reload', async () => {
-      await load(page, address);
+      await h.load(page, address);
       await expectScreen(page, '');
       await page.evaluate((link) => { location.hash = link; }, linkAfter('1<Right>'));
-      await noticeMatching(page, /^Opened the link$/);
+      await h.noticeMatching(page, /^Opened the link$/);
       await expectScreen(page, '1<Right>');
     }]);
 
     cases.push(['a picture chosen with the Open key opens where it was saved', async () => {
       const picture = pictureAfter('1<Down><Right><Right>', 'chosen.png');
-      await load(page, address);
+      await h.load(page, address);
       await h.typeScript(page, '2');
       await h.settled(page);
-      await showBar(page);
+      await h.showBar(page);
       const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#bar .key[data-name="open"]')]);
       await chooser.setFiles(picture.file);
-      await noticeMatching(page, /^Opened the picture/);
-      await expectCanvas(page, readPng(picture.bytes), 'the chosen picture');
+      await h.noticeMatching(page, /^Opened the picture/);
+      await h.expectCanvas(page, readPng(picture.bytes), 'the chosen picture');
       await h.typeScript(page, '<Return>');
       await expectScreen(page, '1<Down><Right><Right><Return>');
     }]);
 
     cases.push(['a picture dropped while drawing replaces the session', async () => {
       const picture = pictureAfter(kRunaway, 'dropped.png');
-      await load(page, address);
+      await h.load(page, address);
       await h.typeScript(page, kGasket);
       await page.waitForTimeout(300);
       await drop(page, picture.bytes, 'dropped.png');
-      await noticeMatching(page, /^Opened the picture/);
-      await expectCanvas(page, readPng(picture.bytes), 'the dropped picture');
+      await h.noticeMatching(page, /^Opened the picture/);
+      await h.expectCanvas(page, readPng(picture.bytes), 'the dropped picture');
     }]);
 
     cases.push(['a picture of a drawing opens and goes on drawing, and F3 acts', async () => {
       const picture = pictureAfter(kGasket + '<points 20000>', 'drawing.png');
-      await load(page, address);
+      await h.load(page, address);
       await drop(page, picture.bytes, 'drawing.png');
-      await noticeMatching(page, /^Opened the picture/);
+      await h.noticeMatching(page, /^Opened the picture/);
       await page.waitForTimeout(500);
       await page.keyboard.press('F3');
       await expectScreen(page, kGasket + '<points 20000><F3>');
@@ -220,13 +190,13 @@ async function main() {
     ];
     for (const [name, given, pattern] of kRefusals) {
       cases.push([`${name} is refused and the screen stays`, async () => {
-        await load(page, address);
+        await h.load(page, address);
         await h.typeScript(page, '1<Down>');
         await h.settled(page);
         const what = await given();
         if (what.link) await page.evaluate((link) => { location.hash = link; }, what.link);
         else await drop(page, what.file, 'given.png');
-        await noticeMatching(page, pattern);
+        await h.noticeMatching(page, pattern);
         await expectScreen(page, '1<Down>');
         await h.typeScript(page, '<Down>');
         await expectScreen(page, '1<Down><Down>');
@@ -234,8 +204,8 @@ async function main() {
     }
 
     cases.push(['a bad link in the address: the program starts at its main menu', async () => {
-      await load(page, address + '#k9.AAAA');
-      await noticeMatching(page, /^Cannot open the link: /);
+      await h.load(page, address + '#k9.AAAA');
+      await h.noticeMatching(page, /^Cannot open the link: /);
       await expectScreen(page, '');
       await h.typeScript(page, '1');
       await expectScreen(page, '1');
@@ -246,60 +216,60 @@ async function main() {
       try {
         const other = await japanese.newPage();
         await other.goto(address + '#k9.AAAA');
-        await noticeMatching(other, /^リンクを開けません: このプログラムの知らない形式のリンクです（k9）$/);
+        await h.noticeMatching(other, /^リンクを開けません: このプログラムの知らない形式のリンクです（k9）$/);
       } finally {
         await japanese.close();
       }
     }]);
 
     cases.push(['two files dropped at once are refused', async () => {
-      await load(page, address);
+      await h.load(page, address);
       await h.settled(page);
       await page.evaluate(() => {
         const transfer = new DataTransfer();
         for (const name of ['a.png', 'b.png']) transfer.items.add(new File([new Uint8Array(8)], name));
         document.body.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
       });
-      await noticeMatching(page, /^Cannot open the picture: one picture at a time$/);
+      await h.noticeMatching(page, /^Cannot open the picture: one picture at a time$/);
       await expectScreen(page, '');
     }]);
 
     cases.push(['a file too large is refused before it is read', async () => {
-      await load(page, address);
+      await h.load(page, address);
       await h.settled(page);
       await page.evaluate(() => {
         const transfer = new DataTransfer();
         transfer.items.add(new File([new Uint8Array(65 * 1024 * 1024)], 'huge.png', {type: 'image/png'}));
         document.body.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
       });
-      await noticeMatching(page, /too large \(64 MiB at most\)/);
+      await h.noticeMatching(page, /too large \(64 MiB at most\)/);
       await expectScreen(page, '');
     }]);
 
     cases.push(['Ctrl+Shift+L puts the link in the address and on the clipboard', async () => {
       // Without a share sheet (as on a desktop), the link goes to the clipboard.
       await page.addInitScript(() => { delete Navigator.prototype.share; });
-      await load(page, address);
+      await h.load(page, address);
       await h.settled(page);
       // Typed ahead: the link waits for the keys before it.
       await h.typeScript(page, '1<Down><Right>');
       await page.keyboard.press('Control+Shift+L');
-      await noticeMatching(page, /^Copied the link to the clipboard$/);
+      await h.noticeMatching(page, /^Copied the link to the clipboard$/);
       const {hash, href, copied} = await page.evaluate(async () => (
           {hash: location.hash, href: location.href, copied: await navigator.clipboard.readText()}));
       if (!hash.startsWith('#k1.')) throw new Error(`the address ends in ${hash}`);
       if (copied !== href) throw new Error(`the clipboard holds ${copied}, the address is ${href}`);
-      await expectCanvas(page, replayed(hash.slice(1)), 'the shared link\'s replay');
+      await h.expectCanvas(page, replayed(hash.slice(1)), 'the shared link\'s replay');
     }]);
 
     cases.push(['a link shared while drawing leads the headless runner to that moment', async () => {
-      await load(page, address);
+      await h.load(page, address);
       await h.typeScript(page, kGasket);
       await page.waitForTimeout(500);
       // A digit, which the drawing leaves for the next prompt, holds no link back.
       await h.typeScript(page, '5');
       await page.keyboard.press('Control+Shift+L');
-      await noticeMatching(page, /^Copied the link/);
+      await h.noticeMatching(page, /^Copied the link/);
       const hash = await page.evaluate(() => location.hash);
       replayed(hash.slice(1));  // throws when the runner refuses it
       const printed = run('--replay', hash.slice(1), '--print-link').trim();
@@ -313,12 +283,12 @@ async function main() {
           return Promise.resolve();
         };
       });
-      await load(page, address);
+      await h.load(page, address);
       await h.typeScript(page, '1');
       await h.settled(page);
-      await showBar(page);
+      await h.showBar(page);
       await page.click('#bar .key[data-name="share"]');
-      await noticeMatching(page, /^Shared the link$/);
+      await h.noticeMatching(page, /^Shared the link$/);
       const {hash, shared} = await page.evaluate(() => ({hash: location.hash, shared: window.sharedUrl}));
       if (!hash.startsWith('#k1.') || !shared.endsWith(hash)) throw new Error(`shared ${shared}, address ${hash}`);
     }]);

@@ -38,38 +38,13 @@ function longPicture() {
 }
 
 // Drops each of `pictures` on the page in turn, at once, as files.
-function drop(page, ...pictures) {
-  return page.evaluate((all) => {
-    for (const base64 of all) {
-      const data = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-      const transfer = new DataTransfer();
-      transfer.items.add(new File([data], 'given.png', {type: 'image/png'}));
-      document.getElementById('screen').dispatchEvent(
-          new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
-    }
-  }, pictures.map((bytes) => bytes.toString('base64')));
-}
+const drop = (page, ...pictures) =>
+    h.dropFiles(page, pictures.map((bytes) => ({bytes, name: 'given.png', type: 'image/png'})));
 
-async function noticeMatching(page, pattern) {
-  try {
-    await page.waitForFunction((source) => new RegExp(source).test(document.getElementById('notice').textContent),
-                               pattern.source, {timeout: 30000});
-  } catch (error) {
-    const text = await page.evaluate(() => document.getElementById('notice').textContent);
-    throw new Error(`the notice says "${text}", not ${pattern}`);
-  }
-}
+const noticeMatching = (page, pattern) => h.noticeMatching(page, pattern, 30000);
 
-async function expectScreen(page, script) {
-  await h.settled(page);
-  const problem = h.compare(await h.canvasPicture(page), h.headlessPicture(headless, script));
-  if (problem) throw new Error(`after ${script}: ${problem}`);
-}
+const expectScreen = (page, script) => h.expectCanvas(page, h.headlessPicture(headless, script), `after ${script}`);
 
-async function load(page, url) {
-  await page.goto('about:blank');
-  await page.goto(url);
-}
 
 async function main() {
   if (!h.canRun(site, headless, 'the pictures to open')) return 1;
@@ -92,7 +67,7 @@ async function main() {
     ];
     for (const [name, cancel] of kCancels) {
       cases.push([`a long opening shows how far it has come, and ${name} cancels it`, async () => {
-        await load(page, address);
+        await h.load(page, address);
         await h.typeScript(page, '1<Down>');
         await h.settled(page);
         await drop(page, long);
@@ -121,7 +96,7 @@ async function main() {
 
     cases.push(['a picture given during a long opening replaces it', async () => {
       const selection = pictureAfter('1<Down><Right>', 0);
-      await load(page, address);
+      await h.load(page, address);
       await h.settled(page);
       await drop(page, long);
       await noticeMatching(page, /^Opening… \d+%$/);
@@ -135,7 +110,7 @@ async function main() {
     }]);
 
     cases.push(['a flood of openings is capped, and the last one taken can be cancelled', async () => {
-      await load(page, address);
+      await h.load(page, address);
       await h.settled(page);
       // Every notice and the most openings waiting at once, as they come.
       await page.evaluate(() => {
@@ -171,7 +146,7 @@ async function main() {
     ];
     for (const [name, link] of kRefusedLinks) {
       cases.push([`${name} is dropped from the address, and a reload starts afresh`, async () => {
-        await load(page, address + '#' + link());
+        await h.load(page, address + '#' + link());
         await noticeMatching(page, /^Cannot open the link: /);
         const after = await page.evaluate(() => location.href);
         if (after !== address) throw new Error(`the address is ${after}`);

@@ -24,19 +24,10 @@ const kFern = '2' + kFernMaps.length + '<Return>' +
               kFernMaps.map((map) => map.split(' ').map((v) => v + '<Return>').join('')).join('') + '0,0<Return>';
 const kGasketZoomed = '1<Return>0,0<Return><points 20000><F2>';
 
-async function noticeMatching(page, pattern, timeout = 60000) {
-  try {
-    await page.waitForFunction((source) => new RegExp(source).test(document.getElementById('notice').textContent),
-                               pattern.source, {timeout});
-  } catch (error) {
-    const text = await page.evaluate(() => document.getElementById('notice').textContent);
-    throw new Error(`the notice says "${text}", not ${pattern}`);
-  }
-}
+const noticeMatching = (page, pattern, timeout = 60000) => h.noticeMatching(page, pattern, timeout);
 
 async function load(page, query) {
-  await page.goto('about:blank');
-  await page.goto(address + query);
+  await h.load(page, address + query);
   await h.settled(page);
 }
 

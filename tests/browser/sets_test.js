@@ -43,43 +43,16 @@ function onSets(file, script) {
   return h.headlessPicture(headless, script, 0, ['--ifs', file]);
 }
 
-async function expectCanvas(page, expected, what) {
-  await h.settled(page);
-  const problem = h.compare(await h.canvasPicture(page), expected);
-  if (problem) throw new Error(`${what}: ${problem}`);
-}
 
-async function noticeMatching(page, pattern) {
-  try {
-    await page.waitForFunction((source) => new RegExp(source).test(document.getElementById('notice').textContent),
-                               pattern.source, {timeout: 20000});
-  } catch (error) {
-    const text = await page.evaluate(() => document.getElementById('notice').textContent);
-    throw new Error(`the notice says "${text}", not ${pattern}`);
-  }
-}
 
 // Drops the file at `file` on the page, as a desktop's file manager does.
-function drop(page, file) {
-  return page.evaluate(([base64, fileName]) => {
-    const data = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-    const transfer = new DataTransfer();
-    transfer.items.add(new File([data], fileName));
-    document.getElementById('screen').dispatchEvent(
-        new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
-  }, [fs.readFileSync(file).toString('base64'), path.basename(file)]);
-}
+const drop = (page, file) => h.dropFiles(page, [{bytes: fs.readFileSync(file), name: path.basename(file)}]);
 
 async function load(page, url) {
-  await page.goto('about:blank');
-  await page.goto(url);
+  await h.load(page, url);
   await h.settled(page);
 }
 
-async function showBar(page) {
-  if (!(await page.evaluate(() => document.documentElement.classList.contains('with-bar'))))
-    await page.click('#toggle');
-}
 
 // The set's lines of a .ifs text, without its comments.
 const setLines = (text) => text.split('\n').filter((line) => line.trim() && !line.trim().startsWith(';')).join('\n');
@@ -104,26 +77,26 @@ async function main() {
       await load(page, address);
       await h.typeScript(page, '1<Down>');
       await drop(page, mixed);
-      await noticeMatching(page, new RegExp('^Opened the file of sets; left out: line 19: "Six" is left out: it has ' +
+      await h.noticeMatching(page, new RegExp('^Opened the file of sets; left out: line 19: "Six" is left out: it has ' +
                                             '6 maps; 5 is the limit; line 21: "Cube \\(3D\\)" is left out: it is a 3D'));
-      await expectCanvas(page, onSets(mixed, ''), 'the file\'s grid');
+      await h.expectCanvas(page, onSets(mixed, ''), 'the file\'s grid');
       await h.typeScript(page, kToFern);
-      await expectCanvas(page, onSets(mixed, kToFern), 'the fern taken');
+      await h.expectCanvas(page, onSets(mixed, kToFern), 'the fern taken');
     }]);
 
     cases.push(['a file of which no set can be drawn is refused with its line, and the screen stays', async () => {
       await load(page, address);
       await h.typeScript(page, '1<Down>');
       await drop(page, short);
-      await noticeMatching(page, new RegExp('^Cannot open the file of sets: it holds no set that can be drawn: ' +
+      await h.noticeMatching(page, new RegExp('^Cannot open the file of sets: it holds no set that can be drawn: ' +
                                             'line 2: "Bad" is left out: a line of 5 numbers'));
       await drop(page, write('empty.ifs', ''));
-      await noticeMatching(page, /^Cannot open the file of sets: the file is empty$/);
+      await h.noticeMatching(page, /^Cannot open the file of sets: the file is empty$/);
       await drop(page, write('binary.ifs', Buffer.from([0x49, 0x46, 0, 1, 2])));
-      await noticeMatching(page, /^Cannot open the file of sets: the file is binary/);
-      await expectCanvas(page, h.headlessPicture(headless, '1<Down>', 0), 'the screen after the refusals');
+      await h.noticeMatching(page, /^Cannot open the file of sets: the file is binary/);
+      await h.expectCanvas(page, h.headlessPicture(headless, '1<Down>', 0), 'the screen after the refusals');
       await h.typeScript(page, '<Right>');
-      await expectCanvas(page, h.headlessPicture(headless, '1<Down><Right>', 0), 'a key after the refusals');
+      await h.expectCanvas(page, h.headlessPicture(headless, '1<Down><Right>', 0), 'a key after the refusals');
     }]);
 
     cases.push(['a reader who prefers Japanese hears the reason in Japanese', async () => {
@@ -132,7 +105,7 @@ async function main() {
         const other = await japanese.newPage();
         await load(other, address);
         await drop(other, short);
-        await noticeMatching(other, new RegExp('^変換の組のファイルを開けません: 描ける変換の組がありません: ' +
+        await h.noticeMatching(other, new RegExp('^変換の組のファイルを開けません: 描ける変換の組がありません: ' +
                                                '2 行目: 「Bad」は読み込みません: 数が 5 個の行です'));
       } finally {
         await japanese.close();
@@ -141,21 +114,21 @@ async function main() {
 
     cases.push(['the Open key takes a .ifs file, and a file of one set opens at it', async () => {
       await load(page, address);
-      await showBar(page);
+      await h.showBar(page);
       const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#bar .key[data-name="open"]')]);
       await chooser.setFiles(single);
-      await noticeMatching(page, /^Opened the file of sets$/);
-      await expectCanvas(page, onSets(single, ''), 'the one set');
+      await h.noticeMatching(page, /^Opened the file of sets$/);
+      await h.expectCanvas(page, onSets(single, ''), 'the one set');
       await h.typeScript(page, '0,0<Return><points 3000>');
       await page.keyboard.press('F3');
-      await expectCanvas(page, onSets(single, '0,0<Return><points 3000><F3>'), 'F3 after drawing it');
+      await h.expectCanvas(page, onSets(single, '0,0<Return><points 3000><F3>'), 'F3 after drawing it');
     }]);
 
     cases.push(['Export downloads the set on screen as the headless runner exports it', async () => {
       await load(page, address);
-      await showBar(page);
+      await h.showBar(page);
       await page.click('#bar .key[data-name="export"]');
-      await noticeMatching(page, /^Could not export: there is no transform set on screen to export$/);
+      await h.noticeMatching(page, /^Could not export: there is no transform set on screen to export$/);
       const keys = '1<Down><Down><Down><Down><Down><Return>';
       await h.typeScript(page, keys);
       await h.settled(page);
@@ -163,7 +136,7 @@ async function main() {
                                             page.click('#bar .key[data-name="export"]')]);
       if (!/^ifsdraw-\d{8}-\d{6}\.ifs$/.test(download.suggestedFilename()))
         throw new Error(`downloaded as ${download.suggestedFilename()}`);
-      await noticeMatching(page, /^Exported ifsdraw-\d{8}-\d{6}\.ifs$/);
+      await h.noticeMatching(page, /^Exported ifsdraw-\d{8}-\d{6}\.ifs$/);
       const exported = fs.readFileSync(await download.path(), 'utf8');
       const native = path.join(scratch, 'native.ifs');
       execFileSync(headless, ['--keys', keys, '--points', '0', '--export-ifs', native]);
@@ -174,7 +147,7 @@ async function main() {
       await page.evaluate(() => document.activeElement.blur());
       await h.typeScript(page, '0,0<Return><points 3000>');
       await page.keyboard.press('F3');
-      await expectCanvas(page, h.headlessPicture(headless, keys + '0,0<Return><points 3000><F3>', 0),
+      await h.expectCanvas(page, h.headlessPicture(headless, keys + '0,0<Return><points 3000><F3>', 0),
                          'F3 after the export');
     }]);
 
@@ -188,10 +161,10 @@ async function main() {
         await offline.setOffline(true);
         await other.reload();
         await h.settled(other);
-        await showBar(other);
+        await h.showBar(other);
         await other.click('#bar .key[data-name="sets"]');
-        await noticeMatching(other, /^Opened the file of sets$/);
-        await expectCanvas(other, onSets(path.join(site, 'ifsdraw-sets.ifs'), ''), 'the shipped sets');
+        await h.noticeMatching(other, /^Opened the file of sets$/);
+        await h.expectCanvas(other, onSets(path.join(site, 'ifsdraw-sets.ifs'), ''), 'the shipped sets');
       } finally {
         await offline.close();
       }

@@ -12,12 +12,12 @@ const {readPng} = require('./png');
 const site = h.option('--site', path.join(__dirname, '..', '..', 'build', 'web'));
 const headless = h.option('--headless', null);
 
-const kPhone = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, hasTouch: true, isMobile: true};
+const kPhone = h.devices.phone;
 const kViewports = [
   ['phone', kPhone],
-  ['phone on its side', {...kPhone, viewport: {width: 844, height: 390}}],
-  ['tablet', {viewport: {width: 820, height: 1180}, deviceScaleFactor: 2, hasTouch: true, isMobile: true}],
-  ['desktop', {viewport: {width: 1280, height: 720}, deviceScaleFactor: 1}],
+  ['phone on its side', h.devices.phoneOnSide],
+  ['tablet', h.devices.tablet],
+  ['desktop', h.devices.desktop],
 ];
 const kKeyMin = 44;
 
@@ -95,9 +95,7 @@ async function main() {
   const browser = await h.launch();
   const errors = [];
   const open = async (device, locale = 'ja-JP') => {
-    const context = await browser.newContext({...device, locale});
-    const page = await context.newPage();
-    page.on('pageerror', (error) => errors.push(String(error)));
+    const {context, page} = await h.openContext(browser, {...device, locale}, errors);
     await page.goto(address);
     await h.settled(page);
     return {context, page};
@@ -190,7 +188,7 @@ async function main() {
 
     cases.push(['over the form, a label names the field being typed and the formula stands beside the form; ' +
                 'the canvas holds only the screen', async () => {
-      const {context, page} = await open({...kPhone, viewport: {width: 844, height: 390}}, 'en-US');
+      const {context, page} = await open(h.devices.phoneOnSide, 'en-US');
       try {
         await page.goto(address + '?lang=en');
         await h.settled(page);

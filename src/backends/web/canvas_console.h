@@ -98,13 +98,18 @@ class CanvasConsole : public PacedConsole {
   void TakeKeys();
   void TakeEdit();
   void SendMaps();
+  void Present(bool waiting);
+  static void HandToBrowser();
+  // Hands control to the browser for as long as it has messages to deliver.
+
+  // The page's doors (page_doors.cpp): what it gives to open and asks for.
   void ServeRequests(bool waiting);
   void OpenNext();
   void OpenSets(std::string_view text);
   void ExportNow();
   void ShareNow();
   void PosterNow();
-  void Present(bool waiting);
+
   // What the program can take now, sent to the page with each frame.
   struct Hint {
     int awaited = 0;  // an Awaited while it waits, 0 while it runs

@@ -119,6 +119,8 @@
     ifsdraw.chooseLanguage(ifsdraw.screenLanguage === 'ja' ? 'en' : 'ja');
     notes.tip(null);
     tellLanguage();
+    // Not settled until the program shows its screen in the new words.
+    root.dataset.state = 'running';
     wordPage();
     bar.relabel();
     posters.relabel();

@@ -176,6 +176,8 @@
         weight: (map, value) => `重み ${value}`,
         notNumber: (text) => `「${text}」は数ではありません（例: 0.5、-1e-2）`,
         clamped: (map, letter, asked, shown) => `変換 ${map} の ${letter} は ${asked} にできないため ${shown} にしました`,
+        hint: 'ドラッグ: 中で移動、x・y の角で列、Shift で回転　Ctrl+Z 戻す　Ctrl+F 全体　Ctrl+M 表示　' +
+              'Ctrl+] 次の変換　ほかのキーは「説明」に',
         weights: '重み:',
         even: '均等',
         byArea: '面積比',
@@ -293,6 +295,8 @@
         weight: (map, value) => `weight ${value}`,
         notNumber: (text) => `"${text}" is not a number (for example 0.5 or -1e-2)`,
         clamped: (map, letter, asked, shown) => `${letter} of map ${map} cannot be ${asked}: it is ${shown}`,
+        hint: 'Drag: inside moves, corners x and y set the columns, Shift turns.  Ctrl+Z undo  Ctrl+F fit  ' +
+              'Ctrl+M maps  Ctrl+] next map  (About lists every key)',
         weights: 'Weights:',
         even: 'even',
         byArea: 'by area',
