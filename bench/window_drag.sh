@@ -11,31 +11,8 @@ seconds=${2:-10}
 [ -x "$program" ] || { echo "no program at $program (make release builds it)" >&2; exit 2; }
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "window drag: no Xvfb or xdotool" >&2; exit 0; }
 
-work=$(mktemp -d)
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 2>"$work/xvfb.log" &
-xvfb=$!
-app=
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$work/display")"
-
-"$program" --stats --no-help-layer >"$work/stats" 2>"$work/log" &
-app=$!
-window=
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name '^ifsdraw$' 2>/dev/null | head -1) && [ -n "$window" ] && break
-  sleep 0.2
-done
-[ -n "$window" ] || { echo "no window" >&2; cat "$work/log" >&2; exit 1; }
-xdotool windowfocus "$window"
-sleep 1
+source "$(dirname "$0")/window_under_xvfb.sh"
+open_window "$program" --stats --no-help-layer
 # The gasket (entry 16) from (0, 0), drawn for a moment.
 xdotool key 1 Down Down Down Down Down Return
 xdotool type 0,0
