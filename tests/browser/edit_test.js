@@ -319,7 +319,14 @@ async function main() {
       await h.typeScript(page, '0.75<Return>');
       await h.settled(page);
       const script = '<revision 2>21<Return>0.5<Return><Tab>0.25<Return><BackTab><BackTab>0.75<Return>';
-      const problem = h.compare(await h.canvasPicture(page), h.headlessPicture(headless, script, 0, ['--lang', 'en']));
+      const want = h.headlessPicture(headless, script, 0, ['--lang', 'en']);
+      // The page may still be putting its first screen into English when it
+      // first waits: give its frames a moment to arrive.
+      let problem = h.compare(await h.canvasPicture(page), want);
+      for (let tries = 0; problem && tries < 10; ++tries) {
+        await page.waitForTimeout(300);
+        problem = h.compare(await h.canvasPicture(page), want);
+      }
       if (problem) throw new Error(problem);
     }]);
 
