@@ -77,7 +77,7 @@ State CoefficientEntry() {
   NoteFormBegun(false);
   do {
     G.fieldsTyped = 0;
-    if (con->Revision() >= 2) {
+    if (console::EditsByHand(con->Revision())) {
       AskFieldsMovingFreely();
       CheckEvents(); continue;
     }

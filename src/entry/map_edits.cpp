@@ -64,11 +64,11 @@ constexpr int kFieldWidth[] = {kFirstColumnWidth, kOtherColumnWidth, kFirstColum
 // rounded it to three decimals (and held the last Q below 100), so that
 // <set 2 A 123456789> left 123456792, shown as 1E+08.
 float FieldValue(float value, int width) {
-  return con->Revision() >= 3 ? TypeableValue(value, width) : SnappedValue(value);
+  return console::EditsKeepToFields(con->Revision()) ? TypeableValue(value, width) : SnappedValue(value);
 }
 
 // A map's share after a copy or a removal. Revision 2 left it unrounded.
-float ShareValue(float share) { return con->Revision() >= 3 ? SnappedValue(share) : share; }
+float ShareValue(float share) { return console::EditsKeepToFields(con->Revision()) ? SnappedValue(share) : share; }
 
 void SetPair(MapArray& first, MapArray& second, size_t i, float x, float y, int width) {
   first[i] = FieldValue(x, width);
@@ -101,7 +101,7 @@ bool Remove(size_t gone) {
   for (size_t i = 1; i < last; ++i) total += G.W[i];
   if (G.weighted && total > 0) {
     for (size_t i = 1; i < last; ++i) G.W[i] = ShareValue(G.W[i] / total);
-  } else if (con->Revision() >= 3) {  // revision 2 left them weighted, all at 0
+  } else if (console::EditsKeepToFields(con->Revision())) {  // revision 2 left them weighted, all at 0
     G.W.fill(0);
     G.weighted = false;
   }
@@ -325,7 +325,7 @@ bool ApplyEdit(const console::Edit& edit) {
   } catch (const ArithmeticError&) {
     // The maps and the view stay as they were. Revision 2 kept no step,
     // and the view as far as it had changed (a zoom's origin, a pan's X).
-    if (con->Revision() >= 3) {
+    if (console::OverflowingEditLeavesSketch(con->Revision())) {
       PutSketch(before);
     } else if (newStep) {
       G.undo.pop_back();
@@ -343,7 +343,7 @@ bool ApplyEdit(const console::Edit& edit) {
 }
 
 void NoteFormBegun(bool newCount) {
-  if (con->Revision() < 3) return;  // revision 2 kept no step for a form
+  if (!console::FormIsUndoStep(con->Revision())) return;  // revision 2 kept no step for a form
   if (newCount || !G.formBefore) G.formBefore = SketchNow();
 }
 
@@ -358,12 +358,12 @@ void FormFinished() {
 }
 
 void CommandEdit(const console::Edit& edit) {
-  if (con->Revision() < 2) return;
+  if (!console::EditsByHand(con->Revision())) return;
   if (G.state == State::kOverflowRecovery) {
     // While the overflow message waits, undo takes back what overflowed and
     // the drawing goes on with the maps before it. Revision 2 took no edit
     // there.
-    if (edit.kind != EditKind::kUndo || con->Revision() < 3) return;
+    if (edit.kind != EditKind::kUndo || !console::OverflowingEditLeavesSketch(con->Revision())) return;
     CheckEvents(); if (!ApplyEdit(edit)) return;
     CheckEvents(); con->ClearScreen(console::kClearAll);
     ReprintTopRow();
