@@ -1,6 +1,5 @@
 #include "run_moment.h"
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -16,21 +15,6 @@ namespace {
 // time on the keys: a stretch run short is still some 17 million steps.
 constexpr int64_t kMostStepsOnTheWay = 2'000'000;
 const char kStepsAfter[] = "<steps 3000>";
-
-// The steps a run takes to the moment, stretches run short or not.
-int64_t StepsOnTheWay(const console::Prelude& prelude) {
-  int64_t from = 0, steps = 0;
-  const auto stretch = [&](int64_t to) {
-    const int64_t length = to - from;
-    steps += prelude.runShort && length > console::kExactStretch
-                 ? console::kExactStretch + (length - console::kExactStretch) % console::kStretchPeriod
-                 : length;
-    from = to;
-  };
-  for (const console::TimedKey& key : prelude.keys) stretch(key.step);
-  stretch(prelude.endStep);
-  return steps;
-}
 
 // Runs a fresh program through `prelude`; false when it parts from it.
 bool Run(console::Prelude prelude, const char* then) {
@@ -50,7 +34,7 @@ bool Run(console::Prelude prelude, const char* then) {
 
 void RunMoment(picture::Moment moment, Return how) {
   console::Prelude probe = PreludeTo(moment, how);
-  if (StepsOnTheWay(probe) > kMostStepsOnTheWay) return;
+  if (console::StepsOfRun(probe) > kMostStepsOnTheWay) return;
   std::optional<picture::Moment> there;
   probe.arrive = [&there](console::Console& console) {
     there = MomentNow(console, false);

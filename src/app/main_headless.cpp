@@ -24,6 +24,7 @@
 #include "app/progress_bar.h"
 #include "app/recipe.h"
 #include "app/replay.h"
+#include "app/rerun_bound.h"
 #include "app/state_dump.h"
 #include "app/version.h"
 #include "picture/png_text.h"
@@ -128,6 +129,9 @@ std::function<void(int64_t)> ShowProgress(ProgressBar& bar, int64_t totalSteps) 
   return [&bar, totalSteps](int64_t step) {
     bar.Show(std::min(0.999, static_cast<double>(step) / static_cast<double>(totalSteps)));
   };
+}
+std::function<void(double)> ShowProgress(ProgressBar& bar) {
+  return [&bar](double done) { bar.Show(std::min(0.999, done)); };
 }
 
 // A replay that keeps a program waiting for a key polls this often at most:
@@ -240,7 +244,7 @@ int main(int argc, char** argv) {
     const auto moment = ReadLink(*replayLink);
     if (!moment) return Refused("the link", console::English(moment.reason()));
     auto arrived = RunToMoment(*moment, rerunKeys ? Return::kRerun : LinkReturn(*moment), finalPoints,
-                               ShowProgress(bar, moment->endStep));
+                               ShowProgress(bar));
     if (!arrived) return Refused("the link", console::English(arrived.reason()));
     run = std::move(*arrived);
   } else if (!replayFile.empty()) {
@@ -250,7 +254,7 @@ int main(int argc, char** argv) {
     if (!read) return Refused(replayFile, console::English(read.reason()));
     if (const auto& moment = read->moment) {
       auto arrived = RunToMoment(*moment, rerunKeys ? Return::kRerun : Return::kRestore, finalPoints,
-                                 ShowProgress(bar, moment->endStep));
+                                 ShowProgress(bar));
       if (!arrived) return Refused(replayFile, console::English(arrived.reason()));
       run = std::move(*arrived);
     } else {
@@ -261,6 +265,7 @@ int main(int argc, char** argv) {
         OpenOn(std::move(*file));
       }
       const int64_t steps = StepsAbout(read->script);
+      if (!rerunKeys && !RerunIsQuick(steps)) return Refused(replayFile, console::English(CheckTooLong(steps)));
       auto replay = std::make_unique<backends::HeadlessConsole>(std::move(read->script), finalPoints);
       replay->LimitPolls(kMaxReplayPolls);
       replay->SetProgress(ShowProgress(bar, steps));

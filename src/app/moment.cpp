@@ -11,6 +11,30 @@ using picture::Moment;
 
 namespace {
 
+void AddSketch(picture::Fnv64& hash, const Sketch& sketch) {
+  hash.Add(sketch.K);
+  for (const MapArray* array : {&sketch.A, &sketch.B, &sketch.P, &sketch.C, &sketch.D, &sketch.Q, &sketch.W})
+    hash.Add(*array);
+  hash.Add(sketch.weighted);
+  for (float value : {sketch.OX, sketch.OY, sketch.RX, sketch.RY}) hash.Add(value);
+}
+
+// What else the keys decide and the program reads, which revisions before
+// 4 left out of the digest: the weights the renderer chooses maps by, the
+// steps undo and redo go back to, and where the file's selection stands.
+void AddKeysOnlyValues(picture::Fnv64& hash) {
+  hash.Add(G.W);
+  hash.Add(G.weighted);
+  for (const std::vector<Sketch>* steps : {&G.undo, &G.redo}) {
+    hash.Add(static_cast<uint64_t>(steps->size()));
+    for (const Sketch& sketch : *steps) AddSketch(hash, sketch);
+  }
+  hash.Add(G.formBefore.has_value());
+  if (G.formBefore) AddSketch(hash, *G.formBefore);
+  hash.Add(G.filePage);
+  hash.Add(G.fileSet);
+}
+
 // The screen's text and everything the keys alone decide: what a run that
 // skips steps must make again exactly.
 uint64_t DigestNow(const console::Console& console) {
@@ -39,6 +63,7 @@ uint64_t DigestNow(const console::Console& console) {
   hash.Add(G.fieldsTyped);
   hash.Add(G.startPointTyped);
   hash.Add(G.trapArmed);
+  if (console::WeightsDigested(console.Revision())) AddKeysOnlyValues(hash);
   return hash.value;
 }
 

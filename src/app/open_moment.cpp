@@ -1,12 +1,14 @@
 #include "app/open_moment.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 #include <vector>
 
 #include "app/opened_recipe.h"
 #include "app/replay.h"
 #include "app/rerun_bound.h"
+#include "app/ways_back.h"
 #include "backends/headless/headless_console.h"
 #include "picture/recipe_reader.h"
 #include "program/globals.h"
@@ -41,19 +43,26 @@ class ProbeConsole : public backends::HeadlessConsole {
  private:
   static console::Prelude WithProgress(console::Prelude prelude, const OpenProgress& progress, ProbeConsole* probe) {
     if (!progress) return prelude;
-    const double end = static_cast<double>(std::max<int64_t>(prelude.endStep, 1));
-    prelude.progress = [probe, end](int64_t step) { probe->Reached(std::min(1.0, static_cast<double>(step) / end)); };
+    prelude.progress = [probe](double done) { probe->Reached(done); };
     return prelude;
   }
 
+  // A run of many short stretches reaches the hook at every key: it hears
+  // of them a few dozen times a second, often enough to answer at once and
+  // seldom enough that handing control to a host costs nothing.
   void Reached(double done) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastTold_ < kTellEvery) return;
+    lastTold_ = now;
     if (!InFastLoop()) return progress_(done);
     due_ = done;
     WantLoopBoundary();
   }
 
+  static constexpr std::chrono::milliseconds kTellEvery{20};
   OpenProgress progress_;
   std::optional<double> due_;  // progress to report at the fast loop's boundary
+  std::chrono::steady_clock::time_point lastTold_{};
 };
 
 // Runs a fresh program through `prelude` on a headless console, to its
@@ -78,6 +87,7 @@ Probed Probe(console::Prelude prelude, const OpenProgress& progress, bool keepWh
 console::Prelude QuickWayTo(const Probed& probed, console::Prelude slowWay, const OpenProgress& progress) {
   if (!probed.there) return slowWay;
   console::Prelude quick = PreludeTo(*probed.there, Return::kRestore);
+  quick.exactStretch = console::kQuickExactStretch;
   const OpenProgress nearlyDone = [progress](double) {
     if (progress) progress(1);
   };
@@ -87,34 +97,34 @@ console::Prelude QuickWayTo(const Probed& probed, console::Prelude slowWay, cons
 
 console::Reason Refused(console::ReasonCode code) { return console::Refusal(code); }
 
-// A run with stretches run short that parts from the recording (an
-// overflow that came at another step) is tried again re-running every step,
-// as the headless replay does, when that is quick.
+// The ways back to the moment are tried cheapest first (see ways_back.h);
+// the first that arrives is the one the back end goes through.
 console::Expected<OpenedMoment> Opened(const picture::Moment& moment, Return how, const OpenProgress& progress) {
   try {
-    for (const Return way : {how, Return::kRerun}) {
-      if (way == Return::kRerun && how != Return::kRerun && !RerunIsQuick(moment.endStep))
-        return RerunTooLong(moment.endStep);
-      const bool slow = way == Return::kRerun;
-      const Probed probed = Probe(PreludeTo(moment, way), progress, slow);
-      if (probed.arrived) {
-        console::Prelude prelude = PreludeTo(moment, way);
-        if (slow) prelude = QuickWayTo(probed, std::move(prelude), progress);
-        return OpenedMoment{std::move(prelude), way != Return::kFresh};
-      }
-      if (slow) break;
+    auto ways = WaysBackTo(moment, how);
+    if (!ways) return ways.reason();
+    for (const WayBack& way : ways->ways) {
+      const bool slow = way.way == Return::kRerun;
+      const Probed probed = Probe(way.prelude, ShareOf(way, progress), slow);
+      if (!probed.arrived) continue;
+      console::Prelude prelude = way.prelude;
+      if (slow) prelude = QuickWayTo(probed, std::move(prelude), progress);
+      return OpenedMoment{std::move(prelude), way.way != Return::kFresh};
     }
+    return ways->failed;
   } catch (const MomentRefused& refused) {
     // A value of the moment does not fit the transform set its keys make:
     // no way back to it would draw what was saved.
     return refused.reason;
   }
-  return Refused(console::ReasonCode::kRerunsElsewhere);
 }
 
 // A picture without a moment carries keys only: they are re-run out of
 // sight first, and refused when they arrive elsewhere than their check says.
-console::Expected<OpenedMoment> KeysOnly(console::Prelude prelude, const OpenProgress& progress) {
+console::Expected<OpenedMoment> KeysOnly(console::Prelude keys, const OpenProgress& progress, bool rerunAsked) {
+  auto rerun = KeysRerun(std::move(keys), rerunAsked);
+  if (!rerun) return rerun.reason();
+  console::Prelude prelude = std::move(*rerun);
   if (const auto check = prelude.check)
     prelude.arrive = [check](console::Console& console) { return EndCheckNow(console) == *check; };
   const Probed probed = Probe(prelude, progress, true);
@@ -149,22 +159,24 @@ console::Expected<MomentToOpen> ReadPictureToOpen(std::span<const uint8_t> png) 
   return MomentToOpen{std::nullopt, Return::kRerun, std::move(*starting)};
 }
 
-console::Expected<OpenedMoment> CheckToOpen(const MomentToOpen& toOpen, const OpenProgress& progress) {
-  if (toOpen.moment) return Opened(*toOpen.moment, toOpen.how, progress);
-  if (toOpen.keysOnly) return KeysOnly(*toOpen.keysOnly, progress);
+console::Expected<OpenedMoment> CheckToOpen(const MomentToOpen& toOpen, const OpenProgress& progress,
+                                            bool rerunAsked) {
+  if (toOpen.moment) return Opened(*toOpen.moment, rerunAsked ? Return::kRerun : toOpen.how, progress);
+  if (toOpen.keysOnly) return KeysOnly(*toOpen.keysOnly, progress, rerunAsked);
   return Refused(console::ReasonCode::kNotPicture);
 }
 
-console::Expected<OpenedMoment> OpenMoment(const std::string& source, const OpenProgress& progress) {
+console::Expected<OpenedMoment> OpenMoment(const std::string& source, const OpenProgress& progress, bool rerunAsked) {
   const auto toOpen = ReadToOpen(source);
   if (!toOpen) return toOpen.reason();
-  return CheckToOpen(*toOpen, progress);
+  return CheckToOpen(*toOpen, progress, rerunAsked);
 }
 
-console::Expected<OpenedMoment> OpenPicture(std::span<const uint8_t> png, const OpenProgress& progress) {
+console::Expected<OpenedMoment> OpenPicture(std::span<const uint8_t> png, const OpenProgress& progress,
+                                            bool rerunAsked) {
   const auto toOpen = ReadPictureToOpen(png);
   if (!toOpen) return toOpen.reason();
-  return CheckToOpen(*toOpen, progress);
+  return CheckToOpen(*toOpen, progress, rerunAsked);
 }
 
 std::optional<SharedLink> LinkToNow() {

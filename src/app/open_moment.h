@@ -43,13 +43,18 @@ console::Expected<MomentToOpen> ReadToOpen(const std::string& source);
 console::Expected<MomentToOpen> ReadPictureToOpen(std::span<const uint8_t> png);
 // The same for a picture's bytes.
 
-console::Expected<OpenedMoment> CheckToOpen(const MomentToOpen& toOpen, const OpenProgress& progress = {});
-// Runs to the moment to check it. A short run that parts from the recording
-// is followed by a re-run of every step only when that is quick (see
-// rerun_bound.h); a picture without a moment re-runs its keys.
+console::Expected<OpenedMoment> CheckToOpen(const MomentToOpen& toOpen, const OpenProgress& progress = {},
+                                            bool rerunAsked = false);
+// Runs to the moment to check it, the ways back to it cheapest first and
+// all of them within a bound set before the first starts (ways_back.h); a
+// picture without a moment re-runs its keys, when that is quick. Beyond
+// the bound the moment is refused at once with the length of a re-run of
+// every step, which `rerunAsked` then does, however long it takes.
 
-console::Expected<OpenedMoment> OpenMoment(const std::string& source, const OpenProgress& progress = {});
-console::Expected<OpenedMoment> OpenPicture(std::span<const uint8_t> png, const OpenProgress& progress = {});
+console::Expected<OpenedMoment> OpenMoment(const std::string& source, const OpenProgress& progress = {},
+                                           bool rerunAsked = false);
+console::Expected<OpenedMoment> OpenPicture(std::span<const uint8_t> png, const OpenProgress& progress = {},
+                                            bool rerunAsked = false);
 // Reading and checking at once.
 
 // A link to the moment the running program is at now, and whether it is

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/headless_run.h"
-#include "app/rerun_bound.h"
+#include "app/ways_back.h"
 #include "picture/png_text.h"
 #include "picture/recipe_reader.h"
 
@@ -42,21 +42,23 @@ console::Expected<PictureRead> ReadPicture(std::span<const uint8_t> png) {
 
 console::Expected<std::unique_ptr<backends::HeadlessConsole>> RunToMoment(const picture::Moment& moment, Return how,
                                                                           int64_t finalPoints,
-                                                                          std::function<void(int64_t step)> progress) {
-  for (const Return way : {how, Return::kRerun}) {
-    try {
-      console::Prelude prelude = PreludeTo(moment, way);
-      prelude.progress = progress;
-      return RunHeadless(std::make_unique<backends::HeadlessConsole>(
-          std::vector<console::ScriptItem>{}, finalPoints, backends::HeadlessConsole::Refill{}, std::move(prelude)));
-    } catch (const console::PreludeMismatch&) {
-      // A stretch run short parted from the recording (an overflow that
-      // came at another step): every step is run again.
-    } catch (const MomentRefused& refused) {
-      return refused.reason;
+                                                                          std::function<void(double done)> progress) {
+  try {
+    auto ways = WaysBackTo(moment, how);
+    if (!ways) return ways.reason();
+    for (WayBack& way : ways->ways) {
+      try {
+        console::Prelude prelude = std::move(way.prelude);
+        prelude.progress = ShareOf(way, progress);
+        return RunHeadless(std::make_unique<backends::HeadlessConsole>(
+            std::vector<console::ScriptItem>{}, finalPoints, backends::HeadlessConsole::Refill{}, std::move(prelude)));
+      } catch (const console::PreludeMismatch&) {
+        // This way parted from the recording (an overflow that came at
+        // another step): the next is tried.
+      }
     }
-    if (way == Return::kRerun) break;
-    if (!RerunIsQuick(moment.endStep)) return RerunTooLong(moment.endStep);
+    return ways->failed;
+  } catch (const MomentRefused& refused) {
+    return refused.reason;
   }
-  return console::Refusal(console::ReasonCode::kRerunsElsewhere);
 }

@@ -32,10 +32,10 @@ console::Expected<PictureRead> ReadPicture(std::span<const uint8_t> png);
 // Why not, when the file, its keys or its moment are refused.
 
 console::Expected<std::unique_ptr<backends::HeadlessConsole>> RunToMoment(
-    const picture::Moment& moment, Return how, int64_t finalPoints, std::function<void(int64_t step)> progress = {});
+    const picture::Moment& moment, Return how, int64_t finalPoints, std::function<void(double done)> progress = {});
 // Runs a fresh program to `moment` (see Return), then `finalPoints` more
-// points. A run that does not arrive at the moment is tried again by
-// re-running every step when that is quick (see rerun_bound.h); nothing,
-// and why, when that fails too or would take long.
-// `progress`, if given, is called with the steps taken now and then on
-// the way (see Prelude::progress).
+// points, through the ways back to it cheapest first (ways_back.h);
+// nothing, and why, when every way parts from the recording or the ways
+// would take long.
+// `progress`, if given, is called with how far the run has come, 0 to 1,
+// now and then on the way.

@@ -27,3 +27,8 @@ console::Reason RerunTooLong(int64_t steps) {
   return console::Refusal(console::ReasonCode::kRerunTooLong,
                           {std::to_string(steps), Duration(static_cast<double>(steps) / kRerunStepsPerSecond)});
 }
+
+console::Reason CheckTooLong(int64_t steps) {
+  return console::Refusal(console::ReasonCode::kCheckTooLong,
+                          {std::to_string(steps), Duration(static_cast<double>(steps) / kRerunStepsPerSecond)});
+}

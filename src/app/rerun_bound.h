@@ -21,11 +21,13 @@
 // then errs towards refusing.
 inline constexpr double kRerunStepsPerSecond = 1e9;
 
-// The longest re-run the program starts by itself: 8 * 10^9 steps, about
-// 2 s natively and 7 s in the page. Exact links (up to kExactLinkSteps) are
-// re-run by design, not as a fallback, and keep opening as they always
-// have, with progress and a cancel in the window and the page.
-inline constexpr double kMostRerunSeconds = 8;
+// The most steps the program runs by itself to check a recording it opens:
+// every way back to the moment it tries, added up (see app/ways_back.h),
+// known before the first starts. 3 * 10^9 steps, under a second natively
+// and some 3 s in the page. Exact links (up to kExactLinkSteps) are re-run
+// by design, not as a check, and keep opening as they always have, with
+// progress and a cancel in the window and the page.
+inline constexpr double kMostRerunSeconds = 3;
 inline constexpr int64_t kMostRerunSteps = static_cast<int64_t>(kRerunStepsPerSecond * kMostRerunSeconds);
 
 inline bool RerunIsQuick(int64_t steps) { return steps <= kMostRerunSteps; }
@@ -33,3 +35,7 @@ inline bool RerunIsQuick(int64_t steps) { return steps <= kMostRerunSteps; }
 console::Reason RerunTooLong(int64_t steps);
 // The refusal of a moment whose short run parted from its recording and
 // whose full re-run would be long: how long, and how to ask for it.
+
+console::Reason CheckTooLong(int64_t steps);
+// The refusal, before anything runs, of a recording whose check alone
+// would be long: how long re-running all its `steps` takes, and how to ask.

@@ -50,5 +50,7 @@ backends::MapsShown MapsShownOf(const console::Console& console) {
   shown.ox = G.OX, shown.oy = G.OY, shown.rx = G.RX, shown.ry = G.RY;
   shown.undoSteps = static_cast<int>(G.undo.size());
   shown.redoSteps = static_cast<int>(G.redo.size());
+  shown.editsRefused = G.editsRefused;
+  shown.refusedMap = G.refusedMap;
   return shown;
 }

@@ -46,6 +46,10 @@ struct MapsShown {
   bool weighted = false;                 // false: the maps are chosen evenly
   float ox = 0, oy = 0, rx = 0, ry = 0;  // plane (x, y) is at pixel (ox + x*rx, oy - y*ry)
   int undoSteps = 0, redoSteps = 0;      // what undo and redo can take back
+  // Edits refused so far because the drawing would have run away, and the
+  // map the last of them would have changed (0: the view): a face tells the
+  // user when the count grows.
+  int editsRefused = 0, refusedMap = 0;
   bool operator==(const MapsShown&) const = default;
 };
 using MapsReader = std::function<MapsShown(const console::Console& console)>;

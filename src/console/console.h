@@ -363,8 +363,11 @@ class Console : public ConsolePort {
     Prelude prelude;
     size_t next = 0;
     int64_t skipped = 0;
+    int64_t skippedSoFar = 0;  // the steps counted and not run, for progress
+    int64_t steps = 0;         // the steps the whole run takes (StepsOfRun)
   };
   void StartStretch(int64_t from);
+  void CountSkipped(int64_t skipped);
   int ServicePrelude();
   int PreludeKey();
   void Arrive();

@@ -260,6 +260,14 @@ Expected<std::vector<ScriptItem>> ParseKeyScript(std::string_view script) {
     }
     i = close + 1;
   }
+  // A script that names no revision runs as revision 1, where edits do
+  // nothing: one that holds edits was meant for a later revision, and
+  // running it would end as if it had worked.
+  if (RevisionOf(items) == kFirstRevision) {
+    for (const ScriptItem& item : items)
+      if (item.key == kKeyEdit)
+        return Refusal(ReasonCode::kEditNeedsRevision, {EditToken(item.edit), std::to_string(kBehaviourRevision)});
+  }
   return items;
 }
 

@@ -29,10 +29,31 @@ std::optional<Prelude> PreludeOfScript(const std::vector<ScriptItem>& script) {
   return prelude;
 }
 
+namespace {
+
+// The steps a stretch of `length` steps without a key takes to run.
+int64_t StretchSteps(const Prelude& prelude, int64_t length) {
+  if (!prelude.runShort || length <= prelude.exactStretch) return length;
+  return prelude.exactStretch + (length - prelude.exactStretch) % kStretchPeriod;
+}
+
+}  // namespace
+
+int64_t StepsOfRun(const Prelude& prelude) {
+  int64_t from = 0, steps = 0;
+  for (const TimedKey& key : prelude.keys) {
+    steps += StretchSteps(prelude, key.step - from);
+    from = key.step;
+  }
+  return steps + StretchSteps(prelude, prelude.endStep - from);
+}
+
 void Console::SetPrelude(Prelude prelude) {
   if (prelude.starting) prelude.starting();
   revision_ = prelude.revision;
+  const int64_t steps = StepsOfRun(prelude);
   prelude_ = PreludeRun{std::move(prelude)};
+  prelude_->steps = steps;
   if (prelude_->prelude.runShort) {
     preludePlane_.assign(screen_.plane.size(), 0);
     plotPlane_ = preludePlane_.data();
@@ -87,9 +108,14 @@ void Console::StartStretch(int64_t from) {
   const bool atEnd = run.next == run.prelude.keys.size();
   const int64_t to = atEnd ? run.prelude.endStep : run.prelude.keys[run.next].step;
   const int64_t length = to - from;
-  run.skipped = 0;
-  if (run.prelude.runShort && length > kExactStretch)
-    run.skipped = length - (kExactStretch + (length - kExactStretch) % kStretchPeriod);
+  run.skipped = length - StretchSteps(run.prelude, length);
+}
+
+// Counts the steps a stretch skipped (or, ended by a key, that it skipped
+// less the polls by which it came late).
+void Console::CountSkipped(int64_t skipped) {
+  stepsCounted_ += skipped;
+  prelude_->skippedSoFar += skipped;
 }
 
 // At an event check of the prelude: presses the function key whose step
@@ -99,7 +125,9 @@ void Console::StartStretch(int64_t from) {
 int Console::ServicePrelude() {
   PreludeRun& run = *prelude_;
   const int64_t most = run.prelude.progress ? kPreludeProgressChecks : INT32_MAX;
-  if (run.prelude.progress) run.prelude.progress(StepsTaken());
+  if (run.prelude.progress)
+    run.prelude.progress(std::min(
+        1.0, static_cast<double>(StepsTaken() - run.skippedSoFar) / static_cast<double>(std::max<int64_t>(run.steps, 1))));
   const auto checksUntil = [&](int64_t step) { return static_cast<int>(std::min(step - StepsTaken() - 1, most)); };
   for (;;) {
     const bool atEnd = run.next == run.prelude.keys.size();
@@ -112,7 +140,7 @@ int Console::ServicePrelude() {
     }
     if (StepsTaken() < due) return checksUntil(due);
     if (StepsTaken() > due) throw PreludeMismatch{};
-    stepsCounted_ += run.skipped;
+    CountSkipped(run.skipped);
     if (atEnd) {
       Arrive();
       return 0;
@@ -134,7 +162,7 @@ int Console::PreludeKey() {
   // The steps the stretch skipped, less the polls by which it came late.
   const int64_t skipped = key.step - StepsTaken();
   if (skipped < 0) throw PreludeMismatch{};
-  stepsCounted_ += skipped;
+  CountSkipped(skipped);
   ++run.next;
   StartStretch(key.step);
   ServiceSoon();

@@ -12,6 +12,7 @@
 #include "drawing/frame.h"
 #include "drawing/outlines.h"
 #include "entry/coefficient_grid.h"
+#include "entry/runaway.h"
 #include "program/arithmetic.h"
 #include "program/check_events.h"
 #include "program/states.h"
@@ -319,10 +320,24 @@ bool ApplyEdit(const console::Edit& edit) {
   const bool newStep = !edit.joined || G.undo.empty();
   const Sketch before = SketchNow();
   if (newStep) G.undo.push_back(before);
+  const bool refuseRunaway = console::RunawayEditsRefused(con->Revision());
+  // The maps and the view stay as they were, without a step of their own,
+  // and the faces are told which map would have run away.
+  const auto refuse = [&] {
+    PutSketch(before);
+    if (newStep) G.undo.pop_back();
+    ++G.editsRefused;
+    G.refusedMap = edit.kind == EditKind::kSet || edit.kind == EditKind::kMove || edit.kind == EditKind::kColumnX ||
+                           edit.kind == EditKind::kColumnY || edit.kind == EditKind::kWeight
+                       ? edit.item
+                       : 0;
+    return false;
+  };
   bool changed = false;
   try {
     changed = Change(edit);
   } catch (const ArithmeticError&) {
+    if (refuseRunaway) return refuse();
     // The maps and the view stay as they were. Revision 2 kept no step,
     // and the view as far as it had changed (a zoom's origin, a pan's X).
     if (console::OverflowingEditLeavesSketch(con->Revision())) {
@@ -336,6 +351,7 @@ bool ApplyEdit(const console::Edit& edit) {
     if (newStep) G.undo.pop_back();
     return false;
   }
+  if (refuseRunaway && DrawingRunsAway(G)) return refuse();
   ForgetOldSteps();
   KeepLastQTypeable();
   G.redo.clear();

@@ -21,9 +21,12 @@ void CommandEdit(const console::Edit& edit);
 
 bool ApplyEdit(const console::Edit& edit);
 // Applies `edit` to the maps or the view, keeping what it replaced for
-// undo; false when it changed nothing. Raises ArithmeticError when the view
-// would overflow, leaving the view as it was and the step on the undo stack
-// (revision 2: the view as far as it had changed, and no step).
+// undo; false when it changed nothing. From revision 4 on, an edit whose
+// drawing would run away (runaway.h), or whose view would overflow, is
+// refused: false, everything as it was, and G.editsRefused counts it.
+// Before, it raises ArithmeticError when the view would overflow, leaving
+// the view as it was and the step on the undo stack (revision 2: the view
+// as far as it had changed, and no step).
 
 void NoteFormBegun(bool newCount);
 void FormFinished();

@@ -88,6 +88,11 @@ struct Globals {
   // The sketch as the coefficient form under way found it: one undo step
   // once the form is finished.
   std::optional<Sketch> formBefore;
+  // Edits by hand refused because the drawing would have run away (from
+  // revision 4 on), and the map the last of them would have changed (0: the
+  // view or the set as a whole): for the faces' notes, read by no step.
+  int editsRefused;
+  int refusedMap;
 };
 
 extern Globals G;

@@ -127,7 +127,8 @@ EM_JS(int, web_take_edit, (double* into), {
 
 // Tells the page the maps and the view (`values`: editable, count, A B C D
 // P Q, the weights and the colours of the five maps, weighted, OX OY RX RY,
-// the steps undo and redo can take), and how many of the edits it gave the
+// the steps undo and redo can take, the edits refused as running away and
+// the map of the last), and how many of the edits it gave the
 // program has run.
 EM_JS(void, web_send_maps, (const double* values, int count, double editsDone), {
   var v = Array.from(HEAPF64.subarray(values >> 3, (values >> 3) + count));
@@ -135,7 +136,7 @@ EM_JS(void, web_send_maps, (const double* values, int count, double editsDone), 
   postMessage({type: 'maps', editsDone: editsDone, maps: {
     editable: v[0] !== 0, count: v[1], a: five(2), b: five(7), c: five(12), d: five(17), p: five(22), q: five(27),
     weight: five(32), colour: five(37), weighted: v[42] !== 0, ox: v[43], oy: v[44], rx: v[45], ry: v[46],
-    undoSteps: v[47], redoSteps: v[48]
+    undoSteps: v[47], redoSteps: v[48], editsRefused: v[49], refusedMap: v[50]
   }});
 });
 
@@ -247,7 +248,8 @@ void CanvasConsole::SendMaps() {
     v.insert(v.end(), five, five + 5);
   v.insert(v.end(), shown.colour, shown.colour + 5);
   v.insert(v.end(), {shown.weighted ? 1.0 : 0.0, shown.ox, shown.oy, shown.rx, shown.ry,
-                     static_cast<double>(shown.undoSteps), static_cast<double>(shown.redoSteps)});
+                     static_cast<double>(shown.undoSteps), static_cast<double>(shown.redoSteps),
+                     static_cast<double>(shown.editsRefused), static_cast<double>(shown.refusedMap)});
   web_send_maps(v.data(), static_cast<int>(v.size()), editsDone_);
 }
 
