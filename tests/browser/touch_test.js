@@ -28,11 +28,11 @@ async function tap(page, name) {
   await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
 }
 
-// Types a key script by taps on the bar; <points N> waits a little.
+// Types a key script by taps on the bar; <points N> waits for N more points drawn.
 async function tapScript(page, script) {
   for (let i = 0; i < script.length;) {
     const named = /^<([A-Za-z0-9 ]+)>/.exec(script.slice(i));
-    if (named && named[1].startsWith('points')) await page.waitForTimeout(400);
+    if (named && named[1].startsWith('points')) await h.morePoints(page, Number(named[1].slice(7)));
     else await tap(page, named ? named[1] : script[i]);
     i += named ? named[0].length : 1;
   }
@@ -169,7 +169,7 @@ async function main() {
                                         ['the count', '2'], ['the form', '1<Return>']]) {
           await tapScript(page, script);
           // While it draws the program never waits.
-          if (screen === 'the drawing') await page.waitForTimeout(500);
+          if (screen === 'the drawing') await h.morePoints(page, 1);
           else await h.settled(page);
           const now = await boxes();
           for (let i = 0; i < first.length; i++)
@@ -347,8 +347,8 @@ async function main() {
         const touch = [{x: box.x + box.width / 2, y: box.y + box.height / 2}];
         const cdp = await context.newCDPSession(page);
         await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: touch});
-        // Long enough for more repeats than the grid has rows.
-        await page.waitForTimeout(1500);
+        // Held until it has repeated more times than the grid has rows.
+        await page.waitForFunction(() => Number(document.documentElement.dataset.keys) >= 9, null, {timeout: 20000});
         await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
         const keys = Number(await page.evaluate(() => document.documentElement.dataset.keys));
         if (keys < 9) throw new Error(`${keys - 1} downs from a held key`);
