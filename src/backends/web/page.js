@@ -98,6 +98,7 @@
   const moments = ifsdraw.moments(worker, tell);
   maps = ifsdraw.maps(document.getElementById('stage'), canvas, worker, tell);
   ifsdraw.shownMaps = maps;  // for tests: where the maps lie
+  ifsdraw.tell = tell;  // for tests: a passing message on the line of notes
   const posters = ifsdraw.poster(worker, tell, (bytes, name) => download(bytes, 'image/png', '.png', name, false));
 
   // --- Language ---
@@ -307,7 +308,6 @@
     serveEdits();
     notes.asking(() => asked(hint));
     help.show(hint, T);
-    overflowUndo.hidden = !atOverflow();
     announceHighlight(false);
   }
 
@@ -333,6 +333,7 @@
     const can = maps.can ? (maps.editable() ? maps.can() : {}) : {};
     const lit = Object.keys(can).filter((name) => can[name]);
     if (atOverflow()) lit.push('undo');
+    overflowUndo.hidden = !atOverflow();
     if (state.hint.asks === P.asks.field) lit.push('Tab');
     bar.serveEdits(lit);
   }
