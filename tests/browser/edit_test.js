@@ -39,7 +39,7 @@ async function editsRun(page) {
     const root = document.documentElement.dataset;
     return root.editable === 'yes' && Number(root.editsDone || 0) >= Number(root.editsSent || 0);
   }, null, {timeout: 20000});
-  await page.waitForTimeout(150);
+  await h.moreFrames(page);
 }
 
 const where = (page, map) => page.evaluate((i) => ifsdraw.shownMaps.where(i), map);
@@ -201,22 +201,74 @@ async function main() {
         if (zoom !== '1.00') throw new Error(`the screen itself zoomed to ${zoom}`);
       }]);
 
-      cases.push(['phone upright: two fingers on map 1 turn and scale its columns about w(0,0)', async () => {
+      cases.push(['phone upright: two fingers that start inside map 1 zoom the view and leave the maps as they were',
+                  async () => {
         await start();
         const before = await tableOf(page);
         const map = await where(page, 1);
         const m = map.middle;
-        // The second finger comes down beside the first and goes round it a quarter turn.
-        await twoFingers(page, [m, {x: m.x + 20, y: m.y}], [m, {x: m.x, y: m.y - 30}]);
+        await twoFingers(page, [{x: m.x - 5, y: m.y}, {x: m.x + 5, y: m.y}],
+                         [{x: m.x - 25, y: m.y - 10}, {x: m.x + 25, y: m.y - 10}]);
+        await editsRun(page);
+        const after = await where(page, 1);
+        if (after.view.rx !== 2 * map.view.rx) throw new Error(`scale ${map.view.rx} -> ${after.view.rx}`);
+        const table = await tableOf(page);
+        if (table.join('|') !== before.join('|')) throw new Error(`the maps changed: ${table.slice(0, 2)}`);
+      }]);
+
+      cases.push(['phone upright: a drag on map 1\'s turning handle turns and scales its columns about w(0,0)',
+                  async () => {
+        await start();
+        const before = await tableOf(page);
+        const map = await where(page, 1);
+        const {o, turn} = map;
+        // A quarter turn counter-clockwise (the screen's y runs down), half as large again.
+        const to = {x: o.x + 1.5 * (turn.y - o.y), y: o.y - 1.5 * (turn.x - o.x)};
+        await drag(page, 'touch', turn, to, 16);
         await editsRun(page);
         const after = await tableOf(page);
         const [a, b, p] = after[0].trim().split(/\s+/), [c, d, q] = after[1].trim().split(/\s+/);
         const [, , p0] = before[0].trim().split(/\s+/), [, , q0] = before[1].trim().split(/\s+/);
         if (p !== p0 || q !== q0) throw new Error(`w(0,0) moved: ${after.slice(0, 2)}`);
-        // A quarter turn counter-clockwise, half as large again: A = D = 0 and C = -B = .75.
+        // A = D = 0 and C = -B = .75.
         const near = (text, value) => Math.abs(Number(text) - value) < 0.05;
         if (!near(a, 0) || !near(d, 0) || !near(c, 0.75) || !near(b, -0.75))
           throw new Error(`the columns are ${a} ${b} / ${c} ${d}`);
+      }]);
+
+      cases.push(['phone upright: on a small map a drag from inside moves it, its handles taking no more than a third',
+                  async () => {
+        await start();
+        // Zoomed out twice, each map of the gasket is 12.5 pixels wide.
+        await page.keyboard.press('Control+Minus');
+        await page.keyboard.press('Control+Minus');
+        await editsRun(page);
+        await showMaps(page, 'touch');
+        const before = await tableOf(page);
+        const map = await where(page, 1);
+        await drag(page, 'touch', map.middle, {x: map.middle.x + 20, y: map.middle.y - 20});
+        await editsRun(page);
+        const after = await tableOf(page);
+        const [a, b, p] = after[0].trim().split(/\s+/), [c, d, q] = after[1].trim().split(/\s+/);
+        const [a0, b0, p0] = before[0].trim().split(/\s+/), [c0, d0, q0] = before[1].trim().split(/\s+/);
+        if (a !== a0 || b !== b0 || c !== c0 || d !== d0) throw new Error(`A B C D changed: ${after.slice(0, 2)}`);
+        if (p === p0 || q === q0) throw new Error(`P and Q stayed ${p} ${q}`);
+      }]);
+
+      cases.push(['phone upright: Undo beside the overflow message takes back what overflowed', async () => {
+        await start();
+        const before = await tableOf(page);
+        const box = await page.locator('#screen').boundingBox();
+        // Map 1's A: text row 3, columns 1 to 7.
+        await page.touchscreen.tap(box.x + (2 * 8) * box.width / 640, box.y + (3 * 18 + 9) * box.height / 432);
+        await page.keyboard.press('Control+a');
+        await page.keyboard.type('1e40');
+        await page.keyboard.press('Enter');
+        await h.noticeMatching(page, /Undo takes back what overflowed/);
+        await page.locator('#help-keys .overflow-undo').tap();
+        await editsRun(page);
+        const back = await tableOf(page);
+        if (back.join('|') !== before.join('|')) throw new Error(`after Undo: ${back.slice(0, 2)}`);
       }]);
     }
 
@@ -278,7 +330,7 @@ async function main() {
       await editsRun(page);
       await page.locator('#bar .key[data-name="fit"]').click();
       await editsRun(page);
-      await page.waitForTimeout(500);
+      await h.morePoints(page, 100000);
       const shown = await drawn(page);
       if (shown.outside > 0) throw new Error(`${shown.outside} points outside the frame, one at ${shown.firstOutside}`);
       if (shown.bottom - shown.top < 300) throw new Error(`the fern spans ${shown.top}..${shown.bottom}`);
@@ -291,10 +343,17 @@ async function main() {
       const cell = {x: box.x + (16 * 8) * box.width / 640, y: box.y + (7 * 18 + 9) * box.height / 432};
       const before = await tableOf(page);
       await page.mouse.click(cell.x, cell.y);
+      // The editor starts with the table's own text.
+      const opened = await page.locator('.value-input input').inputValue();
+      const shownInTable = before[4].slice(15, 21).trim();
+      if (opened !== shownInTable) throw new Error(`the editor starts with ${opened}, the table shows ${shownInTable}`);
       await page.keyboard.press('Control+a');
       await page.keyboard.type('0.125');
+      const sent = await page.evaluate(() => document.documentElement.dataset.editsSent);
       await page.keyboard.press('Escape');
-      await page.waitForTimeout(300);
+      await page.waitForFunction(() => !document.querySelector('.value-input'));
+      if (await page.evaluate(() => document.documentElement.dataset.editsSent) !== sent)
+        throw new Error('Escape sent the value');
       if ((await tableOf(page)).join('|') !== before.join('|')) throw new Error('Escape took the value');
       await page.mouse.click(cell.x, cell.y);
       await page.keyboard.press('Control+a');
@@ -311,23 +370,22 @@ async function main() {
     cases.push(['on the coefficient form Tab keeps the value shown and goes on, Shift+Tab goes back, as in the ' +
                 'headless runner', async () => {
       await page.goto(address);
+      // Tab goes to the program only while the page knows the form asks for
+      // a value (else it moves among the page's keys, as a browser's Tab
+      // does): each waits until the page has heard the form's question.
+      const onForm = () => page.waitForFunction(() => document.getElementById('help').hidden === false);
       await h.typeScript(page, '21<Return>0.5<Return>');
+      await h.settled(page);
+      await onForm();
       await page.keyboard.press('Tab');
       await h.typeScript(page, '0.25<Return>');
+      await h.settled(page);
+      await onForm();
       await page.keyboard.press('Shift+Tab');
       await page.keyboard.press('Shift+Tab');
       await h.typeScript(page, '0.75<Return>');
-      await h.settled(page);
       const script = '<revision 2>21<Return>0.5<Return><Tab>0.25<Return><BackTab><BackTab>0.75<Return>';
-      const want = h.headlessPicture(headless, script, 0, ['--lang', 'en']);
-      // The page may still be putting its first screen into English when it
-      // first waits: give its frames a moment to arrive.
-      let problem = h.compare(await h.canvasPicture(page), want);
-      for (let tries = 0; problem && tries < 10; ++tries) {
-        await page.waitForTimeout(300);
-        problem = h.compare(await h.canvasPicture(page), want);
-      }
-      if (problem) throw new Error(problem);
+      await h.expectCanvas(page, h.headlessPicture(headless, script, 0, ['--lang', 'en']), 'after Tab and Shift+Tab');
     }]);
 
     cases.push(['the keyboard edits the chosen map, one undo step a key', async () => {
@@ -366,7 +424,8 @@ async function main() {
       await page.keyboard.press('Control+a');
       await page.keyboard.type('1e40');
       await page.keyboard.press('Enter');
-      await page.waitForTimeout(1500);
+      // The overflow message waits for a key once the value has run.
+      await h.settled(page);
       const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Control+s')]);
       const file = await download.path();
       const saved = readPng(fs.readFileSync(file));
@@ -388,6 +447,20 @@ async function main() {
       await showMaps(page, 'mouse');
       const shown = await labels();
       if (shown.join() !== 'weight 0.100,weight 0.100,weight 0.800') throw new Error(`the weights shown are ${shown}`);
+      // None hides another, even zoomed out where the maps crowd together.
+      await page.keyboard.press('Control+Minus');
+      await editsRun(page);
+      await page.waitForFunction(() => {
+        const boxes = Array.from(document.querySelectorAll('#map-labels .weight'), (l) => l.getBoundingClientRect());
+        return boxes.length === 3 && boxes.every((a, i) => boxes.every((b, j) => i === j || a.right <= b.left ||
+                                                 b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top));
+      }, null, {timeout: 10000}).catch(() => {
+        throw new Error('weight labels overlap');
+      });
+      // A weight's editor starts with the label's text.
+      await page.locator('#map-labels .weight').first().dispatchEvent('pointerdown');
+      const typed = await page.locator('.value-input input').inputValue();
+      if (!/^0\.[0-9]{3}$/.test(typed)) throw new Error(`the weight's editor starts with ${typed}`);
     }]);
 
     cases.push(['a value beyond what the form takes is clamped, and the line of notes says so', async () => {

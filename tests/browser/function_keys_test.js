@@ -75,8 +75,8 @@ async function main() {
     // nothing of its own: the display looks as before.
     const pressUnnoticed = async (key) => {
       const before = display();
+      // Once the page has taken the key and the program has shown what it did.
       await xkeys(1, 'key', key);
-      await page.waitForTimeout(1500);
       await h.settled(page);
       if (opened.length > 0) throw new Error(`${key} opened ${opened.map((p) => p.url()).join(', ')}`);
       if (!display().rgba.equals(before.rgba)) throw new Error(`${key} changed the display`);
@@ -87,12 +87,14 @@ async function main() {
         await page.goto('about:blank');
         const before = display();
         xdotool('key', 'F3');
-        await page.waitForTimeout(1500);
-        if (display().rgba.equals(before.rgba)) throw new Error('F3 showed no find bar on a blank page');
+        // Until the find bar shows (the test's own timeout ends a wait for nothing).
+        while (display().rgba.equals(before.rgba)) await page.evaluate(() => new Promise(requestAnimationFrame));
         xdotool('key', 'Escape');
+        const help = page.context().waitForEvent('page', {timeout: 20000});
         xdotool('key', 'F1');
-        for (let i = 0; i < 30 && opened.length === 0; i++) await page.waitForTimeout(100);
-        if (opened.length === 0) throw new Error('F1 opened no help on a blank page');
+        await help.catch(() => {
+          throw new Error('F1 opened no help on a blank page');
+        });
         for (const other of opened) await other.close();
         opened.length = 0;
       }],
@@ -109,7 +111,7 @@ async function main() {
       ['F3 and F1 act in the program and nowhere else', async () => {
         await xkeys(4, 'key', 'Return', 'type', '0,0');
         await xkeys(1, 'key', 'Return');
-        await page.waitForTimeout(500);
+        await h.morePoints(page, 1);
         await xkeys(1, 'key', 'F3');
         await expectScreen(kDemo + '<points 1000><F3>');
         // At the main menu F3 shows the main menu afresh: the same pixels.
@@ -118,7 +120,6 @@ async function main() {
         await expectScreen(kDemo + '<points 1000><F3><points 1><F3>');
         await xkeys(1, 'key', 'F1');
         await expectScreen(kDemo + '<points 1000><F3><points 1><F3><points 1><F1>');
-        await page.waitForTimeout(1000);
         if (opened.length > 0) throw new Error(`F1 opened ${opened.map((p) => p.url()).join(', ')}`);
       }],
       ['Ctrl+Shift+L shares a link, and the browser does nothing of its own with it', async () => {
@@ -128,7 +129,7 @@ async function main() {
         }));
         xdotool('key', 'ctrl+shift+l');
         await page.waitForFunction(() => location.hash.startsWith('#k1.'), null, {timeout: 10000});
-        await page.waitForTimeout(1000);
+        await h.noticeMatching(page, /リンク|link/);
         if (!(await page.evaluate(() => window.shareKeySeen && document.hasFocus())))
           throw new Error('the page lost the key or its focus');
         if (opened.length > 0) throw new Error(`Ctrl+Shift+L opened ${opened.map((p) => p.url()).join(', ')}`);

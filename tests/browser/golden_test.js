@@ -68,13 +68,21 @@ function matches(shown, expected, points, allowed) {
 }
 
 async function expectScreen(page, expected, points, allowed, what) {
-  let problem = '';
-  for (const deadline = Date.now() + 30000; Date.now() < deadline;) {
-    problem = matches(await h.canvasPicture(page), expected, points, allowed);
+  // Frame by frame until the screen is the one expected, or the program
+  // waits for a key on another.
+  for (;;) {
+    const frames = await page.evaluate(() => Number(document.documentElement.dataset.frames || 0));
+    const problem = matches(await h.canvasPicture(page), expected, points, allowed);
     if (!problem) return;
-    await page.waitForTimeout(200);
+    const waiting = await page.evaluate(() => document.documentElement.dataset.state === 'waiting');
+    if (waiting) throw new Error(`${what}: ${problem}`);
+    await page.waitForFunction((n) => {
+      const root = document.documentElement.dataset;
+      return Number(root.frames || 0) > n || root.state === 'waiting';
+    }, frames, {timeout: 30000}).catch(() => {
+      throw new Error(`${what}: ${problem}`);
+    });
   }
-  throw new Error(`${what}: ${problem}`);
 }
 
 const noticeMatching = (page, pattern) => h.noticeMatching(page, pattern, 60000);
@@ -90,7 +98,8 @@ async function main() {
   const origin = `http://127.0.0.1:${server.address().port}/`;
   const browser = await h.launch();
   try {
-    const context = await browser.newContext({viewport: {width: 1400, height: 1000}, locale: 'en-US'});
+    // The corpus shows the screen in Japanese: a reader whose browser prefers it.
+    const context = await browser.newContext({viewport: {width: 1400, height: 1000}, locale: 'ja-JP'});
     const page = await context.newPage();
     const errors = [];
     page.on('pageerror', (error) => errors.push(String(error)));
@@ -104,17 +113,17 @@ async function main() {
           if (item.kind === 'link') {
             await page.goto('about:blank');
             await page.goto(address + '#' + item.source);
-            await noticeMatching(page, /^Opened the link$|Cannot/);
+            await noticeMatching(page, /^リンクを開きました$|開けません/);
           } else {
             // A fresh page, so that no earlier notice is taken for this one.
             await page.goto('about:blank');
             await page.goto(address);
             await h.settled(page);
             await drop(page, item.source);
-            await noticeMatching(page, /^Opened the picture|Cannot/);
+            await noticeMatching(page, /^画像を開きました|開けません/);
           }
           const notice = await page.evaluate(() => document.getElementById('notice').textContent);
-          if (notice.startsWith('Cannot')) throw new Error(notice);
+          if (notice.includes('開けません')) throw new Error(notice);
           await expectScreen(page, expected, item.then !== 'waits', movesOn ? kFewPointsMovingOn : kFewPoints,
                              item.source);
         }]);

@@ -37,8 +37,9 @@ function connect(server) {
   return chromium.connect(server.wsEndpoint());
 }
 
-// A headless key script as steps for the page: keys to type, and a pause in
-// place of each <points N> (the page draws in its own time).
+// A headless key script as steps for the page: keys to type, and in place
+// of each <points N> a wait until the page has drawn N more points (or the
+// program waits for a key: then it draws none).
 function scriptSteps(script) {
   const named = {Return: 'Enter', Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight',
                  Backspace: 'Backspace'};
@@ -48,7 +49,7 @@ function scriptSteps(script) {
     const name = /^<([A-Za-z0-9]+)>/.exec(script.slice(i));
     const hold = /^<points (\d+)>/.exec(script.slice(i));
     if (hold) {
-      steps.push({pauseMs: 400});
+      steps.push({points: Number(hold[1])});
       i += hold[0].length;
     } else if (name && keyOf(name[1])) {
       steps.push({press: keyOf(name[1])});
@@ -65,8 +66,26 @@ async function typeScript(page, script) {
   for (const step of scriptSteps(script)) {
     if (step.press) await page.keyboard.press(step.press);
     else if (step.type) await page.keyboard.type(step.type);
-    else await page.waitForTimeout(step.pauseMs);
+    else await morePoints(page, step.points);
   }
+}
+
+// Resolves once the page has shown `count` more points than it had shown
+// when called, or the program waits for a key with every key taken.
+async function morePoints(page, count, timeout = 60000) {
+  const from = await page.evaluate(() => Number(document.documentElement.dataset.points || 0));
+  await page.waitForFunction(([from, count]) => {
+    const root = document.documentElement.dataset;
+    return Number(root.points || 0) >= from + count || root.state === 'waiting';
+  }, [from, count], {timeout});
+}
+
+// Resolves once the page has painted `count` more screens than it had when
+// called: what the program did before is on the canvas.
+async function moreFrames(page, count = 2, timeout = 20000) {
+  const from = await page.evaluate(() => Number(document.documentElement.dataset.frames || 0));
+  await page.waitForFunction(([from, count]) => Number(document.documentElement.dataset.frames || 0) >= from + count,
+                             [from, count], {timeout});
 }
 
 // Resolves once the program waits for a key with every key typed taken and
@@ -236,5 +255,5 @@ async function runCases(cases) {
 }
 
 module.exports = {
-  kWidth, kHeight, option, launch, launchServer, connect, serveSite, typeScript, settled, canvasPicture, headlessPicture, compare, load, noticeMatching, dropFiles, expectCanvas, showBar, devices, openContext, canRun, noErrorsCase, runCases, exitWith,
+  kWidth, kHeight, option, launch, launchServer, connect, serveSite, typeScript, morePoints, moreFrames, settled, canvasPicture, headlessPicture, compare, load, noticeMatching, dropFiles, expectCanvas, showBar, devices, openContext, canRun, noErrorsCase, runCases, exitWith,
 };

@@ -30,8 +30,9 @@ const kWaitingMoments = [
 
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'ifsdraw-links-'));
 
+// In English, the language of the test's reader (a browser that prefers it).
 function run(...args) {
-  return execFileSync(headless, args, {encoding: 'utf8'});
+  return execFileSync(headless, [...args, '--lang', 'en'], {encoding: 'utf8'});
 }
 
 // The link to the moment the headless runner ends at after `script`: where
@@ -57,7 +58,7 @@ function pictureAfter(script, name) {
 
 
 async function expectScreen(page, script) {
-  await h.expectCanvas(page, h.headlessPicture(headless, script), `after ${script}`);
+  await h.expectCanvas(page, h.headlessPicture(headless, script, 200000, ['--lang', 'en']), `after ${script}`);
 }
 
 // Resolves with the notice line once it says something that matches.
@@ -107,9 +108,9 @@ async function main() {
       const before = replayed(link);
       await h.load(page, address + '?rate=100#' + link);
       await h.noticeMatching(page, /^Opened the link$/);
-      await page.waitForTimeout(1500);
-      // Unpaced, the gasket sets thousands of pixels within that time; at
-      // 100 points a second, a few hundred at most.
+      await h.morePoints(page, 100);
+      // Unpaced, the first frame that shows 100 more points shows thousands
+      // of pixels set; at 100 points a second, a few hundred at most.
       const shown = await h.canvasPicture(page);
       let drawn = 0;
       for (let i = 0; i < h.kWidth * h.kHeight * 4; i += 4) if (shown.rgba[i] !== before.rgba[i]) drawn++;
@@ -153,7 +154,7 @@ async function main() {
       const picture = pictureAfter(kRunaway, 'dropped.png');
       await h.load(page, address);
       await h.typeScript(page, kGasket);
-      await page.waitForTimeout(300);
+      await h.morePoints(page, 1);
       await drop(page, picture.bytes, 'dropped.png');
       await h.noticeMatching(page, /^Opened the picture/);
       await h.expectCanvas(page, readPng(picture.bytes), 'the dropped picture');
@@ -164,7 +165,7 @@ async function main() {
       await h.load(page, address);
       await drop(page, picture.bytes, 'drawing.png');
       await h.noticeMatching(page, /^Opened the picture/);
-      await page.waitForTimeout(500);
+      await h.morePoints(page, 1);
       await page.keyboard.press('F3');
       await expectScreen(page, kGasket + '<points 20000><F3>');
     }]);
@@ -265,7 +266,7 @@ async function main() {
     cases.push(['a link shared while drawing leads the headless runner to that moment', async () => {
       await h.load(page, address);
       await h.typeScript(page, kGasket);
-      await page.waitForTimeout(500);
+      await h.morePoints(page, 1);
       // A digit, which the drawing leaves for the next prompt, holds no link back.
       await h.typeScript(page, '5');
       await page.keyboard.press('Control+Shift+L');

@@ -23,7 +23,7 @@ const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'ifsdraw-openings-'));
 
 function pictureAfter(script, points) {
   const file = path.join(scratch, 'picture.png');
-  execFileSync(headless, ['--keys', script, '--points', String(points), '--png', file]);
+  execFileSync(headless, ['--keys', script, '--points', String(points), '--png', file, '--lang', 'en']);
   return fs.readFileSync(file);
 }
 
@@ -43,7 +43,9 @@ const drop = (page, ...pictures) =>
 
 const noticeMatching = (page, pattern) => h.noticeMatching(page, pattern, 30000);
 
-const expectScreen = (page, script) => h.expectCanvas(page, h.headlessPicture(headless, script), `after ${script}`);
+// In English, the language of the test's reader.
+const expectScreen = (page, script) =>
+    h.expectCanvas(page, h.headlessPicture(headless, script, 200000, ['--lang', 'en']), `after ${script}`);
 
 
 async function main() {

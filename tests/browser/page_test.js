@@ -71,7 +71,8 @@ async function main() {
   const address = `http://127.0.0.1:${server.address().port}/`;
   const browser = await h.launch();
   try {
-    const page = await browser.newPage({viewport: {width: 1400, height: 1000}});
+    // A reader whose browser prefers Japanese: the screen starts in it.
+    const page = await browser.newPage({viewport: {width: 1400, height: 1000}, locale: 'ja-JP'});
     const errors = [];
     page.on('pageerror', (error) => errors.push(String(error)));
     page.on('console', (message) => {
@@ -96,7 +97,7 @@ async function main() {
       await page.goto(address);
       await h.typeScript(page, kGasket + '<points 1000>');
       await page.keyboard.press('F2');
-      await page.waitForTimeout(1000);
+      await h.morePoints(page, 100000);
       const zoomed = pointsBox(await h.canvasPicture(page));
       // The gasket grows from the origin up and to the right.
       if (!(zoomed.right > atScale100.right + 50 && zoomed.top < atScale100.top - 50))
@@ -106,9 +107,9 @@ async function main() {
     cases.push(['?rate=N keeps the drawing to N points a second, and keys still act', async () => {
       await page.goto(address + '?rate=100');
       await h.typeScript(page, kGasket);
-      await page.waitForTimeout(1500);
-      // Unpaced, the gasket's thousands of pixels are all set well within
-      // that time; at 100 a second, a few hundred points at most.
+      await h.morePoints(page, 100);
+      // Unpaced, the first frame that shows 100 points shows thousands of
+      // pixels set; at 100 a second, a few hundred points at most.
       const drawn = pointsBox(await h.canvasPicture(page)).count;
       if (!(drawn > 0 && drawn < 1000)) throw new Error(`${drawn} points after 1.5 s at ?rate=100`);
       await page.keyboard.press('F3');
@@ -118,7 +119,7 @@ async function main() {
     cases.push(['at ?rate=1 Ctrl+S and F3 do not wait for the pace', async () => {
       await page.goto(address + '?rate=1');
       await h.typeScript(page, kGasket);
-      await page.waitForTimeout(300);
+      await h.morePoints(page, 1);
       // The pace has one point a second; a wait for it once held a save
       // back for half a minute.
       await Promise.all([page.waitForEvent('download', {timeout: 5000}), page.keyboard.press('Control+s')]);
@@ -243,12 +244,18 @@ async function main() {
       if (!/A, B, P/.test(text) && !/A、B、P/.test(text)) throw new Error(`About says ${text}`);
       await page.keyboard.press('Escape');
       if (await page.locator('#about').isVisible()) throw new Error('Escape did not close About');
-      // The keys of the bar, once shown: Enter on "1" types 1.
-      await page.keyboard.press('Tab');
+      // The keys go to the program again: an Enter presses no key of the page.
+      const focused = () => page.evaluate(() => document.activeElement.id);
+      if ((await focused()) !== 'screen') throw new Error(`after About the focus is on ${await focused()}`);
+      // The keys of the bar, once shown: Enter on "1" types 1, and the next
+      // key goes to the program, not to the key again.
+      await page.focus('#toggle');
       await page.keyboard.press('Enter');
+      if ((await focused()) !== 'screen') throw new Error(`after the bar's toggle the focus is on ${await focused()}`);
       await page.focus('#bar .key[data-name="1"]');
       await page.keyboard.press('Enter');
       await expectScreen('1', await page.evaluate(() => ifsdraw.screenLanguage));
+      if ((await focused()) !== 'screen') throw new Error(`after the key 1 the focus is on ${await focused()}`);
       await page.click('#toggle');
     }]);
 

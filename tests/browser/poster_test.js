@@ -121,7 +121,8 @@ async function main() {
         await cancel();
         await noticeMatching(page, /^Poster cancelled$/, 5000);
         if (await page.isVisible('#cancel-poster')) throw new Error('the cancel key stays');
-        await page.waitForTimeout(500);
+        // Frames after the cancel: a download would have started by then.
+        await h.moreFrames(page, 10);
         if (downloaded) throw new Error('a cancelled poster was downloaded');
         if ((await page.evaluate(() => document.documentElement.dataset.poster)) !== 'cancelled')
           throw new Error('the page does not say the poster was cancelled');

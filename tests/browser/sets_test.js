@@ -40,7 +40,7 @@ const kToFern = '<Down><Right><Right><Return>';
 
 // What the headless runner shows after `script` on the sets of `file`.
 function onSets(file, script) {
-  return h.headlessPicture(headless, script, 0, ['--ifs', file]);
+  return h.headlessPicture(headless, script, 0, ['--ifs', file, '--lang', 'en']);
 }
 
 
@@ -94,9 +94,9 @@ async function main() {
       await h.noticeMatching(page, /^Cannot open the file of sets: the file is empty$/);
       await drop(page, write('binary.ifs', Buffer.from([0x49, 0x46, 0, 1, 2])));
       await h.noticeMatching(page, /^Cannot open the file of sets: the file is binary/);
-      await h.expectCanvas(page, h.headlessPicture(headless, '1<Down>', 0), 'the screen after the refusals');
+      await h.expectCanvas(page, h.headlessPicture(headless, '1<Down>', 0, ['--lang', 'en']), 'the screen after the refusals');
       await h.typeScript(page, '<Right>');
-      await h.expectCanvas(page, h.headlessPicture(headless, '1<Down><Right>', 0), 'a key after the refusals');
+      await h.expectCanvas(page, h.headlessPicture(headless, '1<Down><Right>', 0, ['--lang', 'en']), 'a key after the refusals');
     }]);
 
     cases.push(['a reader who prefers Japanese hears the reason in Japanese', async () => {
@@ -147,7 +147,7 @@ async function main() {
       await page.evaluate(() => document.activeElement.blur());
       await h.typeScript(page, '0,0<Return><points 3000>');
       await page.keyboard.press('F3');
-      await h.expectCanvas(page, h.headlessPicture(headless, keys + '0,0<Return><points 3000><F3>', 0),
+      await h.expectCanvas(page, h.headlessPicture(headless, keys + '0,0<Return><points 3000><F3>', 0, ['--lang', 'en']),
                          'F3 after the export');
     }]);
 

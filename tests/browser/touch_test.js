@@ -28,11 +28,11 @@ async function tap(page, name) {
   await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
 }
 
-// Types a key script by taps on the bar; <points N> waits a little.
+// Types a key script by taps on the bar; <points N> waits for N more points drawn.
 async function tapScript(page, script) {
   for (let i = 0; i < script.length;) {
     const named = /^<([A-Za-z0-9 ]+)>/.exec(script.slice(i));
-    if (named && named[1].startsWith('points')) await page.waitForTimeout(400);
+    if (named && named[1].startsWith('points')) await h.morePoints(page, Number(named[1].slice(7)));
     else await tap(page, named ? named[1] : script[i]);
     i += named ? named[0].length : 1;
   }
@@ -169,7 +169,7 @@ async function main() {
                                         ['the count', '2'], ['the form', '1<Return>']]) {
           await tapScript(page, script);
           // While it draws the program never waits.
-          if (screen === 'the drawing') await page.waitForTimeout(500);
+          if (screen === 'the drawing') await h.morePoints(page, 1);
           else await h.settled(page);
           const now = await boxes();
           for (let i = 0; i < first.length; i++)
@@ -291,24 +291,171 @@ async function main() {
       }
     }]);
 
-    cases.push(['a browser that does not prefer Japanese is told once, in English, of the tap to English', async () => {
-      const {context, page} = await open(kPhone, 'en-US');
+    // [the browser's languages, what the page remembers, the address's query, the language it starts in]
+    const kLanguages = [
+      [['en-US', 'ja'], null, '', 'en'],
+      [['ja-JP', 'en'], null, '', 'ja'],
+      [['fr-FR', 'ja'], null, '', 'en'],
+      [['en-US'], 'ja', '', 'ja'],
+      [['ja-JP'], 'en', '', 'en'],
+      [['en-US'], 'en', '?lang=ja', 'ja'],
+      [['ja-JP'], null, '?lang=en', 'en'],
+    ];
+    for (const [preferred, kept, query, expected] of kLanguages) {
+      cases.push([`browser ${preferred}, remembered ${kept}, address ${query || 'plain'}: starts in ${expected}`,
+                  async () => {
+        const context = await browser.newContext({...kPhone, locale: preferred[0]});
+        try {
+          await context.addInitScript(([languages, kept]) => {
+            Object.defineProperty(navigator, 'languages', {get: () => languages});
+            if (kept && !sessionStorage.getItem('seeded')) {
+              localStorage.setItem('ifsdraw-lang', kept);
+              sessionStorage.setItem('seeded', 'yes');
+            }
+          }, [preferred, kept]);
+          const page = await context.newPage();
+          await page.goto(address + query);
+          await h.settled(page);
+          const now = await page.evaluate(() => [document.documentElement.lang, ifsdraw.screenLanguage]);
+          if (now.join() !== `${expected},${expected}`) throw new Error(`the page and screen are in ${now}`);
+          const demos = expected === 'en' ? /1\. Demos/ : /１．デモ/;
+          const reader = await page.locator('#reader-rows').textContent();
+          if (!demos.test(reader)) throw new Error(`the screen says ${reader}`);
+        } finally {
+          await context.close();
+        }
+      }]);
+    }
+
+    cases.push(['a shared link carries no language: it opens in the viewer\'s', async () => {
+      const context = await browser.newContext({...kPhone, locale: 'en-US'});
       try {
-        const notice = () => page.locator('#notice').textContent();
-        const reader = () => page.locator('#reader-rows').textContent();
-        if (!/tap "English"/.test(await notice())) throw new Error(`the notice says ${await notice()}`);
-        if (!/１．デモ/.test(await reader())) throw new Error(`the screen says ${await reader()}`);
-        await tap(page, 'language');
-        await page.waitForFunction(() => /1\. Demos/.test(document.getElementById('reader-rows').textContent));
-        if (!/^1 = demos, 2 = your own maps/.test(await notice())) throw new Error(`the notice says ${await notice()}`);
-        await page.reload();
+        await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+        const page = await context.newPage();
+        await page.addInitScript(() => { delete Navigator.prototype.share; });
+        await page.goto(address + '?lang=ja');
         await h.settled(page);
-        if (/tap "English"/.test(await notice())) throw new Error('told again');
-        if (!/1\. Demos/.test(await reader())) throw new Error(`English was not kept: ${await reader()}`);
+        await tap(page, 'share');
+        await page.waitForFunction(() => location.hash.startsWith('#k'));
+        const copied = await page.evaluate(() => navigator.clipboard.readText());
+        if (/lang=/.test(copied)) throw new Error(`the link is ${copied}`);
       } finally {
         await context.close();
       }
     }]);
+
+    for (const [name, device, keySelector] of [['phone', kPhone, '#bar .key[data-name="language"]'],
+                                                ['desktop', kViewports[3][1], '#language']]) {
+      cases.push([`${name}: the first visit's tip stands beside the language key, once`, async () => {
+        const {context, page} = await open(device, 'en-US');
+        try {
+          const tip = page.locator('#language-tip');
+          if (!(await tip.isVisible())) throw new Error('no tip');
+          if (!/日本語/.test(await tip.textContent())) throw new Error(`the tip says ${await tip.textContent()}`);
+          const [t, k] = [await tip.boundingBox(), await page.locator(keySelector).boundingBox()];
+          const gap = Math.max(0, k.x - (t.x + t.width), t.x - (k.x + k.width)) +
+                      Math.max(0, k.y - (t.y + t.height), t.y - (k.y + k.height));
+          if (gap > 24) throw new Error(`the tip is ${gap} px from the key`);
+          const view = page.viewportSize();
+          if (t.x < 0 || t.y < 0 || t.x + t.width > view.width || t.y + t.height > view.height)
+            throw new Error(`the tip lies at ${JSON.stringify(t)}`);
+          await page.reload();
+          await h.settled(page);
+          if (await tip.isVisible()) throw new Error('told again');
+        } finally {
+          await context.close();
+        }
+      }]);
+    }
+
+    cases.push(['phone: keys of no use are aria-disabled; Add map and Remove map act while drawing', async () => {
+      const {context, page} = await open(kPhone);
+      try {
+        const disabled = () => page.evaluate(() => Array.from(document.querySelectorAll('#bar .key'))
+            .filter((key) => key.getAttribute('aria-disabled') === 'true').map((key) => key.dataset.name));
+        const atMenu = await disabled();
+        if (!atMenu.includes('Left') || atMenu.includes('1') || atMenu.includes('about'))
+          throw new Error(`at the menu these are disabled: ${atMenu}`);
+        await tapScript(page, '1<Down><Down><Down><Down><Down><Return>0,0<Return>');
+        await page.waitForFunction(() => document.documentElement.dataset.editable === 'yes');
+        await page.waitForFunction(() => !document.querySelector('#bar .key[data-name="add"][aria-disabled]'));
+        const count = () => page.evaluate(() => ifsdraw.shownMaps.where(1).colours.length);
+        await tap(page, 'add');
+        await page.waitForFunction(() => ifsdraw.shownMaps.where(1).colours.length === 4);
+        await tap(page, 'remove');
+        await tap(page, 'remove');
+        await page.waitForFunction(() => ifsdraw.shownMaps.where(1).colours.length === 2);
+        if ((await count()) !== 2) throw new Error(`${await count()} maps`);
+        // The notes speak of the hands, not of the wheel or Ctrl+Z.
+        const notice = await page.locator('#notice').textContent();
+        if (/wheel|ホイール|Ctrl/.test(notice) || !/ピンチ|つまんで/.test(notice)) throw new Error(`the notice says ${notice}`);
+      } finally {
+        await context.close();
+      }
+    }]);
+
+    cases.push(['phone: the screen reader hears the highlighted demo, and again as the arrows move it', async () => {
+      const {context, page} = await open(kPhone, 'en-US');
+      try {
+        const said = () => page.locator('#reader-now').textContent();
+        await tap(page, '1');
+        await page.waitForFunction(() => /^Highlighted: ./.test(document.getElementById('reader-now').textContent));
+        const first = await said();
+        await tap(page, 'Down');
+        await page.waitForFunction((before) => {
+          const now = document.getElementById('reader-now').textContent;
+          return now !== before && /^Highlighted: ./.test(now);
+        }, first);
+      } finally {
+        await context.close();
+      }
+    }]);
+
+    cases.push(['phone: About opens at its top; the form\'s help label stays on screen', async () => {
+      const {context, page} = await open(kPhone, 'en-US');
+      try {
+        await tap(page, 'about');
+        await page.waitForFunction(() => !document.getElementById('about').hidden);
+        const top = await page.evaluate(() => document.querySelector('#about > div').scrollTop);
+        if (top !== 0) throw new Error(`About opens scrolled to ${top}`);
+        await page.locator('#about .close').last().tap();
+        await tapScript(page, '21<Return>');
+        await page.waitForFunction(() => document.getElementById('help').hidden === false);
+        const [label, stage] = await page.evaluate(() => [document.querySelector('#help .help-label'),
+                                                          document.getElementById('stage')]
+            .map((e) => {
+              const r = e.getBoundingClientRect();
+              return {left: r.left, top: r.top, right: r.right, bottom: r.bottom};
+            }));
+        if (label.left < stage.left || label.top < stage.top || label.right > stage.right || label.bottom > stage.bottom)
+          throw new Error(`the label lies at ${JSON.stringify(label)}, the screen at ${JSON.stringify(stage)}`);
+      } finally {
+        await context.close();
+      }
+    }]);
+
+    for (const [name, device] of [['phone', kPhone], ['desktop', {viewport: {width: 1366, height: 768}}]]) {
+      cases.push([`${name}: the line of notes is 12 px or more and never cut off`, async () => {
+        const {context, page} = await open(device, 'en-US');
+        try {
+          // The longest of the usual lines, and a poster's progress.
+          for (const text of [null, 'Drawing the 3840×2922 poster: 45%, about 123 s left (Esc or Ctrl+P cancels)']) {
+            if (text) await page.evaluate((t) => ifsdraw.tell(t), text);
+            const m = await page.evaluate(() => {
+              const notice = document.getElementById('notice'), words = notice.firstElementChild;
+              const n = notice.getBoundingClientRect(), w = words.getBoundingClientRect();
+              return {font: parseFloat(getComputedStyle(words).fontSize), n: [n.top, n.bottom], w: [w.top, w.bottom],
+                      text: notice.textContent};
+            });
+            if (m.font < 12) throw new Error(`"${m.text}" is ${m.font} px`);
+            if (m.w[0] < m.n[0] - 0.5 || m.w[1] > m.n[1] + 0.5)
+              throw new Error(`"${m.text}" spans ${m.w}, its line ${m.n}`);
+          }
+        } finally {
+          await context.close();
+        }
+      }]);
+    }
 
     cases.push(['a tap on a choice of the menu chooses it', async () => {
       const {context, page} = await open(kPhone);
@@ -347,8 +494,8 @@ async function main() {
         const touch = [{x: box.x + box.width / 2, y: box.y + box.height / 2}];
         const cdp = await context.newCDPSession(page);
         await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: touch});
-        // Long enough for more repeats than the grid has rows.
-        await page.waitForTimeout(1500);
+        // Held until it has repeated more times than the grid has rows.
+        await page.waitForFunction(() => Number(document.documentElement.dataset.keys) >= 9, null, {timeout: 20000});
         await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
         const keys = Number(await page.evaluate(() => document.documentElement.dataset.keys));
         if (keys < 9) throw new Error(`${keys - 1} downs from a held key`);

@@ -121,6 +121,16 @@
     groups.set(name, group);
   }
 
+  // Once a key is pressed from the keyboard, the keys typed next go to the
+  // program again (an Enter would press the key once more). `from`: the
+  // key pressed, left only when it still has the focus (an action may have
+  // moved it on, as About does).
+  function focusProgram(from) {
+    if (from && document.activeElement !== from) return;
+    const screen = document.getElementById('screen');
+    if (screen) screen.focus({preventScroll: true});
+  }
+
   function press(key) {
     if (key.action) key.action();
     else sendKey(key.key);
@@ -160,6 +170,7 @@
     // the focused key: the pointerdown that presses the others never came.
     if (button.ifsdrawKey.onClick) button.ifsdrawKey.action();
     else if (event.detail === 0) press(button.ifsdrawKey);
+    if (event.detail === 0) focusProgram(button);
   });
   for (const type of ['pointerup', 'pointercancel', 'pointerleave'])
     element.addEventListener(type, (event) => stopRepeat(event.pointerId), true);
@@ -171,6 +182,8 @@
 
   ifsdraw.bar = {
     element,
+
+    focusProgram,
 
     // The page's function that sends a console key to the program.
     connect(send) {
@@ -206,6 +219,10 @@
                                        : serving.has(name) && !idle.has(button.dataset.name);
           button.classList.toggle('now', lit && name !== 'page');
           button.classList.toggle('later', !lit);
+          // Still focusable and pressable, so that a key keeps its place
+          // for the keyboard too; a screen reader hears that it is of no use.
+          if (lit) button.removeAttribute('aria-disabled');
+          else button.setAttribute('aria-disabled', 'true');
         }
       }
     },

@@ -19,8 +19,7 @@
     formula.children[0].textContent = 'x′ = A·x + B·y + P';
     formula.children[1].textContent = 'y′ = C·x + D·y + Q';
     layer.append(label, formula);
-    const percent = (part, whole) => (100 * part / whole) + '%';
-
+  
     return {
       // What the screen asks now (the worker's hint) in the page's words
       // `T`; the layer shows only on the form.
@@ -33,13 +32,22 @@
         const upper = letter < 3;
         label.textContent = T.help.field(map, kFieldLetters[letter]);
         // Over an upper-row field, under a lower-row one: the map's other
-        // row stays in sight.
-        label.style.left = percent((hint.fieldColumn + hint.fieldWidth / 2) * kCellWidth, kWidth);
-        label.style.top = percent((upper ? hint.fieldRow : hint.fieldRow + 1) * kCellHeight, kHeight);
-        label.classList.toggle('above', upper);
+        // row stays in sight. Where that would leave the screen (the form's
+        // first row, its edges) it goes the other side, or along: always in
+        // sight.
+        const width = layer.clientWidth, height = layer.clientHeight;
+        const cell = {x: width * kCellWidth / kWidth, y: height * kCellHeight / kHeight};
+        const w = label.offsetWidth, h = label.offsetHeight;
+        const over = hint.fieldRow * cell.y - h, under = (hint.fieldRow + 1) * cell.y;
+        let top = upper ? over : under;
+        if (top < 0) top = under;
+        else if (top + h > height) top = over;
+        const middle = (hint.fieldColumn + hint.fieldWidth / 2) * cell.x;
+        label.style.left = Math.min(Math.max(0, middle - w / 2), Math.max(0, width - w)) + 'px';
+        label.style.top = Math.min(Math.max(0, top), Math.max(0, height - h)) + 'px';
         const upperRow = upper ? hint.fieldRow : hint.fieldRow - 1;
-        formula.style.left = percent(hint.besideForm * kCellWidth, kWidth);
-        formula.style.top = percent((upperRow + 1) * kCellHeight, kHeight);
+        formula.style.left = Math.min(hint.besideForm * cell.x, Math.max(0, width - formula.offsetWidth - 4)) + 'px';
+        formula.style.top = (upperRow + 1) * cell.y + 'px';
         formula.setAttribute('aria-hidden', 'true');
       },
     };

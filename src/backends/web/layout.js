@@ -16,7 +16,6 @@
   const kReadableGlyph = 12;    // the smallest text a phone reads well, CSS px
   const kKey = 48, kGap = 4;    // a key and the space between keys, CSS px (index.html)
   const kTallKey = 60;          // the tallest a key grows below the screen
-  const kLine = 44;             // the line of notes and the bar's button
   const kPad = 4;               // around the side panel
   // A whole zoom is used where it comes close to the fit. On a touch
   // screen (a phone, a tablet), where room is short, only within a few per
@@ -39,10 +38,10 @@
 
   // The candidate arrangements for a viewport; the one with the largest
   // screen wins.
-  function arrangements(width, height, ratio, keys) {
+  function arrangements(width, height, ratio, keys, line) {
     const found = [];
     if (keys === 0) {
-      const side = kLine + 2 * kPad;
+      const side = line + 2 * kPad;
       found.push({beside: false, columns: 0, side, screen: screenSize(width, height - side, ratio)});
       return found;
     }
@@ -50,15 +49,15 @@
     // kTallKey) into the height the screen leaves, for a thumb's sake.
     const below = Math.max(1, Math.floor((width - 2 * kPad + kGap) / (kKey + kGap)));
     const rows = Math.ceil(keys / below);
-    const screen = screenSize(width, height - (kLine + rows * (kKey + kGap) + 2 * kPad), ratio);
-    const spare = height - screen.cssHeight - (kLine + rows * (kKey + kGap) + 2 * kPad);
+    const screen = screenSize(width, height - (line + rows * (kKey + kGap) + 2 * kPad), ratio);
+    const spare = height - screen.cssHeight - (line + rows * (kKey + kGap) + 2 * kPad);
     const keyHeight = Math.min(kTallKey, kKey + Math.max(0, Math.floor(spare / rows)));
-    found.push({beside: false, columns: below, keyHeight, side: kLine + rows * (keyHeight + kGap) + 2 * kPad,
+    found.push({beside: false, columns: below, keyHeight, side: line + rows * (keyHeight + kGap) + 2 * kPad,
                 screen});
     // Beside: the narrowest bar whose rows fit the height.
     for (let columns = 3; columns <= 12; columns++) {
       const rows = Math.ceil(keys / columns);
-      if (kLine + rows * (kKey + kGap) + 2 * kPad > height) continue;
+      if (line + rows * (kKey + kGap) + 2 * kPad > height) continue;
       const sideWidth = columns * (kKey + kGap) - kGap + 2 * kPad;
       found.push({beside: true, columns, keyHeight: kKey, side: sideWidth,
                   screen: screenSize(width - sideWidth, height, ratio)});
@@ -68,15 +67,18 @@
   }
 
   // Lays the page out for the viewport. `barShown`: whether the bar of keys
-  // is shown; `keys`: how many keys it has. Returns the screen's size.
-  function layout(barShown, keys) {
+  // is shown; `keys`: how many keys it has; `line`: the height the line of
+  // notes needs (44 CSS px, more when its words take more lines). Returns
+  // the screen's size.
+  function layout(barShown, keys, line = 44) {
     const width = window.innerWidth, height = window.innerHeight;
     const ratio = window.devicePixelRatio || 1;
-    const best = arrangements(width, height, ratio, barShown ? keys : 0)
+    const best = arrangements(width, height, ratio, barShown ? keys : 0, line)
                      .reduce((a, b) => (b.screen.cssWidth > a.screen.cssWidth ? b : a));
     const root = document.documentElement;
     root.classList.toggle('beside', best.beside);
     root.classList.toggle('with-bar', barShown);
+    root.style.setProperty('--line', line + 'px');
     const side = document.getElementById('side');
     if (best.beside) {
       side.style.width = best.side + 'px';

@@ -62,19 +62,36 @@
       for (let i = 1; i <= view().count; i++) if (i !== state.chosen) order.push(i);
       return order;
     }
-    // What is under pixel `pt`: a handle ('x' or 'y') or the inside of a map.
-    function hit(pt, reach) {
-      if (!shown()) return null;
-      for (const i of mapOrder()) {
-        const c = corners(i);
-        for (const handle of ['x', 'y'])
-          if (Math.hypot(c[handle].x - pt.x, c[handle].y - pt.y) <= reach) return {map: i, part: handle};
-      }
-      for (const i of mapOrder())
-        if (inside(corners(i), pt)) return {map: i, part: 'inside'};
-      return null;
+    // The handles of map i: w(1,0) sets the first column, w(0,1) the
+    // second, and the far corner w(1,1) turns and scales the map.
+    function handles(i) {
+      const c = corners(i);
+      return {x: c.x, y: c.y, turn: c.xy};
     }
 
-    return {tableCell, pixelOf, view, plane, inArea, onPlane, mapOf, corners, hit};
+    // How near a handle of map `i` a point inside a map must be to take it:
+    // a disc of this radius covers at most a third of the map's inside, so
+    // on a small map the inside still moves it.
+    function insideReach(i) {
+      const c = corners(i);
+      const area = Math.abs((c.x.x - c.o.x) * (c.y.y - c.o.y) - (c.x.y - c.o.y) * (c.y.x - c.o.x));
+      return Math.sqrt(area / (3 * Math.PI));
+    }
+
+    // What is under pixel `pt`: a handle ('x', 'y' or 'turn') or the inside
+    // of a map. `reach`: how near a handle counts as on it, outside the
+    // maps; inside one the inside wins beyond the handle's inside reach.
+    function hit(pt, reach) {
+      if (!shown()) return null;
+      const inMap = mapOrder().find((i) => inside(corners(i), pt));
+      for (const i of mapOrder()) {
+        const near = inMap === undefined ? reach : Math.min(reach, insideReach(i));
+        for (const [part, h] of Object.entries(handles(i)))
+          if (Math.hypot(h.x - pt.x, h.y - pt.y) <= near) return {map: i, part};
+      }
+      return inMap === undefined ? null : {map: inMap, part: 'inside'};
+    }
+
+    return {tableCell, pixelOf, view, plane, inArea, onPlane, mapOf, corners, handles, insideReach, hit};
   };
 })();

@@ -8,6 +8,10 @@
   const E = P.edits;
   const number = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
 
+  // A single-precision value as the program writes it: seven digits at
+  // most, no 0 before the point (-.06, not -0.05999999865889549).
+  const programText = (v) => String(Number(v.toPrecision(7))).replace(/^(-?)0\./, '$1.');
+
   // `m.stage`: where the input goes; `m.state.input`: the one open;
   // `m.geometry`, `m.edits`; `m.tell(text, ms)`: the notice line.
   ifsdraw.mapInput = function(m) {
@@ -68,7 +72,10 @@
       if (cell.map > view().count) return;
       const field = P.fieldLetters.indexOf(cell.letter);
       const key = cell.letter.toLowerCase();
-      askValue(cell.column, cell.row, cell.width, String(mapOf(cell.map)[key]), (v) => {
+      // The editor starts with the text the table shows.
+      const shown = ifsdraw.screenText ? ifsdraw.screenText(cell.column, cell.row, cell.width) : '';
+      const text = number.test(shown) ? shown : programText(mapOf(cell.map)[key]);
+      askValue(cell.column, cell.row, cell.width, text, (v) => {
         expect(cell.map, {[key]: ifsdraw.snapValue(v)});
         send({kind: E.set, item: cell.map, field, x: v});
       });
@@ -90,7 +97,8 @@
         });
         return button;
       };
-      askValue(cell.column, cell.row, 6, String(view().weight[i - 1]),
+      // As the label shows it.
+      askValue(cell.column, cell.row, 6, view().weight[i - 1].toFixed(3),
                (v) => send({kind: E.weight, item: i, x: v}),
                [command('even', E.weightsEven), command('byArea', E.weightsByArea)]);
     }

@@ -1,6 +1,6 @@
 // The maps drawn on the help layer: each as the image of the unit square
-// under it, a parallelogram in the map's colour with handles at w(0,0),
-// w(1,0) and w(0,1), on a canvas over the screen (never on the screen the
+// under it, a parallelogram in the map's colour with a dot at w(0,0),
+// handles x and y at w(1,0) and w(0,1) and a turning handle at w(1,1), on a canvas over the screen (never on the screen the
 // program keeps, so never in a saved picture); beside them their weights,
 // what the program clamped, and a hint of what the hand and keys can do.
 'use strict';
@@ -67,10 +67,11 @@
         if (clamped && clamped.map === i && performance.now() < clamped.until) clampLabel(c, clamped.text);
       }
       context.restore();
+      if (view().weighted) unstack(labels.querySelectorAll('.weight'));
       // What the hand and the keys can do, along the foot of the drawing area.
       const hint = document.createElement('div');
       hint.className = 'keys-hint';
-      hint.textContent = T.edits.hint;
+      hint.textContent = root.classList.contains('with-bar') ? T.edits.hintByTouch : T.edits.hint;
       hint.style.left = (100 * (kArea.left + 2) / S.width) + '%';
       hint.style.top = (100 * (kArea.bottom - 2) / S.height) + '%';
       labels.appendChild(hint);
@@ -109,6 +110,42 @@
         context.fillStyle = colour;
         context.font = `${10 * unit}px sans-serif`;
         context.fillText(handle, h.x + r + line, h.y - r - line);
+      }
+      // w(1,1): a ring with a turning arrow, the handle that turns and scales.
+      const t = c.xy;
+      context.fillStyle = '#000';
+      context.beginPath();
+      context.arc(t.x, t.y, 1.5 * r, 0, 2 * Math.PI);
+      context.fill();
+      context.stroke();
+      context.fillStyle = colour;
+      context.font = `${12 * unit}px sans-serif`;
+      context.textAlign = 'center';
+      context.textBaseline = 'middle';
+      context.fillText('↻', t.x, t.y);
+      context.textAlign = 'start';
+      context.textBaseline = 'alphabetic';
+    }
+
+    // Labels moved down, one by one, until none covers another.
+    function unstack(all) {
+      const placed = [];
+      for (const label of Array.from(all).sort((a, b) => a.offsetTop - b.offsetTop)) {
+        const box = () => ({left: label.offsetLeft - label.offsetWidth / 2, top: label.offsetTop,
+                            width: label.offsetWidth, height: label.offsetHeight});
+        for (let moved = true; moved;) {
+          moved = false;
+          const me = box();
+          for (const other of placed) {
+            if (me.left < other.left + other.width && other.left < me.left + me.width && me.top < other.top + other.height &&
+                other.top < me.top + me.height) {
+              label.style.top = other.top + other.height + 1 + 'px';
+              moved = true;
+              break;
+            }
+          }
+        }
+        placed.push(box());
       }
     }
 

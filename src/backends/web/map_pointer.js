@@ -1,9 +1,11 @@
 // The hand on the maps while the program draws: a drag inside a map moves it
 // (P, Q); on w(1,0) it sets the first column (A, C), on w(0,1) the second
-// (B, D); with Shift, or a second finger, it turns and scales the map about
-// w(0,0). A drag on the empty plane pans; the wheel, a double tap and a pinch
-// zoom by two at the point. A tap beside the drawing area, on a value of the
-// table, types just that value.
+// (B, D); on the far corner w(1,1), or with Shift, it turns and scales the
+// map about w(0,0). A drag on the empty plane pans; the wheel and a double
+// tap zoom by two at the point. Two fingers, wherever they come down, are
+// the view's: they zoom by steps of two and pan, and never edit a map (a
+// map that the first finger had begun to drag goes back). A tap beside the
+// drawing area, on a value of the table, types just that value.
 'use strict';
 (function() {
   const S = ifsdraw.mapSizes;
@@ -30,7 +32,10 @@
       if (found) {
         state.chosen = found.map;
         const from = mapOf(found.map);
-        const kind = found.part === 'x' ? 'columnX' : found.part === 'y' ? 'columnY' : event.shiftKey ? 'turn' : 'move';
+        const kind = found.part === 'x'                        ? 'columnX'
+                     : found.part === 'y'                      ? 'columnY'
+                     : found.part === 'turn' || event.shiftKey ? 'turn'
+                                                               : 'move';
         return {kind, map: found.map, from, start, moved: false};
       }
       if (!inArea(pt)) return null;
@@ -42,18 +47,19 @@
     // the rest are joined to it.
     function panTo(g, pt) {
       g.total = {x: pt.x - g.start.x, y: pt.y - g.start.y};
-      const make = () => {
-        const dx = Math.round(g.total.x) - g.sentPan.x, dy = Math.round(g.total.y) - g.sentPan.y;
-        if (dx === 0 && dy === 0) return [];
-        g.sentPan = {x: g.sentPan.x + dx, y: g.sentPan.y + dy};
-        state.local.ox += dx, state.local.oy += dy;
-        m.redraw();
-        const edit = {kind: E.pan, x: dx, y: dy, joined: g.panJoined === true};
-        g.panJoined = true;
-        return [edit];
-      };
-      if (!g.panJoined) send(...make());
-      else sendLive(make);
+      if (!g.panJoined) send(...panEdits(g));
+      else sendLive(() => panEdits(g));
+    }
+    // The edit that pans by what `g.total` has grown since the last one sent.
+    function panEdits(g) {
+      const dx = Math.round(g.total.x) - g.sentPan.x, dy = Math.round(g.total.y) - g.sentPan.y;
+      if (dx === 0 && dy === 0) return [];
+      g.sentPan = {x: g.sentPan.x + dx, y: g.sentPan.y + dy};
+      state.local.ox += dx, state.local.oy += dy;
+      m.redraw();
+      const edit = {kind: E.pan, x: dx, y: dy, joined: g.panJoined === true};
+      g.panJoined = true;
+      return [edit];
     }
 
     // The drag `g` with the pointer at pixel `pt`.
@@ -80,10 +86,9 @@
         made = [{kind: E.columnY, item: i, x: v.b, y: v.d, joined}];
       } else {
         // Turned and scaled about w(0,0): the vector from it to the pointer
-        // (or from finger to finger) now over the one at the start.
+        // now over the one at the start.
         const o = {x: from.p, y: from.q};
-        const u = g.fingers ? g.fingers.from : {x: a.x - o.x, y: a.y - o.y};
-        const w = g.fingers ? g.fingers.now : {x: b.x - o.x, y: b.y - o.y};
+        const u = {x: a.x - o.x, y: a.y - o.y}, w = {x: b.x - o.x, y: b.y - o.y};
         const uu = u.x * u.x + u.y * u.y;
         if (uu < 1e-12) return;
         const re = (w.x * u.x + w.y * u.y) / uu, im = (w.y * u.x - w.x * u.y) / uu;
@@ -93,37 +98,36 @@
       else sendLive(() => made);
     }
 
-    // Two fingers: on a map they turn and scale it; on the plane they zoom
-    // by steps of two about their middle.
+    // Two fingers are the view's, wherever they came down: a drag of a map
+    // the first finger had begun is taken back whole (one undo step), and
+    // the fingers zoom by steps of two about their middle and pan with it.
     function secondFinger() {
       const g = state.gesture;
-      const [f, s] = [...state.pointers.values()];
-      if (g && g.map && g.kind !== 'pan') {
-        const pf = plane(f), ps = plane(s);
-        state.gesture = {kind: 'turn', map: g.map, from: mapOf(g.map), start: g.start, moved: g.moved,
-                         fingers: {from: {x: ps.x - pf.x, y: ps.y - pf.y}, now: {x: ps.x - pf.x, y: ps.y - pf.y}}};
-      } else {
-        state.gesture = {kind: 'pinch', distance: Math.max(1, Math.hypot(s.x - f.x, s.y - f.y))};
+      if (g && g.map && g.moved) {
+        state.waiting = null;
+        send({kind: E.undo});
       }
+      input.close();
+      const [f, s] = [...state.pointers.values()];
+      state.gesture = {kind: 'pinch', distance: Math.max(1, Math.hypot(s.x - f.x, s.y - f.y)),
+                       start: middleOf(f, s), total: {x: 0, y: 0}, sentPan: {x: 0, y: 0}, moved: true};
     }
+    const middleOf = (f, s) => ({x: (f.x + s.x) / 2, y: (f.y + s.y) / 2});
     function fingersMoved() {
       const g = state.gesture;
       const [f, s] = [...state.pointers.values()];
-      if (g.kind === 'pinch') {
-        const distance = Math.hypot(s.x - f.x, s.y - f.y), middle = {x: (f.x + s.x) / 2, y: (f.y + s.y) / 2};
-        if (distance >= 2 * g.distance) {
-          g.distance *= 2;
-          zoom(E.zoomIn, middle);
-        } else if (distance <= g.distance / 2) {
-          g.distance /= 2;
-          zoom(E.zoomOut, middle);
-        }
-        return;
+      const distance = Math.hypot(s.x - f.x, s.y - f.y), middle = middleOf(f, s);
+      // The pan first, so that a zoom is about the point now under the fingers.
+      g.total = {x: middle.x - g.start.x, y: middle.y - g.start.y};
+      if (!g.panJoined) send(...panEdits(g));
+      else sendLive(() => panEdits(g));
+      if (distance >= 2 * g.distance || distance <= g.distance / 2) {
+        const closer = distance <= g.distance / 2;
+        g.distance = closer ? g.distance / 2 : g.distance * 2;
+        zoom(closer ? E.zoomOut : E.zoomIn, middle);
+        // The next pan is a step of its own, after the zoom.
+        g.panJoined = false;
       }
-      const pf = plane(f), ps = plane(s);
-      g.fingers.now = {x: ps.x - pf.x, y: ps.y - pf.y};
-      // (A point past the slop: the fingers' vectors, not the point, say the turn.)
-      dragTo(g, {x: g.start.x + 2 * kSlopCss / g.start.css, y: g.start.y});
     }
 
     function tap(pt, pointerType) {
@@ -142,12 +146,29 @@
     screen.addEventListener('pointerdown', (event) => {
       if (!editable()) return;
       const pt = pixelOf(event);
+      const touch = event.pointerType === 'touch';
       if (!onPlane(pt) || (!inArea(pt) && !hit(pt, (kHandleCss[event.pointerType] || 8) / pt.css))) {
-        // Beside the drawing area, the table: a tap on a value types just that value.
+        // Beside the drawing area, the table: a tap on a value types just
+        // that value. A finger there is kept all the same: with a second
+        // one it is a view gesture.
+        if (touch && state.pointers.size > 0) {
+          addPointer(event, pt);
+          return;
+        }
         const cell = tableCell(Math.floor(pt.x / S.cellWidth), Math.floor(pt.y / S.cellHeight));
         if (cell && cell.map <= view().count) input.askTableValue(cell);
+        if (touch) {
+          state.pointers.set(event.pointerId, pt);
+          state.gesture = {kind: 'ended'};
+          try {
+            screen.setPointerCapture(event.pointerId);
+          } catch (error) {}  // a pointer already gone
+        }
         return;
       }
+      addPointer(event, pt);
+    });
+    function addPointer(event, pt) {
       event.preventDefault();
       input.close();
       state.pointers.set(event.pointerId, pt);
@@ -157,7 +178,7 @@
       if (state.pointers.size === 2) secondFinger();
       else if (state.pointers.size === 1) state.gesture = begin(event, pt);
       m.redraw();
-    });
+    }
     screen.addEventListener('pointermove', (event) => {
       const pt = pixelOf(event);
       if (event.pointerType === 'mouse') {
@@ -171,7 +192,7 @@
       state.pointers.set(event.pointerId, pt);
       const g = state.gesture;
       if (!g || g.kind === 'ended' || !editable()) return;
-      if (state.pointers.size >= 2 && (g.kind === 'pinch' || g.fingers)) fingersMoved();
+      if (state.pointers.size >= 2 && g.kind === 'pinch') fingersMoved();
       else if (state.pointers.size === 1) dragTo(g, pt);
     });
     function up(event) {

@@ -134,17 +134,26 @@
       // What undo, redo and fit can do now, for the bar.
       can() {
         const p = state.program;
-        return {undo: editable() && p.undoSteps > 0, redo: editable() && p.redoSteps > 0, fit: editable()};
+        return {undo: editable() && p.undoSteps > 0, redo: editable() && p.redoSteps > 0, fit: editable(),
+                add: editable() && p.count < ifsdraw.protocol.maps.most, remove: editable() && p.count > 1};
       },
+      // Whether an undo has a step to take back, the drawing running or not
+      // (the overflow message takes one too).
+      undoable: () => state.program !== null && state.program.undoSteps > 0,
+      undoAnyway: () => send({kind: E.undo}),
       undo: () => editable() && send({kind: E.undo}),
+      // A copy of the chosen map added, the chosen map removed (Ctrl+D, Ctrl+Delete).
+      add: () => editable() && view().count < ifsdraw.protocol.maps.most && send({kind: E.add, item: state.chosen}),
+      remove: () => editable() && view().count > 1 && send({kind: E.remove, item: state.chosen}),
       redo: () => editable() && send({kind: E.redo}),
       fit: () => editable() && send({kind: E.fit}),
       even: () => editable() && send({kind: E.weightsEven}),
       byArea: () => editable() && send({kind: E.weightsByArea}),
       // Whether a finger coming down now is the maps' (pinch.js leaves it
-      // be): a second one while the first drags or pinches here.
-      claims() {
-        return editable() && state.pointers.size > 0;
+      // be): any on the screen while the drawing takes edits, so that two
+      // fingers there are the view's gesture wherever they start.
+      claims(event) {
+        return editable() && (event.target === screen || state.pointers.size > 0);
       },
       redraw,
       // Where map i's corners and middle lie on the page (client pixels), and
@@ -152,7 +161,7 @@
       where(i) {
         const box = screen.getBoundingClientRect(), c = corners(i);
         const client = (pt) => ({x: box.left + pt.x * box.width / S.width, y: box.top + pt.y * box.height / S.height});
-        return {o: client(c.o), x: client(c.x), y: client(c.y),
+        return {o: client(c.o), x: client(c.x), y: client(c.y), turn: client(c.xy),
                 middle: client({x: (c.o.x + c.xy.x) / 2, y: (c.o.y + c.xy.y) / 2}),
                 view: {ox: view().ox, oy: view().oy, rx: view().rx, ry: view().ry}, shown: shown(),
                 colours: Array.from({length: view().count}, (_, k) => (state.palette || [])[view().colour[k]])};

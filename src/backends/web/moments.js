@@ -225,7 +225,10 @@
     // then to the system's share sheet where there is one, else the clipboard.
     async function handOn(link, exact) {
       history.replaceState(null, '', location.pathname + location.search + '#' + link);
-      const url = location.href;
+      // The link never sets the language: it opens in the viewer's own.
+      const shared = new URL(location.href);
+      shared.searchParams.delete('lang');
+      const url = shared.href;
       const promise = exact ? '' : T.notExact;
       if (navigator.share) {
         try {

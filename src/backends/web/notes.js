@@ -4,41 +4,47 @@
 // while it draws), else the keys' line for the keyboard or for the bar. A
 // small screen held upright adds the hint to turn it after the line, never
 // in its place. The line is a status region: a screen reader announces
-// what it says as it changes. Its text shrinks rather than be cut off.
-// Returns what page.js calls.
+// what it says as it changes. Its text shrinks to no less than 12 CSS px,
+// and where even that does not fit the line grows (`grow(height)` asks the
+// layout for the room): it is never cut off. Returns what page.js calls.
 'use strict';
 (function() {
   const T = ifsdraw.texts;
-  const kFontPx = 13, kSmallestFontPx = 8;
+  const kFontPx = 13, kSmallestFontPx = 12, kLinePx = 44;
 
-  ifsdraw.notes = function(element) {
+  // `grow(height)`: the line needs `height` CSS px (44 at the least).
+  ifsdraw.notes = function(element, grow = () => {}) {
     const state = {
       message: null,     // a passing message, shown instead of the usual line
       messageTimer: null,
-      tipTimer: null,
       lasting: null,     // a note that stays (an ignored ?rate)
-      tip: null,         // a tip for a while, before the usual line
       asks: null,        // () => what the screen asks, in the page's language, or null
       turnHint: false,   // the screen is small: turning the device helps
       barShown: false,
     };
 
-    // The text shrinks until the whole of it fits the line's room.
+    // The text shrinks until the whole of it fits the line's room; the
+    // words' own height is measured, since a centred block that overflows
+    // spills past both edges where the element's scroll height misses it.
     function fitText() {
+      const words = element.firstElementChild;
+      if (!words) return;
+      const fits = () => words.getBoundingClientRect().height <= kLinePx;
       let size = kFontPx;
       element.style.fontSize = size + 'px';
       element.style.lineHeight = '';
-      while (size > kSmallestFontPx && element.scrollHeight > element.clientHeight + 1) {
+      while (size > kSmallestFontPx && !fits()) {
         size -= 1;
         element.style.fontSize = size + 'px';
-        element.style.lineHeight = Math.ceil(size * 1.1) + 'px';
+        element.style.lineHeight = Math.ceil(size * 1.15) + 'px';
       }
+      grow(Math.max(kLinePx, Math.ceil(words.getBoundingClientRect().height)));
     }
 
     function show() {
       const asked = state.asks ? state.asks() : null;
       const text =
-          state.message || state.lasting || state.tip || asked || (state.barShown ? T.tapLine : T.keysLine);
+          state.message || state.lasting || asked || (state.barShown ? T.tapLine : T.keysLine);
       const hint = !state.message && !state.lasting && state.turnHint;
       if (element.textContent !== text + (hint ? '　' + T.turnHint : '')) {
         // One block of text, centred in the line as a whole.
@@ -63,18 +69,6 @@
         clearTimeout(state.messageTimer);
         if (ms) state.messageTimer = setTimeout(() => {
           state.message = null;
-          show();
-        }, ms);
-        show();
-      },
-
-      // Shows `text` for `ms` milliseconds where the usual line goes, or
-      // stops showing it (null).
-      tip(text, ms) {
-        state.tip = text;
-        clearTimeout(state.tipTimer);
-        if (text) state.tipTimer = setTimeout(() => {
-          state.tip = null;
           show();
         }, ms);
         show();

@@ -35,7 +35,15 @@
   const about = document.getElementById('about');
   const readerRows = document.getElementById('reader-rows');
   const lineKeys = {language: document.getElementById('language'), about: document.getElementById('about-key')};
-  const notes = ifsdraw.notes(document.getElementById('notice'));
+  // The line of notes grows when its words need more room than its 44 px.
+  let lineHeight = 44, laidOut = false;
+  const notes = ifsdraw.notes(document.getElementById('notice'), (height) => {
+    if (height === lineHeight) return;
+    lineHeight = height;
+    if (laidOut) layout();
+  });
+  const highlighted = document.getElementById('reader-now');
+  const languageTip = ifsdraw.languageTip(document.getElementById('language-tip'));
   const help = ifsdraw.help(document.getElementById('help'));
   // The maps' drags and pinches while the program draws are not the page's zoom.
   const pinch = ifsdraw.pinch(document.getElementById('stage'), (event) => maps && maps.claims(event));
@@ -90,6 +98,7 @@
   const moments = ifsdraw.moments(worker, tell);
   maps = ifsdraw.maps(document.getElementById('stage'), canvas, worker, tell);
   ifsdraw.shownMaps = maps;  // for tests: where the maps lie
+  ifsdraw.tell = tell;  // for tests: a passing message on the line of notes
   const posters = ifsdraw.poster(worker, tell, (bytes, name) => download(bytes, 'image/png', '.png', name, false));
 
   // --- Language ---
@@ -113,11 +122,13 @@
     lineKeys.language.lang = ifsdraw.screenLanguage === 'ja' ? 'en' : 'ja';
     lineKeys.about.title = T.aboutTitle;
     lineKeys.about.setAttribute('aria-label', T.aboutTitle);
+    overflowUndo.textContent = T.overflowUndo;
+    overflowUndo.title = T.overflowUndo + ' (Ctrl+Z)';
   }
 
   function switchLanguage() {
     ifsdraw.chooseLanguage(ifsdraw.screenLanguage === 'ja' ? 'en' : 'ja');
-    notes.tip(null);
+    languageTip.hide();
     tellLanguage();
     // Not settled until the program shows its screen in the new words.
     root.dataset.state = 'running';
@@ -126,13 +137,17 @@
     posters.relabel();
     notes.reword();
     help.show(state.hint, T);
+    announceHighlight(true);
     if (!about.hidden) openAbout();
   }
 
   // For tests: "waiting" once the program waits with every key taken
-  // (data-keys counts the keys sent).
+  // (data-keys counts the keys sent); data-frames counts the screens
+  // painted and data-points the points drawn in them.
   const screen = ifsdraw.screen(canvas, (frame, started) => {
     state.presents++;
+    root.dataset.frames = state.presents;
+    if (frame) root.dataset.points = frame.points;
     const settled = frame.waiting && frame.keysTaken === state.keysSent && frame.afterOpens;
     root.dataset.state = settled ? 'waiting' : 'running';
     held(started);
@@ -148,10 +163,13 @@
 
   function layout() {
     pinch.reset();
-    const size = ifsdraw.layout(state.barShown, bar.keyCount());
+    const size = ifsdraw.layout(state.barShown, bar.keyCount(), lineHeight);
     screen.fit(size);
     toggle.setAttribute('aria-pressed', String(state.barShown));
+    laidOut = true;
     notes.fit(state.barShown, size.small);
+    languageTip.place();
+    help.show(state.hint, T);
   }
   window.addEventListener('resize', layout);
   window.addEventListener('orientationchange', layout);
@@ -176,7 +194,9 @@
       action();
     });
     button.addEventListener('click', (event) => {
-      if (event.detail === 0) action();
+      if (event.detail !== 0) return;
+      action();
+      bar.focusProgram(button);
     });
   }
   onPress(toggle, toggleBar);
@@ -235,6 +255,37 @@
       const line = readerRows.children[i];
       if (line.textContent !== row) line.textContent = row;
     });
+    announceHighlight(false);
+  }
+
+  // The text of the screen from text cell (column, row) on, up to `width`
+  // cells: a full-width character takes two cells.
+  function screenText(column, row, width) {
+    const line = readerRows.children[row];
+    if (!line) return '';
+    let cell = 0, text = '';
+    for (const c of line.textContent) {
+      const wide = /[\u1100-\u115f\u2e80-\ua4cf\uac00-\ud7a3\uf900-\ufaff\ufe30-\ufe4f\uff00-\uff60\uffe0-\uffe6]/.test(c);
+      if (cell >= column && cell < column + width) text += c;
+      cell += wide ? 2 : 1;
+    }
+    return text.trim();
+  }
+  ifsdraw.screenText = screenText;
+
+  // On the selection grid the screen reader hears which demo is
+  // highlighted, and hears it again as the arrows move the highlight.
+  let highlightSaid = '';
+  function announceHighlight(again) {
+    const hint = state.hint;
+    if (hint.awaited !== P.awaited.gridMove) {
+      highlightSaid = '';
+      return;
+    }
+    const name = screenText(hint.textColumn, hint.textRow, kGrid.columnStep - 1);
+    if (!name || (name === highlightSaid && !again)) return;
+    highlightSaid = name;
+    highlighted.textContent = T.highlighted(name);
   }
 
   worker.onmessage = function(event) {
@@ -255,14 +306,34 @@
     state.hint = hint, state.hintServed = true;
     bar.serve(hint.awaited, hint.functionKeysArmed);
     serveEdits();
-    notes.asking(hint.asks === P.asks.nothing ? null : () => asked(hint));
+    notes.asking(() => asked(hint));
     help.show(hint, T);
+    announceHighlight(false);
   }
+
+  // The overflow message waits for any key, which leaves the drawing for
+  // the main menu; Undo beside it takes back what overflowed instead.
+  function atOverflow() {
+    return state.hint.awaited === P.awaited.anyKey && maps.undoable();
+  }
+  const overflowUndo = document.createElement('button');
+  overflowUndo.type = 'button';
+  overflowUndo.className = 'overflow-undo';
+  overflowUndo.hidden = true;
+  document.getElementById('help-keys').appendChild(overflowUndo);
+  function undoOverflow() {
+    if (!atOverflow()) return;
+    maps.undoAnyway();
+    overflowUndo.hidden = true;
+  }
+  onPress(overflowUndo, undoOverflow);
   // The bar's undo, redo and fit while the program takes edits, and its
   // Tab on the form.
   function serveEdits() {
     const can = maps.can ? (maps.editable() ? maps.can() : {}) : {};
     const lit = Object.keys(can).filter((name) => can[name]);
+    if (atOverflow()) lit.push('undo');
+    overflowUndo.hidden = !atOverflow();
     if (state.hint.asks === P.asks.field) lit.push('Tab');
     bar.serveEdits(lit);
   }
@@ -278,9 +349,11 @@
     const A = P.asks;
     const kind = {[A.menu]: 'menu', [A.selection]: 'selection', [A.count]: 'count', [A.field]: 'field',
                   [A.startPoint]: 'startPoint', [A.drawing]: 'drawing'}[hint.asks];
+    if (hint.awaited === P.awaited.anyKey) return maps.undoable() ? T.asks.overflow : null;
     if (!kind) return null;
     if (hint.refused && T.why[kind]) return T.why[kind];
-    if (kind === 'drawing' && maps.editable()) return T.asks.editing;
+    // With the keys on the screen the hands are on it: taps and pinches.
+    if (kind === 'drawing' && maps.editable()) return state.barShown ? T.asks.editingByTouch : T.asks.editing;
     if (kind !== 'field') return T.asks[kind];
     const map = Math.floor(hint.field / P.asks.fieldsPerMap) + 1;
     return T.asks.field(map, kFieldLetters[hint.field % P.asks.fieldsPerMap]);
@@ -331,7 +404,7 @@
   function sendKey(key) {
     // The first key ends the tip on the language: the line says what the
     // screen asks from then on.
-    if (state.keysSent === 0) notes.tip(null);
+    if (state.keysSent === 0) languageTip.hide();
     worker.postMessage({type: 'key', key: key});
     state.keysSent++;
     root.dataset.keys = state.keysSent;
@@ -409,6 +482,11 @@
     // the chosen map's moves, turns, scales and weights (maps.js).
     if (maps.key(event)) {
       event.preventDefault();
+      return;
+    }
+    if (atOverflow() && (event.ctrlKey || event.metaKey) && !event.shiftKey && event.code === 'KeyZ') {
+      event.preventDefault();
+      undoOverflow();
       return;
     }
     if (isPosterKey(event)) {
@@ -533,15 +611,15 @@
     close.className = 'close';
     close.textContent = T.close;
     box.appendChild(close);
-    if (about.hidden) state.focusBeforeAbout = document.activeElement;
     about.hidden = false;
-    close.focus();
+    // It opens at its top, the close key focused without scrolling to it.
+    close.focus({preventScroll: true});
+    box.scrollTop = 0;
   }
+  // The keys go to the program again once About is closed.
   function closeAbout() {
     about.hidden = true;
-    const before = state.focusBeforeAbout;
-    state.focusBeforeAbout = null;
-    if (before && before.focus) before.focus();
+    bar.focusProgram(null);
   }
   about.addEventListener('pointerdown', (event) => {
     event.preventDefault();
@@ -560,9 +638,11 @@
   const editKey = (name, shortcut, action) =>
     bar.addKey({name, group: 'edits', action, words: () => ({label: T.keys[name], note: null,
                                                               title: T.keys[name] + (shortcut ? ' (' + shortcut + ')' : '')})});
-  editKey('undo', 'Ctrl+Z', () => maps.undo());
+  editKey('undo', 'Ctrl+Z', () => (atOverflow() ? undoOverflow() : maps.undo()));
   editKey('redo', 'Ctrl+Shift+Z', () => maps.redo());
   editKey('fit', 'Ctrl+F', () => maps.fit());
+  editKey('add', 'Ctrl+D', () => maps.add());
+  editKey('remove', 'Ctrl+Delete', () => maps.remove());
   editKey('Tab', 'Tab', () => {
     if (state.hint.asks === P.asks.field) sendKey(P.keys.tab);
   });
@@ -584,15 +664,15 @@
   wordPage();
   layout();
 
-  // A reader whose browser does not prefer Japanese hears, in English, on
-  // the first visit, that one tap switches the program to English.
-  if (!ifsdraw.chosenLanguage && !ifsdraw.browserJapanese) {
+  // On the first visit, before any choice, a tip beside the language key
+  // says how to switch.
+  if (!ifsdraw.chosenLanguage) {
     let told = null;
     try {
-      told = localStorage.getItem('ifsdraw-english-tip');
-      localStorage.setItem('ifsdraw-english-tip', 'told');
+      told = localStorage.getItem('ifsdraw-language-tip');
+      localStorage.setItem('ifsdraw-language-tip', 'told');
     } catch (error) {}
-    if (!told) notes.tip(ifsdraw.englishTip, 15000);
+    if (!told) languageTip.show(15000);
   }
 
   // --- Offline ---

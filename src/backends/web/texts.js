@@ -154,7 +154,13 @@
         drawing: '描画中: F2 拡大、F1 変換を変える、F3 メニューへ',
         editing: '描画中: 変換や表示をドラッグ、ホイールで拡大縮小、Ctrl+Z 戻す、Ctrl+F 全体（キーは「説明」に）　' +
                  'F2 拡大、F1 変換を変える、F3 メニューへ',
+        editingByTouch: '描画中: 変換や表示をドラッグ、2 本指でつまんで拡大縮小、下の「戻す」「全体」キー　' +
+                        'F2 拡大、F1 変換を変える、F3 メニューへ',
+        overflow: 'どれかキーを押すとメニューに戻ります。「元に戻す」で、あふれる前の描画に戻ります',
       },
+      highlighted: (name) => `選択中: ${name}`,
+      languageTip: 'ブラウザーの言語に合わせて日本語で表示しています。このキー（English）で英語に切り替えます',
+      overflowUndo: '元に戻す',
       why: {
         count: '入力が受け付けられませんでした: 1 から 5 の数を入力してください',
         field: '入力が受け付けられませんでした: 数を 1 つ入力してください（例: 0.5、-1e-2）',
@@ -170,14 +176,16 @@
         backspace: '消去', enter: '決定', left: '左', up: '上', down: '下', right: '右',
         f1: '係数', f2: '2倍', f3: '終了', save: '保存', open: '開く', share: '共有', poster: 'ポスター', about: '説明',
         sets: '作例', export: '書出', undo: '戻す', redo: 'やり直し', fit: '全体', Tab: 'Tab',
+        add: '変換追加', remove: '変換削除',
         toggle: 'キー',
       },
       edits: {
         weight: (map, value) => `重み ${value}`,
         notNumber: (text) => `「${text}」は数ではありません（例: 0.5、-1e-2）`,
         clamped: (map, letter, asked, shown) => `変換 ${map} の ${letter} は ${asked} にできないため ${shown} にしました`,
-        hint: 'ドラッグ: 中で移動、x・y の角で列、Shift で回転　Ctrl+Z 戻す　Ctrl+F 全体　Ctrl+M 表示　' +
+        hint: 'ドラッグ: 中で移動、x・y の角で列、↻ か Shift で回転　Ctrl+Z 戻す　Ctrl+F 全体　Ctrl+M 表示　' +
               'Ctrl+] 次の変換　ほかのキーは「説明」に',
+        hintByTouch: 'ドラッグ: 中で移動、x・y の角で列、↻ で回転・拡大縮小　2 本指: 表示の拡大縮小と移動',
         weights: '重み:',
         even: '均等',
         byArea: '面積比',
@@ -197,8 +205,8 @@
         '変換は x′ = A·x + B·y + P、y′ = C·x + D·y + Q です。係数は変換ごとに A、B、P、C、D、Q の順に入力します。',
         '描いている間は、描画領域にポインターを置くか描画をタップするか Ctrl+M で、各変換を単位正方形の像（平行四辺形）として表示します。' +
             '平行四辺形の中をドラッグすると変換が移動し（P、Q）、角 x をドラッグすると A と C、角 y では B と D が変わります。' +
-            'Shift を押しながら（または 2 本指で）ドラッグすると w(0,0) を中心に回転・拡大縮小します。' +
-            '何もない所のドラッグで表示を動かし、ホイール、ダブルタップ、ピンチで 2 倍ずつ拡大・縮小します。' +
+            '角 ↻ を（または Shift を押しながら）ドラッグすると w(0,0) を中心に回転・拡大縮小します。' +
+            '何もない所のドラッグで表示を動かし、ホイール、ダブルタップ、2 本指のピンチで 2 倍ずつ拡大・縮小します（2 本指は表示も動かします）。' +
             '左の係数の表の値をタップするとその値だけを入力できます（Return で決定、Esc で中止）。重みのラベルをタップすると重みを入力でき、均等・面積比も選べます。',
         'キー: Ctrl+Z 元に戻す、Ctrl+Shift+Z か Ctrl+Y やり直し、Ctrl+F 全体を表示、Ctrl+= / Ctrl+- 拡大・縮小、' +
             'Ctrl+矢印 表示を動かす、Ctrl+M 変換の表示・非表示、Ctrl+] / Ctrl+[ 次・前の変換を選ぶ、' +
@@ -273,7 +281,13 @@
         drawing: 'Drawing: F2 zoom, F1 change the maps, F3 menu',
         editing: 'Drawing: drag the maps or the plane, the wheel zooms, Ctrl+Z undo, Ctrl+F fit (About lists the ' +
                  'keys).  F2 zoom, F1 change the maps, F3 menu',
+        editingByTouch: 'Drawing: drag a map or the plane, pinch with two fingers to zoom, Undo and Fit below.  ' +
+                        'F2 zoom, F1 change the maps, F3 menu',
+        overflow: 'Any key goes back to the main menu; Undo takes back what overflowed and goes on drawing',
       },
+      highlighted: (name) => `Highlighted: ${name}`,
+      languageTip: 'Shown in English, as your browser prefers: this key (日本語) shows it in Japanese',
+      overflowUndo: 'Undo',
       why: {
         count: 'Not taken: type a number from 1 to 5',
         field: 'Not taken: type one number (for example 0.5 or -1e-2)',
@@ -289,14 +303,17 @@
         backspace: 'erase', enter: 'accept', left: 'left', up: 'up', down: 'down', right: 'right',
         f1: 'edit', f2: 'zoom ×2', f3: 'quit', save: 'Save', open: 'Open', share: 'Share', poster: 'Poster',
         about: 'About', sets: 'Sets', export: 'Export', undo: 'Undo', redo: 'Redo', fit: 'Fit', Tab: 'Tab',
+        add: 'Add map', remove: 'Remove map',
         toggle: 'Keys',
       },
       edits: {
         weight: (map, value) => `weight ${value}`,
         notNumber: (text) => `"${text}" is not a number (for example 0.5 or -1e-2)`,
         clamped: (map, letter, asked, shown) => `${letter} of map ${map} cannot be ${asked}: it is ${shown}`,
-        hint: 'Drag: inside moves, corners x and y set the columns, Shift turns.  Ctrl+Z undo  Ctrl+F fit  ' +
+        hint: 'Drag: inside moves, corners x and y set the columns, ↻ or Shift turns.  Ctrl+Z undo  Ctrl+F fit  ' +
               'Ctrl+M maps  Ctrl+] next map  (About lists every key)',
+        hintByTouch: 'Drag: inside moves, corners x and y set the columns, ↻ turns and scales.  Two fingers: ' +
+                     'zoom and move the view',
         weights: 'Weights:',
         even: 'even',
         byArea: 'by area',
@@ -319,9 +336,9 @@
             'A, B, P, then C, D, Q.',
         'While it draws, each map shows as the image of the unit square, a parallelogram, when the pointer is ' +
             'over the drawing, after a tap on it, or with Ctrl+M. Drag inside one to move the map (P, Q); drag its ' +
-            'corner x to set A and C, its corner y to set B and D; with Shift (or two fingers) the drag turns and ' +
+            'corner x to set A and C, its corner y to set B and D; on its corner ↻ (or with Shift) the drag turns and ' +
             'scales the map about w(0,0). Drag the empty plane to pan; the wheel, a double tap and a pinch zoom by ' +
-            'two. Tap a value of the table on the left to type just that value (Return takes it, Esc drops it); tap ' +
+            'two, and two fingers move the view. Tap a value of the table on the left to type just that value (Return takes it, Esc drops it); tap ' +
             'a weight to type it, or to make the weights even or by area.',
         'Keys: Ctrl+Z undo, Ctrl+Shift+Z or Ctrl+Y redo, Ctrl+F fit, Ctrl+= / Ctrl+- zoom in / out, ' +
             'Ctrl+arrows pan, Ctrl+M show or hide the maps, Ctrl+] / Ctrl+[ choose the next / previous map, ' +
@@ -336,8 +353,10 @@
     },
   };
 
+  // The reader's own language: the browser's first preference where it is
+  // Japanese or English, English for any other.
   const languages = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language];
-  const browserJapanese = String(languages[0] || '').toLowerCase().startsWith('ja');
+  const browserLanguage = String(languages[0] || '').toLowerCase().startsWith('ja') ? 'ja' : 'en';
 
   // The reader's choice: ?lang=en|ja, else the one the page remembers.
   function chosenLanguage() {
@@ -355,10 +374,11 @@
   const ifsdraw = self.ifsdraw;
   ifsdraw.texts = texts;
   ifsdraw.textsIn = (language) => kTexts[language];
-  ifsdraw.browserJapanese = browserJapanese;
+  ifsdraw.browserLanguage = browserLanguage;
   ifsdraw.chosenLanguage = chosenLanguage();
-  // The screen's language: Japanese, the program as it is, unless chosen.
-  ifsdraw.screenLanguage = ifsdraw.chosenLanguage || 'ja';
+  // The screen speaks the reader's language from the start: the one chosen,
+  // else the browser's.
+  ifsdraw.screenLanguage = ifsdraw.chosenLanguage || browserLanguage;
 
   // The page's words in `language` ('ja' or 'en'), in place.
   ifsdraw.useLanguage = function(language) {
@@ -366,7 +386,7 @@
     Object.assign(texts, kTexts[language]);
     ifsdraw.language = language;
   };
-  ifsdraw.useLanguage(ifsdraw.chosenLanguage || (browserJapanese ? 'ja' : 'en'));
+  ifsdraw.useLanguage(ifsdraw.screenLanguage);
 
   // The reader chose `language`: kept for the next visit.
   ifsdraw.chooseLanguage = function(language) {
@@ -377,7 +397,4 @@
     ifsdraw.useLanguage(language);
   };
 
-  // Said in English to a reader whose browser does not prefer Japanese, on
-  // the first visit: the way to English.
-  ifsdraw.englishTip = 'The program speaks Japanese: tap "English" (the key by the notice) to read it in English';
 })();
