@@ -39,14 +39,14 @@ console::Expected<backends::MomentOpening> Opening(console::Expected<OpenedMomen
 // Pictures and links the page gives, and the links Share asks for.
 backends::MomentDoors Doors() {
   return {
-      .openPicture = [](std::span<const uint8_t> png,
-                        const backends::OpeningProgress& progress) { return Opening(OpenPicture(png, progress)); },
-      .openLink = [](const std::string& text,
-                     const backends::OpeningProgress& progress) -> console::Expected<backends::MomentOpening> {
+      .openPicture = [](std::span<const uint8_t> png, const backends::OpeningProgress& progress,
+                        bool rerunAsked) { return Opening(OpenPicture(png, progress, rerunAsked)); },
+      .openLink = [](const std::string& text, const backends::OpeningProgress& progress,
+                     bool rerunAsked) -> console::Expected<backends::MomentOpening> {
         const std::string link(TrimLink(text));
         // Anything else would be taken for a file's name.
         if (!IsLink(link)) return console::Refusal(console::ReasonCode::kNotProgramLink);
-        return Opening(OpenMoment(link, progress));
+        return Opening(OpenMoment(link, progress, rerunAsked));
       },
       .linkToNow = []() -> std::optional<backends::MomentLink> {
         auto shared = LinkToNow();

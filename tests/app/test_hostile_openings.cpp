@@ -3,6 +3,9 @@
 // says why, and neither a long check nor a changed weight gets through.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -20,7 +23,7 @@
 
 namespace {
 
-const std::string kGasket = DemoKeys(16);
+const std::string kGasket = "<revision 4>" + DemoKeys(16);
 const std::string kLongHold = "<steps " + std::to_string(console::kExactStretch * 4 + 999) + ">";
 
 std::string Repeated(const std::string& item, int times) {
@@ -49,8 +52,9 @@ void SavePicture(const std::string& keys, const std::string& path,
 // Runs the headless runner's --replay of `path`: its status and stderr.
 std::pair<int, std::string> Replay(const std::string& path) {
   const std::string errors = path + ".err";
-  const int status = RunHeadlessCli("--replay " + path + " --quiet 2>" + errors);
-  return {status, ReadFile(errors)};
+  const std::string command = std::string(IFSDRAW_HEADLESS) + " --replay " + path + " >/dev/null 2>" + errors;
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(errors)};
 }
 
 TEST(HostileOpenings, AreRefusedWithWhy) {
@@ -65,7 +69,7 @@ TEST(HostileOpenings, AreRefusedWithWhy) {
   const Case cases[] = {
       {"many-edits", kGasket + "<points 100>",
        [&](const std::string& keys) { return cut(keys) + Repeated("<pan 1 0>" + kLongHold, 1000); },
-       "would take too long"},
+       "would take about"},
       {"changed-weight", kGasket + "<points 300><weight 1 .8><points 300>" + kLongHold,
        [](std::string keys) {
          const size_t at = keys.find("<weight 1 ");

@@ -20,7 +20,7 @@ namespace {
 
 using picture::Moment;
 
-const std::string kGasket = DemoKeys(16);
+const std::string kGasket = "<revision 4>" + DemoKeys(16);
 // A hold that runs short however short the exact part of a stretch is.
 const std::string kLongHold = "<steps " + std::to_string(console::kExactStretch * 4 + 999) + ">";
 
@@ -60,27 +60,39 @@ Moment WithKeysChanged(const Moment& moment, const std::string& from, const std:
   return WithKeys(moment, keys);
 }
 
-TEST(OpeningBound, ManyEditsWithLongHoldsAreRefusedBeforeAnythingRuns) {
-  for (const int edits : {1'000, 20'000}) {
+// A thousand edits with long holds cost one short run at most, refused
+// when it parts from the recording; twenty thousand are refused before
+// anything runs. Either way the re-run it would take is offered.
+TEST(OpeningBound, ManyEditsWithLongHoldsAreBoundedBeforeAnythingRuns) {
+  const Moment real = MomentAfter(kGasket + "<points 100>");
+  for (const auto& [edits, atOnce] : {std::pair{1'000, false}, std::pair{20'000, true}}) {
     SCOPED_TRACE(edits);
     // Written, not run: the edits and holds are put after a real moment's keys.
-    const Moment real = MomentAfter(kGasket + "<points 100>");
     const Moment forged = WithKeys(real, real.keys.substr(0, real.keys.rfind("<check")) +
                                              Repeated("<pan 1 0>" + kLongHold + "<pan -1 0>" + kLongHold, edits / 2));
-    const Moment* reread = &forged;
-    const auto ways = WaysBackTo(*reread, Return::kRestore);
-    ASSERT_FALSE(ways);
-    EXPECT_EQ(ways.reason().code, console::ReasonCode::kCheckTooLong);
-    EXPECT_NE(Why(ways).find("--rerun-keys"), std::string::npos);
-    // Every door refuses it the same way, before running anything.
-    const auto opened = CheckToOpen(MomentToOpen{*reread, Return::kRestore, std::nullopt});
-    EXPECT_EQ(Why(opened), Why(ways));
-    EXPECT_EQ(Why(RunToMoment(*reread, Return::kRestore, 0)), Why(ways));
+    const auto ways = WaysBackTo(forged, Return::kRestore);
+    ASSERT_EQ(!ways, atOnce);
+    int64_t steps = 0;
+    if (ways) {
+      for (const WayBack& way : ways->ways) steps += console::StepsOfRun(way.prelude);
+      EXPECT_LE(steps, kMostRerunSteps);
+      EXPECT_EQ(ways->failed.code, console::ReasonCode::kRerunTooLong);
+    } else {
+      EXPECT_EQ(ways.reason().code, console::ReasonCode::kCheckTooLong);
+    }
+    const auto opened = CheckToOpen(MomentToOpen{forged, Return::kRestore, std::nullopt});
+    ASSERT_FALSE(opened);
+    EXPECT_NE(Why(opened).find("--rerun-keys"), std::string::npos) << Why(opened);
+    if (atOnce) {
+      EXPECT_EQ(Why(RunToMoment(forged, Return::kRestore, 0)), Why(ways));
+    }
   }
 }
 
 TEST(OpeningBound, AGenuineRecordingOfManyPansOpensByTheQuickWay) {
-  const Moment moment = MomentAfter(kGasket + Repeated("<pan 3 0>" + kLongHold, 200) + "<points 10>");
+  // Each hold just long enough to run short by either exact part.
+  const std::string hold = "<steps " + std::to_string(console::kExactStretch + 999) + ">";
+  const Moment moment = MomentAfter(kGasket + Repeated("<pan 3 0>" + hold, 40) + "<points 10>");
   const auto ways = WaysBackTo(moment, Return::kRestore);
   ASSERT_TRUE(ways) << Why(ways);
   ASSERT_FALSE(ways->ways.empty());
@@ -124,7 +136,7 @@ TEST(OpeningBound, AKeysOnlyPictureIsReRunOnlyWhenQuickOrAskedFor) {
 TEST(OpeningBound, ChangedWeightsAreRefusedFromRevisionFourOn) {
   for (const auto& [revision, refused] : {std::pair{4, true}, std::pair{3, false}}) {
     SCOPED_TRACE(revision);
-    const std::string keys = "<revision " + std::to_string(revision) + ">" + kGasket +
+    const std::string keys = "<revision " + std::to_string(revision) + ">" + DemoKeys(16) +
                              "<points 500><weight 1 0.8><points 500>" + kLongHold;
     const Moment moment = MomentAfter(keys);
     const Moment changed = WithKeysChanged(moment, "<weight 1 ", "<weight 1 .1>");

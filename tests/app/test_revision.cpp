@@ -111,7 +111,13 @@ TEST(Revision, MarksAreParsedInTheirPlacesOnly) {
       {"1<check 0123456789abcdeg>", "16 hexadecimal digits"},
       {"<revision 2>1", "(accepted)"},
       {"<revision 3>1", "(accepted)"},
-      {"<revision 4>1", "made by a newer ifsdraw (revision 4)"},
+      {"<revision 4>1", "(accepted)"},
+      {"<revision 5>1", "made by a newer ifsdraw (revision 5)"},
+      // Revision 1 ignores edits: a script that names none and holds one says so.
+      {"1<Return>0,0<Return><points 100><fit>", "start it with <revision 4>"},
+      {"1<Return>0,0<Return><move 1 0.5 0.5>", "ignores <move 1 .5 .5>"},
+      {"<revision 1>1<Return>0,0<Return><undo>", "<revision 4>"},
+      {"<revision 2>1<Return>0,0<Return><fit>", "(accepted)"},
   };
   for (const auto& [script, why] : cases) {
     const auto parsed = console::ParseKeyScript(script);
@@ -199,8 +205,9 @@ TEST(Revision, ReRunningAMomentChecksItsKeys) {
 TEST(Revision, ANewerRevisionIsRefusedByName) {
   const std::string dir = ::testing::TempDir() + "newer-" + std::to_string(getpid()) + "-";
   const ProgramRun run(kGasket + "<steps 5000>", 0);
-  const std::string newer = Replaced(KeysOf(run), "<revision 1>", "<revision 4>");
-  const std::string refusal = "made by a newer ifsdraw (revision 4)";
+  const std::string next = std::to_string(console::kBehaviourRevision + 1);
+  const std::string newer = Replaced(KeysOf(run), "<revision 1>", "<revision " + next + ">");
+  const std::string refusal = "made by a newer ifsdraw (revision " + next + ")";
   // A picture with its moment, one with keys only, and a link.
   std::vector<picture::TextChunk> chunks = PictureChunks(run.console());
   for (picture::TextChunk& chunk : chunks)

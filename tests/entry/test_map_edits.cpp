@@ -331,14 +331,17 @@ TEST(MapEdits, TheFormTakesTabAndShiftTabKeepingTheValueShown) {
   EXPECT_EQ(old.G().B[1], 0.25f);
 }
 
-TEST(MapEdits, ScriptsOfTheEarlierBehaviourNeverAct) {
+// Revision 1 never acts on edits: a script of it that holds one would end
+// as if it had worked, so it is refused, saying which revision to name.
+TEST(MapEdits, ScriptsOfTheEarlierBehaviourThatHoldEditsAreRefused) {
   const std::string gasket = DemoKeys(16) + "<points 2000>";
-  const ProgramRun plain(gasket, 5000);
-  const ProgramRun edited(gasket + "<move 1 0.2 0.1><zoom-in 300 300><fit><add 1>", 5000);
-  EXPECT_EQ(edited.G().P[1], 0.0f);
-  EXPECT_EQ(edited.G().K, 3);
-  EXPECT_EQ(edited.G().RX, 100);
-  EXPECT_TRUE(edited.screen().plane == plain.screen().plane);
+  for (const std::string edits : {"<move 1 0.2 0.1><zoom-in 300 300>", "<fit>", "<add 1>"}) {
+    SCOPED_TRACE(edits);
+    const auto parsed = console::ParseKeyScript(gasket + edits);
+    ASSERT_FALSE(parsed);
+    EXPECT_EQ(parsed.reason().code, console::ReasonCode::kEditNeedsRevision);
+    EXPECT_NO_THROW(ProgramRun("<revision 4>" + gasket + edits, 10));
+  }
 }
 
 TEST(MapEdits, EditItemsReadBackAsWritten) {
@@ -348,15 +351,15 @@ TEST(MapEdits, EditItemsReadBackAsWritten) {
       "<zoom-out 0 399>", "<pan -12 7>",       "<fit>"};
   for (const std::string& token : tokens) {
     SCOPED_TRACE(token);
-    const auto items = console::ParseKeyScript(token);
+    const auto items = console::ParseKeyScript("<revision 4>" + token);
     ASSERT_TRUE(items);
-    ASSERT_EQ(items->size(), 1u);
-    EXPECT_EQ(console::EditToken(items->front().edit), token);
+    ASSERT_EQ(items->size(), 2u);
+    EXPECT_EQ(console::EditToken(items->back().edit), token);
   }
   for (const std::string bad : {"<set 1 E 1>", "<set 0 A 1>", "<move 1 0.5>", "<pan 1 2 3>", "<fit 1>",
                                 "<zoom-in 1 nan>", "<move 1 1e39 0>", "<set 1 A 0x10>", "<undo >"}) {
     SCOPED_TRACE(bad);
-    EXPECT_FALSE(console::ParseKeyScript(bad));
+    EXPECT_FALSE(console::ParseKeyScript("<revision 4>" + bad));
   }
 }
 

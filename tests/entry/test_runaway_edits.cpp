@@ -42,8 +42,10 @@ TEST(RunawayEdits, AreRefusedAndTheWorkStays) {
     EXPECT_GE(run.G().editsRefused, 1);
     EXPECT_EQ(run.G().refusedMap, c.refusedMap);
     EXPECT_TRUE(std::isfinite(run.G().RX));
-    // The typed edit before stays, and undo takes it back.
+    // The typed edit before stays, and undo takes it back (the view's
+    // zooms are more steps than undo keeps).
     EXPECT_FLOAT_EQ(run.G().P[2], 0.3f);
+    if (c.refusedMap == 0) continue;
     const ProgramRun undone(Gasket(4) + "<set 2 P 0.3>" + c.edits + "<points 10>" +
                                 Repeated("<undo>", static_cast<int>(run.G().undo.size())) + "<points 10>",
                             10);

@@ -63,9 +63,14 @@ struct PosterOrder {
 struct OpenAbandoned {};
 using OpeningProgress = std::function<void(double done)>;
 struct MomentDoors {
-  std::function<console::Expected<MomentOpening>(std::span<const uint8_t> png, const OpeningProgress& progress)>
+  // `rerunAsked`: the user asked for every step to be re-run, however long
+  // checking it takes.
+  std::function<console::Expected<MomentOpening>(std::span<const uint8_t> png, const OpeningProgress& progress,
+                                                 bool rerunAsked)>
       openPicture;
-  std::function<console::Expected<MomentOpening>(const std::string& link, const OpeningProgress& progress)> openLink;
+  std::function<console::Expected<MomentOpening>(const std::string& link, const OpeningProgress& progress,
+                                                 bool rerunAsked)>
+      openLink;
   // The link to the moment the program is at now; nothing when the run took too many keys to keep them.
   std::function<std::optional<MomentLink>()> linkToNow;
   // The text of a .ifs file the page gives, read as a drop on the window is.

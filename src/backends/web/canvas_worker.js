@@ -76,10 +76,10 @@ self.onmessage = function(event) {
   if (message.type === 'save') {
     ifsdrawKeys.push(requests.save);
   } else if (message.type === 'open' && message.picture instanceof ArrayBuffer) {
-    ifsdrawOpenings.push({kind: openings.picture, bytes: new Uint8Array(message.picture)});
+    ifsdrawOpenings.push({kind: openings.picture, bytes: new Uint8Array(message.picture), rerun: message.rerun === true});
     ifsdrawKeys.push(requests.open);
   } else if (message.type === 'open' && typeof message.link === 'string') {
-    ifsdrawOpenings.push({kind: openings.link, bytes: new TextEncoder().encode(message.link)});
+    ifsdrawOpenings.push({kind: openings.link, bytes: new TextEncoder().encode(message.link), rerun: message.rerun === true});
     ifsdrawKeys.push(requests.open);
   } else if (message.type === 'open' && message.sets instanceof ArrayBuffer) {
     ifsdrawOpenings.push({kind: openings.sets, bytes: new Uint8Array(message.sets)});

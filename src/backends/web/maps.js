@@ -104,6 +104,12 @@
       // The program's maps and view, and how many edits it has run.
       heard(maps, editsDone) {
         const was = editable();
+        // An edit the program refused because its drawing would run away:
+        // the maps stay as they were, and the user hears which.
+        if (state.program && maps.editsRefused > state.program.editsRefused) {
+          state.asked = null;
+          tell(maps.refusedMap > 0 ? T.edits.runaway(maps.refusedMap) : T.edits.runawayView, kClampShownMs);
+        }
         state.program = maps;
         state.done = editsDone;
         root.dataset.editsDone = editsDone;

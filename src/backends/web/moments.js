@@ -33,9 +33,21 @@
     cancelKey.textContent = T.cancelOpen;
     cancelKey.hidden = true;
     cancelKey.addEventListener('click', () => cancel());
+    // A picture or link refused because checking it would take long can be
+    // re-run step by step when the user asks: the key shows after such a
+    // refusal, until something else is opened.
+    const rerunKey = document.createElement('button');
+    rerunKey.type = 'button';
+    rerunKey.id = 'rerun-open';
+    rerunKey.textContent = T.rerunOpen;
+    rerunKey.hidden = true;
+    let rerunnable = null;  // {kind, link, bytes}: what the key re-runs
+    rerunKey.addEventListener('click', () => rerun());
     const line = document.getElementById('line');
-    if (line) line.insertBefore(cancelKey, document.getElementById('toggle'));
-    else document.body.appendChild(cancelKey);
+    for (const key of [cancelKey, rerunKey]) {
+      if (line) line.insertBefore(key, document.getElementById('toggle'));
+      else document.body.appendChild(key);
+    }
 
     // Over the screen, where the eyes are, while something is being
     // opened: how far the check has come, as words and as a bar.
@@ -81,12 +93,14 @@
     }
 
     // False, with the reason told, when too many wait already.
-    function opening(kind, link) {
+    function opening(kind, link, bytes) {
       if (waiting.length >= kMostWaiting) {
         tell(T.refused(kind, T.tooMany), 10000);
         return false;
       }
-      waiting.push({kind, link});
+      rerunnable = null;
+      rerunKey.hidden = true;
+      waiting.push({kind, link, bytes});
       counted();
       root.dataset.state = 'running';
       tell(T.opening);
@@ -118,12 +132,33 @@
     // A refused link leaves the address, so that a reload does not refuse
     // it again.
     function refused(kind, reason) {
+      let item = null;
       if (kind === 'picture' || kind === 'link' || kind === 'sets') {
-        const item = answered();
+        item = answered();
         if (item && item.link && location.hash === item.link)
           history.replaceState(null, '', location.pathname + location.search);
       }
-      tell(T.refused(kind, T.reason(reason)), 10000);
+      const table = ifsdraw.reasons || [];
+      const name = reason && table[reason.code] ? table[reason.code].name : '';
+      const offered = item && (name === 'CheckTooLong' || name === 'RerunTooLong') && (item.link || item.bytes);
+      if (offered) {
+        rerunnable = item;
+        rerunKey.hidden = false;
+      }
+      tell(T.refused(kind, T.reason(reason)) + (offered ? T.rerunOffer : ''), offered ? 30000 : 10000);
+    }
+
+    // Re-runs every step of what was refused as too long to check, with
+    // progress and Cancel as any opening.
+    function rerun() {
+      const item = rerunnable;
+      if (!item) return;
+      if (item.kind === 'link') {
+        if (opening('link', item.link)) worker.postMessage({type: 'open', link: item.link, rerun: true});
+      } else if (opening('picture', undefined, item.bytes)) {
+        const copy = item.bytes.slice(0);
+        worker.postMessage({type: 'open', picture: copy, rerun: true}, [copy]);
+      }
     }
 
     // The page checks what it can say in the reader's language; the program
@@ -143,7 +178,8 @@
       const head = new Uint8Array(bytes, 0, Math.min(8, bytes.byteLength));
       if (head.length < 8 || kPngSignature.some((b, i) => head[i] !== b))
         return tell(T.refused('picture', T.notPng), 10000);
-      if (opening('picture')) worker.postMessage({type: 'open', picture: bytes}, [bytes]);
+      // A copy stays, should the user ask for a re-run of a refused picture.
+      if (opening('picture', undefined, bytes.slice(0))) worker.postMessage({type: 'open', picture: bytes}, [bytes]);
     }
 
     function openSets(bytes) {
@@ -165,7 +201,7 @@
 
     // A link in the address: it leaves the address if it is refused.
     function openLink(link) {
-      if (opening('link', link)) {
+      if (opening('link', link, undefined)) {
         worker.postMessage({type: 'open', link: link});
       } else if (location.hash === link) {
         history.replaceState(null, '', location.pathname + location.search);

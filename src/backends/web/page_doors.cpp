@@ -23,6 +23,9 @@
 EM_JS(int, web_opening_kind, (), { return ifsdrawOpenings.length > 0 ? ifsdrawOpenings[0].kind : 0; });
 EM_JS(double, web_opening_size, (), { return ifsdrawOpenings.length > 0 ? ifsdrawOpenings[0].bytes.length : 0; });
 EM_JS(void, web_take_opening, (uint8_t* into), { HEAPU8.set(ifsdrawOpenings.shift().bytes, into); });
+// Whether the user asked for the oldest to be re-run step by step,
+// however long checking it takes.
+EM_JS(int, web_opening_rerun, (), { return ifsdrawOpenings.length > 0 && ifsdrawOpenings[0].rerun ? 1 : 0; });
 
 // Tells the page that what it gave was opened (the program starts again
 // there), and whether the way there is pixel-exact.
@@ -111,6 +114,7 @@ void CanvasConsole::ServeRequests(bool waiting) {
 void CanvasConsole::OpenNext() {
   const int kind = web_opening_kind();
   if (kind == 0) return;
+  const bool rerunAsked = web_opening_rerun() != 0;
   std::vector<uint8_t> bytes(static_cast<size_t>(web_opening_size()));
   web_take_opening(bytes.data());
   if (kind == kOpeningSets) {
@@ -128,9 +132,9 @@ void CanvasConsole::OpenNext() {
   };
   try {
     if (kind == kOpeningPicture) {
-      if (doors_.openPicture) opening = doors_.openPicture(bytes, progress);
+      if (doors_.openPicture) opening = doors_.openPicture(bytes, progress, rerunAsked);
     } else if (doors_.openLink) {
-      opening = doors_.openLink(std::string(bytes.begin(), bytes.end()), progress);
+      opening = doors_.openLink(std::string(bytes.begin(), bytes.end()), progress, rerunAsked);
     }
   } catch (const OpenAbandoned&) {
     web_open_abandoned_told(kind);
