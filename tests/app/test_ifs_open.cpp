@@ -265,7 +265,8 @@ TEST(IfsOpen, EveryNameTheReaderGivesIsCarriedAndOpensAgain) {
       kana67,
       kana67 + "\u3042",  // 68 characters, 204 bytes
       std::string(199, 'n') + " x",
-      "tab\there\fform\vline\x1Aend",
+      "tab\there\fform\vline\x1A"
+      "end",
       "\xff\xfe not UTF-8",
       "",
       "   ",
