@@ -2,13 +2,16 @@
 // the program can draw: 1 to 5 maps of finite numbers, weights on every map
 // or none, none negative and not all 0; every problem has a line within the
 // text. What it gives is written and read again: the same entries, bit for
-// bit, and no problems.
+// bit, and no problems. Read from a regular file, the text reads the same.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
+
+#include <unistd.h>
 
 #include "catalogue/ifs_file.h"
 
@@ -43,6 +46,22 @@ void CheckEntry(const ifs::Entry& entry, std::string_view text) {
   }
   if (weights != 0 && (weights != entry.maps.size() || !someWeight)) Fail("weights on some maps, or all 0", text);
   if (entry.name != ifs::PlainName(entry.name)) Fail("a name that is not plain", text);
+  if (entry.name.size() > ifs::kMaxNameBytes) Fail("a name longer than the limit", text);
+}
+
+// The text read from a regular file, as a file named on the command line
+// or dropped is read: the same entries and problems as the text itself.
+void CheckReadFromFile(std::string_view text, const ifs::Reading& reading) {
+  static const std::string path = "/tmp/ifs_reader_fuzz-" + std::to_string(::getpid()) + ".ifs";
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return;
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  if (std::fclose(file) != 0 || !written) return;
+  const ifs::Reading fromFile = ifs::ReadFile(path);
+  if (fromFile.entries != reading.entries || fromFile.problems.size() != reading.problems.size())
+    Fail("the file reads otherwise than its text", text);
+  for (size_t i = 0; i < reading.problems.size(); ++i)
+    if (fromFile.problems[i].message != reading.problems[i].message) Fail("a problem differs in the file", text);
 }
 
 }  // namespace
@@ -58,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (problem.line < 0 || static_cast<size_t>(problem.line) > lines || problem.message.empty())
       Fail("a problem without its line or message", text);
   for (const ifs::Entry& entry : reading.entries) CheckEntry(entry, text);
+  CheckReadFromFile(text, reading);
   if (reading.entries.empty()) return 0;
 
   const std::string written = ifs::Write(reading.entries, "fuzz");

@@ -18,12 +18,13 @@ OpenedFile OpenedFileOf(const std::vector<ifs::Entry>& entries) {
 std::optional<OpenedFile> OpenIfsFile(const std::string& path, const std::string& entry, const std::string& who,
                                       std::ostream& messages) {
   const ifs::Reading reading = ifs::ReadFile(path);
+  const std::string shownPath = console::Escaped(path);
   for (const ifs::Problem& problem : reading.problems)
-    messages << who << ": " << path << ": " << ifs::Describe(problem) << "\n";
+    messages << who << ": " << shownPath << ": " << ifs::Describe(problem) << "\n";
   if (reading.entries.empty()) {
     // A file refused whole has said why; one of entries all left out says so.
     const bool refusedWhole = !reading.problems.empty() && reading.problems.front().line == 0;
-    if (!refusedWhole) messages << who << ": " << path << ": it holds no set that can be drawn\n";
+    if (!refusedWhole) messages << who << ": " << shownPath << ": it holds no set that can be drawn\n";
     return std::nullopt;
   }
   OpenedFile file = OpenedFileOf(reading.entries);
@@ -35,7 +36,7 @@ std::optional<OpenedFile> OpenIfsFile(const std::string& path, const std::string
       return file;
     }
   }
-  messages << who << ": " << path << ": no good entry is named \"" << entry << "\"\n";
+  messages << who << ": " << shownPath << ": no good entry is named \"" << console::Escaped(entry) << "\"\n";
   return std::nullopt;
 }
 

@@ -19,6 +19,7 @@
 #include "app/ifs_open.h"
 #include "app/link_source.h"
 #include "app/opened_recipe.h"
+#include "app/option_value.h"
 #include "app/poster_cli.h"
 #include "app/poster_run.h"
 #include "app/progress_bar.h"
@@ -91,7 +92,7 @@ bool WriteFile(const std::string& path, const std::string& contents) {
   if (out) out << contents;
   if (out.is_open()) out.close();
   if (out) return true;
-  std::cerr << "ifsdraw-headless: " << path << ": could not be written\n";
+  std::cerr << "ifsdraw-headless: " << console::Escaped(path) << ": could not be written\n";
   return false;
 }
 
@@ -105,13 +106,13 @@ int FlushedStdout(int status) {
 }
 
 int Usage(const std::string& problem) {
-  std::cerr << "ifsdraw-headless: " << problem << "\n";
+  std::cerr << "ifsdraw-headless: " << console::Escaped(problem) << "\n";
   PrintUsage(std::cerr);
   return 2;
 }
 
 int Refused(const std::string& file, const std::string& problem) {
-  std::cerr << "ifsdraw-headless: " << file << ": " << problem << "\n";
+  std::cerr << "ifsdraw-headless: " << console::Escaped(file) << ": " << console::Escaped(problem) << "\n";
   return 2;
 }
 
@@ -167,8 +168,10 @@ int main(int argc, char** argv) {
     const auto taken = TakePosterOption(arg, argc, argv, i, posterRequest);
     if (!taken) return Usage(console::English(taken.reason()));
     if (*taken) continue;
-    if (i + 1 >= argc) return Usage("missing value after " + arg);
-    const std::string value = argv[++i];
+    if (!IsOptionName(arg)) return Usage("unknown option " + arg);
+    const auto given = TakeValue(argc, argv, i);
+    if (!given) return Usage("missing value after " + arg);
+    const std::string& value = *given;
     if (arg == "--keys")
       keys = value;
     else if (arg == "--replay") {
@@ -294,7 +297,7 @@ int main(int argc, char** argv) {
   if (!coloursFile.empty()) ok &= WriteFile(coloursFile, picture::ColourDump(screen));
   if (!stateFile.empty()) ok &= WriteFile(stateFile, StateDump());
   if (!pngFile.empty() && !picture::WritePng(screen, pngFile, PictureChunks(*run))) {
-    std::cerr << "ifsdraw-headless: " << pngFile << ": could not be written\n";
+    std::cerr << "ifsdraw-headless: " << console::Escaped(pngFile) << ": could not be written\n";
     ok = false;
   }
   if (!ifsFile.empty()) {

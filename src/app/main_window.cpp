@@ -82,7 +82,7 @@ console::Reason Named(const std::string& source, const std::string& reason) {
 }
 
 int Usage(const std::string& problem) {
-  std::cerr << "ifsdraw: " << problem << "\n" << kUsage;
+  std::cerr << "ifsdraw: " << console::Escaped(problem) << "\n" << kUsage;
   return 2;
 }
 
@@ -212,8 +212,9 @@ int main(int argc, char** argv) {
     } else if (arg == "--stats") {
       stats = true;
     } else if (arg == "--scale" || arg == "--rate" || arg == "--save-dir" || arg == "--lang") {
-      if (i + 1 >= argc) return Usage("missing value after " + arg);
-      const std::string value = argv[++i];
+      const auto taken = TakeValue(argc, argv, i);
+      if (!taken) return Usage("missing value after " + arg);
+      const std::string& value = *taken;
       if (arg == "--lang") {
         const auto language = console::LanguageNamed(value);
         if (!language) return Usage("--lang takes en or ja");

@@ -16,18 +16,33 @@ console::Reason Refused(const std::string& why) {
 
 }  // namespace
 
-std::optional<std::string> OpenedText(const OpenedFile& file) {
+namespace {
+
+ifs::Entry EntryOf(const OpenedSet& set) {
+  ifs::Entry entry{set.name, {}};
+  for (const OpenedMap& map : set.maps)
+    entry.maps.push_back(
+        {map.A, map.B, map.C, map.D, map.P, map.Q, set.weighted ? std::optional<float>(map.weight) : std::nullopt});
+  return entry;
+}
+
+}  // namespace
+
+OpenedFile CarriedPart(const OpenedFile& file) {
+  // A run opened at a chosen set never shows the others: it starts at the
+  // set, and the selection screen comes only at a start. Opened alone, as
+  // set 1, it loads the same maps under the same name in as many steps.
+  if (file.chosen < 1 || file.chosen > static_cast<int>(file.sets.size())) return file;
+  return OpenedFile{{file.sets[static_cast<size_t>(file.chosen) - 1]}, 1};
+}
+
+std::optional<std::string> OpenedText(const OpenedFile& whole) {
+  const OpenedFile file = CarriedPart(whole);
   // Even a set of one short map takes more than 20 characters.
   if (file.sets.size() > console::kMaxOpenedText / 20) return std::nullopt;
   std::vector<ifs::Entry> entries;
-  for (const OpenedSet& set : file.sets) {
-    ifs::Entry entry{set.name, {}};
-    for (const OpenedMap& map : set.maps)
-      entry.maps.push_back(
-          {map.A, map.B, map.C, map.D, map.P, map.Q, set.weighted ? std::optional<float>(map.weight) : std::nullopt});
-    entries.push_back(std::move(entry));
-  }
-  const std::string sets = ifs::Write(entries, "");
+  for (const OpenedSet& set : file.sets) entries.push_back(EntryOf(set));
+  const std::string sets = ifs::WriteCompact(entries);
   std::string text = std::to_string(file.chosen) + "." +
                      picture::EncodeBase64Url({reinterpret_cast<const uint8_t*>(sets.data()), sets.size()});
   if (text.size() > console::kMaxOpenedText) return std::nullopt;
@@ -48,8 +63,7 @@ console::Expected<OpenedFile> OpenedFromText(std::string_view text) {
   if (!reading.problems.empty()) return Refused("is refused: " + ifs::Describe(reading.problems.front()));
   if (reading.entries.empty()) return Refused("holds no set");
   for (const ifs::Entry& entry : reading.entries) {
-    if (entry.name.size() > kMaxCarriedName || entry.name != ifs::PlainName(entry.name))
-      return Refused("names a set as the program would not");
+    if (entry.name != ifs::PlainName(entry.name)) return Refused("names a set as the program would not");
   }
   OpenedFile file = OpenedFileOf(reading.entries);
   if (chosen > static_cast<int>(file.sets.size())) return Refused("chooses a set it does not hold");

@@ -13,17 +13,21 @@
 #include "console/prelude.h"
 #include "program/opened_file.h"
 
-// The text of <opened TEXT> for `file`: the chosen set's number, a dot, and
-// the sets as a .ifs file in base64url. Nothing when the file is too large
-// for a recipe to carry (console::kMaxOpenedText).
+// What of `file` a recording carries: a file opened at a chosen set, that
+// set alone (chosen as set 1), for its run replays the same on it; a file
+// opened at its selection screen, whole.
+OpenedFile CarriedPart(const OpenedFile& file);
+
+// The text of <opened TEXT> for `file`'s carried part: the chosen set's
+// number, a dot, and the sets as a .ifs file in base64url. Nothing when it
+// is too large for a recipe to carry (console::kMaxOpenedText).
 std::optional<std::string> OpenedText(const OpenedFile& file);
 
 // The sets that `text` carries, or why not. It comes from anyone: every
 // set must read as the program would draw it (1 to 5 maps of finite
-// numbers, weights not negative and not all 0, a plain name of at most
-// kMaxCarriedName bytes), with nothing left out.
+// numbers, weights not negative and not all 0, a name as the reader gives
+// it, see ifs::PlainName), with nothing left out.
 console::Expected<OpenedFile> OpenedFromText(std::string_view text);
-inline constexpr size_t kMaxCarriedName = 200;
 
 // `keys`, a recording's script, with the <opened TEXT> of the file the
 // program runs on now put after its revision; the script as it is when the

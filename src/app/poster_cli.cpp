@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/option_value.h"
 #include "app/poster_run.h"
 #include "app/progress_bar.h"
 #include "app/recipe.h"
@@ -48,8 +49,9 @@ console::Expected<bool> TakePosterOption(const std::string& arg, int argc, char*
   const auto fail = [&](const std::string& why) {
     return console::Refusal(console::ReasonCode::kSystem, {arg + " " + why});
   };
-  if (i + 1 >= argc) return fail("needs a value");
-  const std::string value = argv[++i];
+  const auto taken = TakeValue(argc, argv, i);
+  if (!taken) return fail("needs a value");
+  const std::string& value = *taken;
   if (arg == "--poster") {
     if (value.empty()) return fail("takes a file name");
     request.output = value;

@@ -31,6 +31,11 @@ constexpr int kMapLimit = kMaxMaps;
 // out; its problems are listed up to this many too.
 constexpr size_t kMaxEntries = 4096;
 constexpr size_t kMaxProblems = 100;
+// Names longer than this are cut, at a character's end, by the reader and
+// by the writer alike: what a file, a picture or a link names a set is
+// never longer, so titles and messages stay short and every name read can
+// be carried and read again.
+constexpr size_t kMaxNameBytes = 200;
 
 struct Map {
   float A, B, C, D, P, Q;       // x' = A*x + B*y + P,  y' = C*x + D*y + Q
@@ -82,10 +87,15 @@ console::Reason ReasonOf(const Problem& problem);
 // form that reads back to the same float. `title` becomes the comment at
 // the top (each of its lines), saying where the sets came from.
 std::string Write(const std::vector<Entry>& entries, std::string_view title);
+// The shortest text of the entries, as a picture or link carries them:
+// no comment, no columns, no 0 before a point (".5"). It reads back to
+// the same entries.
+std::string WriteCompact(const std::vector<Entry>& entries);
 
 // An entry's name as Read gives it: trimmed of blanks (full-width ones
 // too), with control characters as blanks, bytes that are not UTF-8 as
-// U+FFFD, and braces and semicolons made plain.
+// U+FFFD, braces and semicolons made plain, and cut to kMaxNameBytes (then
+// trimmed again). A name it gives is its own PlainName.
 std::string PlainName(std::string_view name);
 // The name as Write writes it: PlainName's, with "(3D)" changed so that the
 // entry is not taken for a 3D one. Read gives back this name.

@@ -4,10 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-
 #include "catalogue/ifs_file.h"
+#include "picture/regular_file.h"
 
 namespace ifs {
 namespace {
@@ -302,6 +300,8 @@ Reading Refused(console::ReasonCode code) { return Reading{{}, {Problem(0, "", c
 }  // namespace
 
 Reading Read(std::string_view text) {
+  // DOS ended text files with ^Z; what it marks the end of is the file.
+  while (text.ends_with('\x1A')) text.remove_suffix(1);
   if (text.empty()) return Refused(console::ReasonCode::kIfsEmpty);
   if (text.size() > kMaxFileBytes) return Refused(console::ReasonCode::kIfsTooLarge);
   if (LooksBinary(text)) return Refused(console::ReasonCode::kIfsBinary);
@@ -309,19 +309,16 @@ Reading Read(std::string_view text) {
 }
 
 Reading ReadFile(const std::string& path) {
-  std::error_code failure;
-  if (std::filesystem::is_directory(path, failure)) return Refused(console::ReasonCode::kIfsFolder);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Refused(console::ReasonCode::kCannotOpenFile);
-  std::string text;
-  char block[1 << 16];
-  while (in.read(block, sizeof block) || in.gcount() > 0) {
-    if (text.size() + static_cast<size_t>(in.gcount()) > kMaxFileBytes)
-      return Refused(console::ReasonCode::kIfsTooLarge);
-    text.append(block, static_cast<size_t>(in.gcount()));
+  picture::FileBytes file = picture::ReadRegularFile(path, kMaxFileBytes);
+  switch (file.fault) {
+    case picture::FileFault::kNone: return Read(file.bytes);
+    case picture::FileFault::kFolder: return Refused(console::ReasonCode::kIfsFolder);
+    case picture::FileFault::kNotRegular: return Refused(console::ReasonCode::kNotRegularFile);
+    case picture::FileFault::kCannotOpen: return Refused(console::ReasonCode::kCannotOpenFile);
+    case picture::FileFault::kTooLarge: return Refused(console::ReasonCode::kIfsTooLarge);
+    case picture::FileFault::kCannotRead: break;
   }
-  if (in.bad()) return Refused(console::ReasonCode::kCannotReadFile);
-  return Read(text);
+  return Refused(console::ReasonCode::kCannotReadFile);
 }
 
 Problem::Problem(int at, std::string name, console::Reason why)
@@ -339,7 +336,7 @@ console::Reason ReasonOf(const Problem& problem) {
 
 std::string Describe(const Problem& problem) {
   std::string text = problem.line > 0 ? "line " + std::to_string(problem.line) + ": " : "";
-  if (!problem.entry.empty()) text += "\"" + problem.entry + "\" is left out: ";
+  if (!problem.entry.empty()) text += "\"" + console::Escaped(problem.entry) + "\" is left out: ";
   return text + problem.message;
 }
 

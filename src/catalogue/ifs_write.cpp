@@ -91,7 +91,17 @@ char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + '
 
 }  // namespace
 
-std::string PlainName(std::string_view name) { return std::string(Trimmed(Plain(Trimmed(name)))); }
+std::string PlainName(std::string_view name) {
+  const std::string plain = Plain(Trimmed(name));
+  std::string_view kept = Trimmed(plain);
+  if (kept.size() > kMaxNameBytes) {
+    // Plain's text is well-formed UTF-8: cut where a character begins.
+    size_t end = kMaxNameBytes;
+    while (end > 0 && (static_cast<unsigned char>(kept[end]) & 0xC0) == 0x80) --end;
+    kept = Trimmed(kept.substr(0, end));
+  }
+  return std::string(kept);
+}
 
 std::string WrittenName(std::string_view name) {
   std::string plain = PlainName(name);
@@ -103,6 +113,38 @@ std::string WrittenName(std::string_view name) {
     }
   }
   return std::string(Trimmed(plain));
+}
+
+namespace {
+
+bool Weighted(const Entry& entry) {
+  return !entry.maps.empty() &&
+         std::all_of(entry.maps.begin(), entry.maps.end(), [](const Map& map) { return map.weight.has_value(); });
+}
+
+// ShortestExact without the 0 before a point: ".5", "-.25".
+std::string Compact(float value) {
+  std::string text = ShortestExact(value);
+  const size_t zero = text.starts_with('-') ? 1 : 0;
+  if (text.size() > zero + 1 && text[zero] == '0' && text[zero + 1] == '.') text.erase(zero, 1);
+  return text;
+}
+
+}  // namespace
+
+std::string WriteCompact(const std::vector<Entry>& entries) {
+  std::string out;
+  for (const Entry& entry : entries) {
+    const bool weighted = Weighted(entry);
+    out += WrittenName(entry.name) + "{\n";
+    for (const Map& map : entry.maps) {
+      out += Compact(map.A) + " " + Compact(map.B) + " " + Compact(map.C) + " " + Compact(map.D) + " " +
+             Compact(map.P) + " " + Compact(map.Q);
+      out += weighted ? " " + Compact(*map.weight) + "\n" : "\n";
+    }
+    out += "}\n";
+  }
+  return out;
 }
 
 std::string ShortestExactByDigits(float value) {

@@ -27,8 +27,15 @@ inline Reason Refusal(ReasonCode code, Reason cause, std::vector<std::string> ar
 }
 
 // Fills the reason's wording (ReasonEnglish) with its arguments ({1},
-// {2}, ...) and its cause ({*}).
+// {2}, ...) and its cause ({*}). Arguments quote what files, links and
+// scripts hold: they are Escaped.
 std::string English(const Reason& reason);
+
+// `text` safe to show on a terminal or in a title: each control character
+// (C0, DEL, and C1 as UTF-8) and each byte that is not part of well-formed
+// UTF-8 written as \xHH. Text without them, escaped text too, is left as
+// it is.
+std::string Escaped(std::string_view text);
 
 // The same in the wording `wordingOf` gives each code (a back end's own
 // language); "{" and "}" around anything but a number or "*" are text.

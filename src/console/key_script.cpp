@@ -100,8 +100,9 @@ std::optional<Expected<Edit>> ParseEdit(std::string_view name) {
     }
     float* values[] = {&edit.x, &edit.y};
     for (int v = 0; v < named.values; ++v) {
-      const auto number = ParseNumber(words[at++]);
-      if (!number) return malformed();
+      const std::string_view word = words[at++];
+      const auto number = ParseNumber(word);
+      if (!number) return Expected<Edit>(Refusal(ReasonCode::kBadEditValue, {std::string(word), std::string(name)}));
       *values[v] = *number;
     }
     return edit;

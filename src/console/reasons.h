@@ -16,6 +16,7 @@
   X(kBadPointCount, "bad point count in <{1}>")                                                                  \
   X(kBadStepCount, "bad step count in <{1}>")                                                                    \
   X(kUnknownKey, "unknown key <{1}>")                                                                            \
+  X(kBadEditValue, "bad value \"{1}\" in <{2}>: it takes a finite number of single precision")                   \
   X(kBadRevision, "bad revision in <{1}>")                                                                       \
   X(kRevisionNotFirst, "<revision N> comes first in a script")                                                   \
   X(kNewerRevision, "made by a newer ifsdraw (revision {1})")                                                    \
@@ -51,6 +52,7 @@
   X(kCannotOpenFile, "cannot open the file")                                                                     \
   X(kFileTooLarge, "the file is too large to be a picture of ifsdraw")                                           \
   X(kCannotReadFile, "cannot read the file")                                                                     \
+  X(kNotRegularFile, "not a file that can be read: a pipe, a device or a socket")                                \
   X(kTwoKeyScripts, "the picture carries two key scripts")                                                       \
   X(kNoKeyScript, "the picture carries no key script (no \"ifsdraw-keys\" text)")                                \
   X(kKeyScriptTooLong, "the key script is too long")                                                             \

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <utility>
+
+#include "picture/regular_file.h"
 
 namespace picture {
 namespace {
@@ -37,12 +39,9 @@ bool IsFolder(const std::string& path) {
 // The user-dirs.dirs file is a few lines; anything much larger is not one.
 std::optional<std::string> ReadSmallFile(const std::string& path) {
   if (path.empty()) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string contents(64 * 1024, '\0');
-  in.read(contents.data(), static_cast<std::streamsize>(contents.size()));
-  contents.resize(static_cast<size_t>(in.gcount()));
-  return contents;
+  FileBytes file = ReadRegularFile(path, 64 * 1024);
+  if (file.fault != FileFault::kNone) return std::nullopt;
+  return std::move(file.bytes);
 }
 
 std::string WithoutTrailingSlash(std::string path) {

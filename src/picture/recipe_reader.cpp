@@ -1,32 +1,27 @@
 #include "picture/recipe_reader.h"
 
-#include <filesystem>
-#include <fstream>
-
 #include "picture/png_text.h"
+#include "picture/regular_file.h"
 
 namespace picture {
 namespace {
 
 // The pictures the program writes are well under a megabyte.
-constexpr std::streamsize kMaxFileBytes = 64 << 20;
+constexpr size_t kMaxFileBytes = 64 << 20;
 
 }  // namespace
 
 console::Expected<std::vector<uint8_t>> ReadPictureFile(const std::string& path) {
-  std::error_code failure;
-  if (std::filesystem::is_directory(path, failure)) return console::Refusal(console::ReasonCode::kFolderNotPicture);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return console::Refusal(console::ReasonCode::kCannotOpenFile);
-  std::vector<uint8_t> bytes;
-  char block[1 << 16];
-  while (in.read(block, sizeof block) || in.gcount() > 0) {
-    if (static_cast<std::streamsize>(bytes.size()) + in.gcount() > kMaxFileBytes)
-      return console::Refusal(console::ReasonCode::kFileTooLarge);
-    bytes.insert(bytes.end(), block, block + in.gcount());
+  const FileBytes file = ReadRegularFile(path, kMaxFileBytes);
+  switch (file.fault) {
+    case FileFault::kNone: return std::vector<uint8_t>(file.bytes.begin(), file.bytes.end());
+    case FileFault::kFolder: return console::Refusal(console::ReasonCode::kFolderNotPicture);
+    case FileFault::kNotRegular: return console::Refusal(console::ReasonCode::kNotRegularFile);
+    case FileFault::kCannotOpen: return console::Refusal(console::ReasonCode::kCannotOpenFile);
+    case FileFault::kTooLarge: return console::Refusal(console::ReasonCode::kFileTooLarge);
+    case FileFault::kCannotRead: break;
   }
-  if (in.bad()) return console::Refusal(console::ReasonCode::kCannotReadFile);
-  return bytes;
+  return console::Refusal(console::ReasonCode::kCannotReadFile);
 }
 
 console::Expected<std::vector<console::ScriptItem>> ReadRecipeFile(const std::string& path) {

@@ -175,4 +175,27 @@ TEST(CliEdges, APosterRemovesWhatKilledRunsLeftOfItsFile) {
   EXPECT_TRUE(fs::exists(dir + left[3]));
 }
 
+// An option whose value was forgotten takes no option after it as its
+// value: it is an error, named, before anything runs.
+TEST(CliEdges, AnOptionWithoutItsValueIsAnError) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"--ifs x.ifs --ifs-entry --keys 1", "missing value after --ifs-entry"},
+      {"--ifs --keys 1", "missing value after --ifs"},
+      {"--keys --points 5", "missing value after --keys"},
+      {"--png --state s.txt", "missing value after --png"},
+      {"--points", "missing value after --points"},
+      {"--replay --rerun-keys", "missing value after --replay"},
+      {"--keys 1 --poster --poster-size 64", "--poster needs a value"},
+      {"--keys 1 --poster-size --quiet", "--poster-size needs a value"},
+      {"stray", "unknown option stray"},
+  };
+  for (const auto& [arguments, error] : cases) {
+    const Outcome outcome = RunCli(arguments);
+    EXPECT_EQ(outcome.status, 2) << arguments;
+    EXPECT_NE(outcome.errors.find(error), std::string::npos) << arguments << "\n" << outcome.errors;
+  }
+  // A value that only starts like an option is a value.
+  EXPECT_EQ(RunCli("--keys --1 --points 0").status, 0);
+}
+
 }  // namespace

@@ -7,12 +7,15 @@
 #include <fstream>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/ifs_open.h"
+#include "app/opened_recipe.h"
 #include "console/key_script.h"
 #include "drawing/frame.h"
 #include "picture/base64url.h"
+#include "picture/png_text.h"
 #include "support/file_helpers.h"
 #include "support/program_fixture.h"
 
@@ -215,6 +218,152 @@ TEST(IfsOpen, PicturesAndLinksOfAFileRunReplayWithoutTheFile) {
   }
 }
 
+// A run's picture's text chunk `keyword`; "" when it has none.
+std::string ChunkOf(const std::string& png, const std::string& keyword) {
+  const auto chunks = picture::ReadTextChunks({reinterpret_cast<const uint8_t*>(png.data()), png.size()});
+  if (!chunks) return "";
+  for (const picture::TextChunk& chunk : *chunks)
+    if (chunk.keyword == keyword) return chunk.text;
+  return "";
+}
+
+// Records the run of `arguments` as a picture and a link in `dir`, opens
+// both again and expects the same picture and globals. The picture; ""
+// when a step failed (it says which).
+std::string RecordedAndOpenedAgain(const std::string& arguments, const std::string& dir) {
+  const std::string record = std::string(IFSDRAW_HEADLESS) + " " + arguments + " --png " + dir + "a.png --state " +
+                             dir + "a.state --print-link > " + dir + "link 2>" + dir + "errors";
+  const int status = std::system(record.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir + "errors");
+  std::string link = ReadFile(dir + "link");
+  if (!link.starts_with("k1.")) {
+    ADD_FAILURE() << "no link: " << ReadFile(dir + "errors");
+    return "";
+  }
+  link.pop_back();  // the line's end
+  const std::string picture = ReadFile(dir + "a.png");
+  for (const std::string& source : {dir + "a.png", link}) {
+    std::string errors;
+    EXPECT_EQ(RunCli("--replay " + source + " --png " + dir + "b.png --state " + dir + "b.state", &errors), 0)
+        << errors;
+    EXPECT_TRUE(picture == ReadFile(dir + "b.png")) << source.substr(0, 40);
+    EXPECT_EQ(ReadFile(dir + "a.state"), ReadFile(dir + "b.state"));
+  }
+  return picture;
+}
+
+// Whatever name the reader gives a set, a picture and a link carry it and
+// open again: names at the limit the reader cuts them to, across it, with
+// control characters, empty. The file travels whole (the run starts at its
+// grid), so the other set's name must travel too.
+TEST(IfsOpen, EveryNameTheReaderGivesIsCarriedAndOpensAgain) {
+  std::string kana67;
+  for (int i = 0; i < 67; ++i) kana67 += "\u3042";  // 201 bytes
+  const std::string names[] = {
+      std::string(200, 'n'),
+      std::string(201, 'n'),
+      kana67,
+      kana67 + "\u3042",  // 68 characters, 204 bytes
+      std::string(199, 'n') + " x",
+      "tab\there\fform\vline\x1A"
+      "end",
+      "\xff\xfe not UTF-8",
+      "",
+      "   ",
+  };
+  const std::string dir = ::testing::TempDir() + "ifs-names-" + std::to_string(getpid()) + "-";
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const std::string file = WriteTemp("names.ifs", name + " {\n" + kGasket + "}\n" + name + "2 {\n" + kGasket + "}\n");
+    const std::string picture =
+        RecordedAndOpenedAgain("--ifs " + file + " --keys '<Return>0,0<Return>' --points 300", dir);
+    EXPECT_EQ(ChunkOf(picture, "Title"), ifs::PlainName(name));
+    EXPECT_LE(ChunkOf(picture, "Title").size(), ifs::kMaxNameBytes);
+  }
+}
+
+// A run opened at a chosen set never shows the rest of its file: its
+// pictures and links carry that set alone, and a link to the shipped fern
+// fits in a chat message.
+TEST(IfsOpen, ASetChosenFromAFileIsCarriedAloneAndItsLinkIsShort) {
+  const std::string dir = ::testing::TempDir() + "ifs-chosen-" + std::to_string(getpid()) + "-";
+  const std::string picture = RecordedAndOpenedAgain(
+      std::string("--ifs ") + IFSDRAW_SETS_FILE + " --ifs-entry 'Barnsley fern' --keys '0,0<Return>' --points 3000",
+      dir);
+  const std::string link = ReadFile(dir + "link");
+  EXPECT_LE(link.size() - 1, 400u) << link;
+  const auto script = console::ParseKeyScript(ChunkOf(picture, "ifsdraw-keys"));
+  ASSERT_TRUE(script.has_value());
+  const auto carried = OpenedFromText(OpenedIn(*script));
+  ASSERT_TRUE(carried.has_value()) << console::English(carried.reason());
+  ASSERT_EQ(carried->sets.size(), 1u);
+  EXPECT_EQ(carried->chosen, 1);
+  EXPECT_EQ(carried->sets[0].name, "Barnsley fern");
+  EXPECT_EQ(carried->sets[0].maps.size(), 4u);
+  EXPECT_TRUE(carried->sets[0].weighted);
+  EXPECT_EQ(ChunkOf(picture, "Title"), "Barnsley fern");
+}
+
+// A recording that carries a whole file with a set chosen in it (as every
+// earlier one does) opens as it did: at that set, as the file opens there.
+TEST(IfsOpen, AWholeFileCarriedWithAChosenSetOpensAsTheFileDoes) {
+  const std::string file = WriteTemp("whole.ifs", kMixedFile);
+  const std::string whole = ifs::Write(ifs::Read(kMixedFile).entries, "");
+  const std::string opened =
+      "2." + picture::EncodeBase64Url({reinterpret_cast<const uint8_t*>(whole.data()), whole.size()});
+  const std::string dir = ::testing::TempDir() + "ifs-whole-" + std::to_string(getpid()) + "-";
+  std::string errors;
+  const auto outputs = [&](const std::string& run) {
+    return " --points 2000 --png " + dir + run + ".png --state " + dir + run + ".state";
+  };
+  ASSERT_EQ(RunCli("--keys '<revision 3><opened " + opened + ">0,0<Return>'" + outputs("carried"), &errors), 0)
+      << errors;
+  ASSERT_EQ(RunCli("--ifs " + file + " --ifs-entry Fern --keys '<revision 3>0,0<Return>'" + outputs("file"), &errors),
+            0)
+      << errors;
+  EXPECT_TRUE(ReadFile(dir + "carried.png") == ReadFile(dir + "file.png"));
+  EXPECT_EQ(ReadFile(dir + "carried.state"), ReadFile(dir + "file.state"));
+}
+
+// Only regular files are opened: a FIFO named like a file of sets or a
+// picture, a device and a folder are refused at once.
+TEST(IfsOpen, PipesDevicesAndFoldersAreRefusedWithoutWaiting) {
+  const std::string fifo = ::testing::TempDir() + "fifo-" + std::to_string(getpid());
+  for (const char* ending : {".ifs", ".png"}) {
+    ::unlink((fifo + ending).c_str());
+    ASSERT_EQ(::mkfifo((fifo + ending).c_str(), 0600), 0);
+  }
+  const std::pair<std::string, std::string> cases[] = {
+      {"--ifs " + fifo + ".ifs", "not a file that can be read"},
+      {"--replay " + fifo + ".png", "not a file that can be read"},
+      {"--ifs /dev/null", "not a file that can be read"},
+      {"--replay /dev/zero", "not a file that can be read"},
+      {"--ifs " + ::testing::TempDir(), "a folder"},
+  };
+  for (const auto& [arguments, refusal] : cases) {
+    std::string errors;
+    EXPECT_EQ(RunCli(arguments, &errors), 2) << arguments;
+    EXPECT_NE(errors.find(refusal), std::string::npos) << errors;
+  }
+  for (const char* ending : {".ifs", ".png"}) ::unlink((fifo + ending).c_str());
+}
+
+// What a script, a file or an option holds reaches the terminal escaped.
+TEST(IfsOpen, MessagesQuoteControlCharactersEscaped) {
+  const std::string good = WriteTemp("escaped.ifs", std::string("g {\n") + kGasket + "}\n");
+  const std::pair<std::string, std::string> cases[] = {
+      {"--keys \"$(printf '<\\033]0;owned\\007\\033[2J>')\"", "unknown key <\\x1B]0;owned\\x07\\x1B[2J>"},
+      {"--ifs " + good + " --ifs-entry \"$(printf 'x\\033[2J\\007')\"", "no good entry is named \"x\\x1B[2J\\x07\""},
+      {"--keys \"$(printf '<set 1 A \\233>')\"", "<set 1 A \\x9B>"},
+  };
+  for (const auto& [arguments, quoted] : cases) {
+    std::string errors;
+    EXPECT_EQ(RunCli(arguments, &errors), 2) << arguments;
+    EXPECT_NE(errors.find(quoted), std::string::npos) << errors;
+    EXPECT_EQ(errors.find_first_of("\x1b\x07\x9b"), std::string::npos) << errors;
+  }
+}
+
 // The sets a recipe carries come from anyone: whatever the program would
 // not draw, or too much of it, is refused.
 TEST(IfsOpen, SetsARecipeCarriesAreCheckedAndRefusedWithStatus2) {
@@ -230,7 +379,6 @@ TEST(IfsOpen, SetsARecipeCarriesAreCheckedAndRefusedWithStatus2) {
       carried(1, "s {\n0.5 0 0 0.5 0 0 -1\n0.5 0 0 0.5 1 0 2\n}\n"),
       carried(1, "s {\n0.5 0 0 0.5 0 0 0\n0.5 0 0 0.5 1 0 0\n}\n"),
       carried(2, "s {\n0.5 0 0 0.5 0 0\n}\n"),
-      carried(1, std::string(300, 'n') + " {\n0.5 0 0 0.5 0 0\n}\n"),
       carried(1, "s {\n0.5 0 0 0.5 0 0\n}\nt {\n1 2\n}\n"),
       std::string(console::kMaxOpenedText + 1, 'A'),
       "1.!!",

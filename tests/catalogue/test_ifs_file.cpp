@@ -207,6 +207,51 @@ TEST(IfsFile, NamesAreWrittenSoThatTheyReadBack) {
   }
 }
 
+// Names are cut to kMaxNameBytes where a character ends, then trimmed
+// again: a name read is its own plain name, and reads back as written.
+TEST(IfsFile, LongNamesAreCutAtACharactersEnd) {
+  const std::string a199(199, 'a'), a200(200, 'a');
+  std::string kana66;
+  for (int i = 0; i < 66; ++i) kana66 += "\u3042";  // 198 bytes
+  const std::pair<std::string, std::string> cases[] = {
+      {a200, a200},                                                // at the limit
+      {a200 + "b", a200},                                          // one byte over
+      {kana66 + "ab", kana66 + "ab"},                              // 200 bytes of characters
+      {kana66 + "\u3042", kana66},                                 // a character across the limit
+      {a199 + " b", a199},                                         // the cut leaves a blank
+      {std::string(198, 'a') + "\u3000b", std::string(198, 'a')},  // and a full-width one
+      {"  " + a200 + "b  ", a200},                                 // blanks around do not count
+      {"a\x1A\tb\x7F", "a  b"},                                    // control characters
+      {std::string(70, '\xff'), ""},                               // not UTF-8: U+FFFD, three bytes each
+      {"   ", ""},
+      {"", ""},
+  };
+  for (const auto& [name, plain] : cases) {
+    const std::string got = ifs::PlainName(name);
+    if (name.starts_with("\xff")) {
+      EXPECT_EQ(got.size(), 198u);
+    } else {
+      EXPECT_EQ(got, plain) << name.size();
+    }
+    EXPECT_EQ(ifs::PlainName(got), got);
+    const ifs::Reading reading = ifs::Read(ifs::Write({{name, {{.5f, 0, 0, .5f, 0, 0, std::nullopt}}}}, ""));
+    ASSERT_EQ(reading.entries.size(), 1u) << name.size();
+    EXPECT_EQ(reading.entries[0].name, got);
+  }
+}
+
+// DOS ended text files with ^Z: the mark ends the file, anywhere else it is
+// a blank.
+TEST(IfsFile, ADosEndOfFileMarkIsIgnored) {
+  for (const char* ending : {"\x1A", "\r\n\x1A", "\x1A\x1A"}) {
+    const ifs::Reading reading = ifs::Read(std::string("g {\n .5 0 0 .5 0 0\n}") + ending);
+    EXPECT_TRUE(reading.problems.empty()) << ifs::Describe(reading.problems.at(0));
+    EXPECT_EQ(reading.entries.size(), 1u);
+  }
+  EXPECT_EQ(ifs::Read("\x1A").problems.at(0).message, "the file is empty");
+  EXPECT_EQ(ifs::Read("g\x1Ah {\n .5 0 0 .5 0 0\n}\n").entries.at(0).name, "g h");
+}
+
 TEST(IfsFile, AFileLargerThan64MiBIsRefusedAndAFolderIsNoFile) {
   const std::string path = ::testing::TempDir() + "large.ifs";
   std::ofstream(path) << "a {\n";

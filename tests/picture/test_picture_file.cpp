@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "picture/picture_file.h"
+#include "picture/regular_file.h"
 #include "support/file_helpers.h"
 
 namespace {
@@ -104,6 +106,41 @@ TEST(PictureFile, SavingNeverReplacesAFile) {
   const auto failed = picture::SaveNewPicture(folder + "/missing", time, bytes);
   ASSERT_FALSE(failed);
   EXPECT_NE(console::English(failed.reason()), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Only a regular file is read: a FIFO with no writer, a device and a folder
+// are refused at once, without blocking.
+TEST(RegularFile, OnlyARegularFileIsReadAndNothingBlocks) {
+  const std::string dir = ::testing::TempDir() + "regular_file_" + std::to_string(::getpid()) + "/";
+  ::mkdir(dir.c_str(), 0700);
+  std::ofstream(dir + "small", std::ios::binary) << "four";
+  std::ofstream(dir + "empty", std::ios::binary);
+  const std::string fifo = dir + "fifo.ifs";
+  ::unlink(fifo.c_str());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    size_t limit;
+    picture::FileFault fault;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {dir + "small", 4, picture::FileFault::kNone, "four"}, {dir + "empty", 4, picture::FileFault::kNone, ""},
+      {dir + "small", 3, picture::FileFault::kTooLarge, ""}, {dir, 4, picture::FileFault::kFolder, ""},
+      {fifo, 4, picture::FileFault::kNotRegular, ""},        {"/dev/null", 4, picture::FileFault::kNotRegular, ""},
+      {"/dev/zero", 4, picture::FileFault::kNotRegular, ""}, {dir + "missing", 4, picture::FileFault::kCannotOpen, ""},
+      {"", 4, picture::FileFault::kCannotOpen, ""},
+  };
+  for (const Case& c : cases) {
+    const picture::FileBytes read = picture::ReadRegularFile(c.path, c.limit);
+    EXPECT_EQ(read.fault, c.fault) << c.path;
+    EXPECT_EQ(read.bytes, c.bytes) << c.path;
+  }
+  ::unlink(fifo.c_str());
 }
 
 }  // namespace
