@@ -101,7 +101,8 @@ TEST_P(WindowGolden, EveryItemOpensAsItDid) {
         window_->DropText(item.source);
       else
         window_->DropFile(item.source);
-      ASSERT_TRUE(TitleShows("開きました: " + item.source)) << window_->Log();
+      // The title cuts a long link (one carrying a file's sets) short.
+      ASSERT_TRUE(TitleShows("開きました: " + item.source.substr(0, 300))) << window_->Log();
     }
     const Indices expected = Expected(item);
     Reference reference;
