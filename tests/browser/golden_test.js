@@ -1,5 +1,6 @@
-// The golden corpus (tests/golden) opened in the page: every link in the
-// address, every picture and key-only picture dropped on the page. Each
+// The golden corpora (tests/golden, its revision-2/ and revision-3/) opened
+// in the page: every link in the address, every picture and key-only
+// picture dropped on the page. Each
 // must show the screen the build that made the corpus drew. At ?rate=1 a
 // drawing barely moves on meanwhile; a moment inside a command or a set-up
 // goes on to where the program waits or draws, as the headless runner
@@ -18,6 +19,9 @@ const {readCorpus, screenHash} = require('../golden/corpus');
 const site = h.option('--site', path.join(__dirname, '..', '..', 'build', 'web'));
 const headless = h.option('--headless', null);
 const corpusDir = h.option('--corpus', path.join(__dirname, '..', 'golden'));
+// The first corpus, then those of later behaviour revisions beside it.
+const kCorpora = [['', corpusDir],
+  ...['revision-2', 'revision-3'].map((name) => [`${name} `, path.join(corpusDir, name)])];
 
 // The maps' colours, in which a drawing adds its points.
 const kMapColours = new Set(['0,255,0', '255,255,0', '128,128,128', '255,128,128', '128,255,128']);
@@ -93,7 +97,6 @@ const drop = (page, file) =>
 
 async function main() {
   if (!h.canRun(site, headless, 'moments inside a command')) return 1;
-  const items = readCorpus(corpusDir);
   const server = await h.serveSite(site);
   const origin = `http://127.0.0.1:${server.address().port}/`;
   const browser = await h.launch();
@@ -104,29 +107,33 @@ async function main() {
     const errors = [];
     page.on('pageerror', (error) => errors.push(String(error)));
     const cases = [];
-    for (const item of items) {
-      cases.push([`${item.session}: the ${item.kind === 'keys' ? 'key-only picture' : item.kind} opens as it did`,
-        async () => {
-          const expected = expectedScreen(item, items);
-          const movesOn = item.then === 'moves';
-          const address = origin + (movesOn ? '?rate=100' : '?rate=1');
-          if (item.kind === 'link') {
-            await page.goto('about:blank');
-            await page.goto(address + '#' + item.source);
-            await noticeMatching(page, /^リンクを開きました$|開けません/);
-          } else {
-            // A fresh page, so that no earlier notice is taken for this one.
-            await page.goto('about:blank');
-            await page.goto(address);
-            await h.settled(page);
-            await drop(page, item.source);
-            await noticeMatching(page, /^画像を開きました|開けません/);
-          }
-          const notice = await page.evaluate(() => document.getElementById('notice').textContent);
-          if (notice.includes('開けません')) throw new Error(notice);
-          await expectScreen(page, expected, item.then !== 'waits', movesOn ? kFewPointsMovingOn : kFewPoints,
-                             item.source);
-        }]);
+    for (const [corpusName, dir] of kCorpora) {
+      const items = readCorpus(dir);
+      for (const item of items) {
+        const what = item.kind === 'keys' ? 'key-only picture' : item.kind;
+        cases.push([`${corpusName}${item.session}: the ${what} opens as it did`,
+          async () => {
+            const expected = expectedScreen(item, items);
+            const movesOn = item.then === 'moves';
+            const address = origin + (movesOn ? '?rate=100' : '?rate=1');
+            if (item.kind === 'link') {
+              await page.goto('about:blank');
+              await page.goto(address + '#' + item.source);
+              await noticeMatching(page, /^リンクを開きました$|開けません/);
+            } else {
+              // A fresh page, so that no earlier notice is taken for this one.
+              await page.goto('about:blank');
+              await page.goto(address);
+              await h.settled(page);
+              await drop(page, item.source);
+              await noticeMatching(page, /^画像を開きました|開けません/);
+            }
+            const notice = await page.evaluate(() => document.getElementById('notice').textContent);
+            if (notice.includes('開けません')) throw new Error(notice);
+            await expectScreen(page, expected, item.then !== 'waits', movesOn ? kFewPointsMovingOn : kFewPoints,
+                               item.source);
+          }]);
+      }
     }
     cases.push(h.noErrorsCase(errors));
     return await h.runCases(cases);

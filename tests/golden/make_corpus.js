@@ -5,9 +5,12 @@
 //
 //   node tests/golden/make_corpus.js build/test/ifsdraw-headless [--out DIR]
 //   node tests/golden/make_corpus.js OLD/ifsdraw-headless --sessions revision-2
+//   node tests/golden/make_corpus.js OLD/ifsdraw-headless --sessions revision-3
 //
 // The second made revision-2/ once, with the build of behaviour revision 2
-// (commit 709ec63): its sessions edit the drawing as revision 2 did.
+// (commit 709ec63): its sessions edit the drawing as revision 2 did. The
+// third made revision-3/ once, with the build of behaviour revision 3
+// (commit 612dd89).
 //
 // For every session of the table below it writes
 //   NAME.png       the picture the headless runner saves at the session's
@@ -108,7 +111,52 @@ const kRevision2Sessions = [
   ['add-remove', '<revision 2>' + kFive + '<steps 30000><remove 5><steps 20000><add 2><steps 20000><remove 1>' +
    '<steps 10000><add 3><steps 5000><undo><steps 30000>', 'maps added and removed, then undo', true],
 ];
-const sessions = {first: kSessions, 'revision-2': kRevision2Sessions}[sessionsName];
+// Revision 3's behaviour, in sessions that each end where a later revision
+// could draw otherwise: weights by hand and from a .ifs file, a set taken
+// from a file's grid, a finished form undone, drags, the view's edits, maps
+// added and removed under weights, values kept to their fields, edits that
+// overflow undone at the message, and moments at prompts. A fifth column
+// opens the run on a file of sets (weighted-sets.ifs, kept beside them).
+const kSetsFile = path.join(__dirname, 'revision-3', 'weighted-sets.ifs');
+const openSets = (entry) => ['--ifs', kSetsFile, ...(entry ? ['--ifs-entry', entry] : [])];
+// Four maps of different areas, in view: by area differs from even.
+const kUneven = own(['.6 0 0 0 .6 0', '.3 0 .6 0 .3 0', '.3 0 0 0 .3 .6', '.2 .1 .6 -.1 .2 .6']) + '0,0<Return>';
+const kRevision3Sessions = [
+  ['hand-weights', '<revision 3>' + kUneven + '<steps 30000><weight 2 0.6><steps 20000><weight 1 0.2><steps 20000>' +
+   '<even><steps 20000><by-area><steps 20000><undo><steps 10000><weight 4 0.35><steps 30000>',
+   'one map\'s weight by hand, all even, by area, undo', true],
+  ['file-weights', '<revision 3>0,0<Return><steps 300000>', 'a set opened from a .ifs file, drawn by its weights',
+   true, openSets('Small fern')],
+  ['file-grid', '<revision 3><steps 200><Down><Right><Return>0,0<Return><steps 60000><F2><steps 150000>',
+   'a set taken from a file\'s selection grid, then F2', true, openSets()],
+  ['file-start-point', '<revision 3>.1,<steps 30>', 'a set opened from a file, its start point half typed', true,
+   openSets('Spiral arm')],
+  ['form-then-undo', '<revision 3>' + kGasket + '<steps 20000><move 1 0.2 0.1><steps 10000><F1>.3<Return>' + kTabs17 +
+   '.1,.1<Return><steps 20000><undo><steps 20000><undo><steps 20000><redo><steps 30000>',
+   'a form finished after an edit, undone as one step, then the edit', true],
+  ['drags', '<revision 3>' + kGasket + '<steps 20000><move 2 0.3 0.1><move+ 2 0.35 0.15><move+ 2 0.4 0.2>' +
+   '<steps 15000><ac 1 0.6 0.1><ac+ 1 0.65 0.15><steps 15000><bd 3 0.1 0.55><bd+ 3 0.15 0.6><steps 15000>' +
+   '<undo><steps 10000><undo><steps 30000>', 'drags of a map and its columns, each undone whole', true],
+  ['view-edits', '<revision 3>' + kGasket + '<steps 30000><zoom-in 300 300><steps 20000><zoom-in 420 120>' +
+   '<steps 20000><pan 40 -20><steps 20000><zoom-out 200 150><steps 10000><undo><steps 5000><redo><steps 10000>' +
+   '<fit><steps 30000>', 'zoom in and out, pan, undo, redo and fit', true],
+  ['add-remove', '<revision 3>' + kFive + '<steps 30000><weight 5 0.4><steps 10000><add 5><steps 20000><remove 1>' +
+   '<steps 20000><remove 2><steps 10000><add 3><steps 5000><undo><steps 30000>',
+   'maps added and removed under weights, then undo', true],
+  ['remove-sole-weight', '<revision 3>' + kGasket + '<steps 20000><weight 2 0><weight 3 0><steps 10000><remove 1>' +
+   '<steps 30000>', 'the one map with weight removed: the others even again', true],
+  ['values-in-fields', '<revision 3>' + kGasket + '<steps 20000><set 3 D 0.123456><steps 10000><set 2 A 123456789>' +
+   '<steps 3000><undo><steps 5000><set 1 P -0.98765><steps 10000><set 3 Q 150><steps 20000>',
+   'values kept to what their fields show, one undone at its overflow', true],
+  ['overflowing-edit-undo', '<revision 3>' + kGasket + '<steps 20000><set 2 P 0.3><ac 1 99 0><steps 3000><undo>' +
+   '<steps 30000>', 'an edit whose drawing overflows, undone at the message', true],
+  ['overflowing-pan-undo', '<revision 3>' + kGasket + '<steps 20000><pan 0 3E+38><steps 2000><pan 10 3E+38>' +
+   '<steps 2000><undo><steps 10000><undo><steps 20000>', 'a pan that overflows, undone at the message, then the pan before',
+   true],
+  ['form-after-weights', '<revision 3>' + kGasket + '<steps 20000><weight 1 0.2><steps 10000><F1><Tab><Tab>.7<steps 40>',
+   'the form after a weight by hand, an answer half typed', true],
+];
+const sessions = {first: kSessions, 'revision-2': kRevision2Sessions, 'revision-3': kRevision3Sessions}[sessionsName];
 
 function run(...args) {
   return execFileSync(headless, args, {encoding: 'utf8', maxBuffer: 1 << 26});
@@ -176,10 +224,10 @@ function main() {
     return differing <= 1 ? 'draws' : 'moves';
   };
   if (!sessions) throw new Error(`no sessions named ${sessionsName}`);
-  for (const [name, keys, what, rerun] of sessions) {
+  for (const [name, keys, what, rerun, opening = []] of sessions) {
     const started = Date.now();
     const picture = path.join(out, `${name}.png`);
-    run('--keys', keys, '--points', '0', '--png', picture);
+    run(...opening, '--keys', keys, '--points', '0', '--png', picture);
     const state = stateOf(picture);
     const [pictureOpened, pictureMore] = expect(picture);
     if (pictureOpened !== hashOf(picture)) throw new Error(`${name}: the picture does not open as it shows`);

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "golden/golden_corpus.h"
@@ -29,6 +30,13 @@ const std::vector<golden::Item>& Corpus() {
 // build that first had those edits.
 const std::vector<golden::Item>& Revision2Corpus() {
   static const std::vector<golden::Item> items = golden::ReadCorpus(IFSDRAW_GOLDEN "/revision-2");
+  return items;
+}
+
+// Sessions of behaviour revision 3 (weights, files of sets, edits undone),
+// made by the release build of that revision.
+const std::vector<golden::Item>& Revision3Corpus() {
+  static const std::vector<golden::Item> items = golden::ReadCorpus(IFSDRAW_GOLDEN "/revision-3");
   return items;
 }
 
@@ -82,14 +90,17 @@ std::string ItemName(const ::testing::TestParamInfo<golden::Item>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Items, GoldenCorpus, ::testing::ValuesIn(Corpus()), ItemName);
 INSTANTIATE_TEST_SUITE_P(Revision2, GoldenCorpus, ::testing::ValuesIn(Revision2Corpus()), ItemName);
+INSTANTIATE_TEST_SUITE_P(Revision3, GoldenCorpus, ::testing::ValuesIn(Revision3Corpus()), ItemName);
 
 TEST(GoldenCorpusTable, IsRead) {
   // A corpus that cannot be read would make no cases at all, and pass.
-  for (const auto* corpus : {&Corpus(), &Revision2Corpus()}) {
+  const std::pair<const char*, const std::vector<golden::Item>*> corpora[] = {
+      {"the corpus", &Corpus()}, {"revision-2", &Revision2Corpus()}, {"revision-3", &Revision3Corpus()}};
+  for (const auto& [name, corpus] : corpora) {
     for (const char* kind : {"picture", "keys", "link"}) {
       bool found = false;
       for (const golden::Item& item : *corpus) found = found || item.kind == kind;
-      EXPECT_TRUE(found) << "no " << kind << " in " << (corpus == &Corpus() ? "the corpus" : "revision-2");
+      EXPECT_TRUE(found) << "no " << kind << " in " << name;
     }
   }
 }

@@ -1,13 +1,15 @@
-// The golden corpus (tests/golden) opened in the real window: the first
-// item of each kind on the command line, the others dropped on the window
-// one after another. Each must show the screen the build that made the
-// corpus drew. At one point a second a drawing barely moves on meanwhile;
-// a moment inside a command or a set-up goes on to where the program waits
-// or draws, as the headless runner goes on from it.
+// The golden corpora (tests/golden, its revision-2/ and revision-3/) opened
+// in the real window: for each corpus, the first item of each kind on the
+// command line, the others dropped on the window one after another. Each
+// must show the screen the build that made the corpus drew. At one point a
+// second a drawing barely moves on meanwhile; a moment inside a command or a
+// set-up goes on to where the program waits or draws, as the headless
+// runner goes on from it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "golden/golden_corpus.h"
@@ -51,12 +53,21 @@ std::string Matches(const Indices& shot, const Indices& expected, bool points) {
   return "";
 }
 
-class WindowGolden : public WindowFixture, public ::testing::WithParamInterface<std::string> {
+// A corpus, by its folder under tests/golden ("" for the first), and a
+// kind of its items ("picture", "keys" or "link").
+using CorpusKind = std::tuple<std::string, std::string>;
+
+class WindowGolden : public WindowFixture, public ::testing::WithParamInterface<CorpusKind> {
  protected:
+  static std::string Folder() {
+    const std::string& folder = std::get<0>(GetParam());
+    return folder.empty() ? IFSDRAW_GOLDEN : IFSDRAW_GOLDEN "/" + folder;
+  }
+
   std::vector<golden::Item> Items() {
     std::vector<golden::Item> items;
-    for (const golden::Item& item : golden::ReadCorpus(IFSDRAW_GOLDEN))
-      if (item.kind == GetParam()) items.push_back(item);
+    for (const golden::Item& item : golden::ReadCorpus(Folder()))
+      if (item.kind == std::get<1>(GetParam())) items.push_back(item);
     return items;
   }
 
@@ -65,7 +76,7 @@ class WindowGolden : public WindowFixture, public ::testing::WithParamInterface<
   // same pixels), else where the headless runner comes to first.
   Indices Expected(const golden::Item& item) {
     if (item.then != "moves") {
-      for (const golden::Item& same : golden::ReadCorpus(IFSDRAW_GOLDEN))
+      for (const golden::Item& same : golden::ReadCorpus(Folder()))
         if (same.kind == "picture" && same.opened == item.opened) return ScreenOf(same.source);
       ADD_FAILURE() << "no picture in the corpus shows " << item.opened;
       return {};
@@ -90,7 +101,8 @@ TEST_P(WindowGolden, EveryItemOpensAsItDid) {
         window_->DropText(item.source);
       else
         window_->DropFile(item.source);
-      ASSERT_TRUE(TitleShows("開きました: " + item.source)) << window_->Log();
+      // The title cuts a long link (one carrying a file's sets) short.
+      ASSERT_TRUE(TitleShows("開きました: " + item.source.substr(0, 300))) << window_->Log();
     }
     const Indices expected = Expected(item);
     Reference reference;
@@ -102,6 +114,17 @@ TEST_P(WindowGolden, EveryItemOpensAsItDid) {
   QuitAndExpectCleanExit();
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, WindowGolden, ::testing::Values("picture", "keys", "link"));
+std::string CaseName(const ::testing::TestParamInfo<CorpusKind>& info) {
+  const auto& [folder, kind] = info.param;
+  std::string name = (folder.empty() ? "first" : folder) + "_" + kind;
+  for (char& c : name)
+    if (c == '-') c = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpora, WindowGolden,
+                         ::testing::Combine(::testing::Values("", "revision-2", "revision-3"),
+                                            ::testing::Values("picture", "keys", "link")),
+                         CaseName);
 
 }  // namespace
