@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "app/ifs_export.h"
@@ -45,8 +46,9 @@ constexpr const char* kUsage =
     "  --fullscreen    start in full screen; F11 switches at any time\n"
     "  --rate N        plot at most N points a second (default: no limit)\n"
     "  --lang en|ja    show the program's words and the title's messages in\n"
-    "                  English or Japanese (default ja); Ctrl+L switches at any\n"
-    "                  time, keeping the drawing as it is\n"
+    "                  English or Japanese (default: the locale's, LC_ALL, then\n"
+    "                  LC_MESSAGES, then LANG: Japanese for ja*, else English);\n"
+    "                  Ctrl+L switches at any time, keeping the drawing as it is\n"
     "  --no-help-layer start without the help over the coefficient form (the\n"
     "                  name of the value typed, the maps' formula); Ctrl+H\n"
     "                  shows and hides it at any time\n"
@@ -80,6 +82,23 @@ constexpr long long kMostRate = 1'000'000'000'000;
 console::Reason Named(const std::string& source, const std::string& reason) {
   return console::Refusal(console::ReasonCode::kSystem, {(source.empty() ? "\"\"" : source) + ": " + reason});
 }
+// The same for a reason of the program's own, which the window words in
+// its language.
+console::Reason Named(const std::string& source, console::Reason reason) {
+  return console::Refusal(console::ReasonCode::kNamedSource, std::move(reason), {source.empty() ? "\"\"" : source});
+}
+
+// The language the system's locale asks for, as the C library reads it:
+// LC_ALL, then LC_MESSAGES, then LANG, the first one set. Japanese for a
+// Japanese locale, English for any other (and for none).
+console::Language LocaleLanguage() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    return std::string_view(value).starts_with("ja") ? console::Language::kJapanese : console::Language::kEnglish;
+  }
+  return console::Language::kEnglish;
+}
 
 int Usage(const std::string& problem) {
   std::cerr << "ifsdraw: " << console::Escaped(problem) << "\n" << kUsage;
@@ -106,7 +125,7 @@ console::Expected<MomentToOpen> Read(const std::string& source) {
   const std::string what = link ? *link : IsLink(source) ? "./" + source : source;
   try {
     auto toOpen = ReadToOpen(what);
-    if (!toOpen) return Named(source, console::English(toOpen.reason()));
+    if (!toOpen) return Named(source, toOpen.reason());
     return std::move(*toOpen);
   } catch (const std::exception& problem) {
     return Named(source, problem.what());
@@ -135,18 +154,16 @@ void TellIfNotExact(const OpenedMoment& opened) {
 backends::OpenTask Checking(std::string source, MomentToOpen toOpen) {
   return [source = std::move(source), toOpen = std::move(toOpen)](
              const std::function<void(double)>& progress) -> console::Expected<console::Prelude> {
-    std::string reason;
     try {
       auto checked = CheckToOpen(toOpen, progress);
       if (checked) {
         TellIfNotExact(*checked);
         return std::move(checked->prelude);
       }
-      reason = console::English(checked.reason());
+      return Named(source, checked.reason());
     } catch (const std::exception& problem) {
-      reason = problem.what();
+      return Named(source, std::string(problem.what()));
     }
-    return Named(source, reason);
   };
 }
 
@@ -189,6 +206,7 @@ void PrintStats(const backends::WindowStats& stats, int64_t rate) {
 
 int main(int argc, char** argv) {
   backends::WindowOptions options;
+  options.language = LocaleLanguage();
   bool stats = false;
   PosterRequest posterRequest;
   std::optional<std::string> source;  // a picture or a link to start from

@@ -6,6 +6,8 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/selection_grid.h"
 #include "catalogue/selection_grid_run.h"
+#include "console/revision.h"
+#include "console/utf8.h"
 #include "program/check_events.h"
 #include "program/states.h"
 
@@ -109,7 +111,31 @@ GridExit RunGrid(int items, bool earlierPages, bool morePages) {
   }
 }
 
-std::string GridName(const std::string& name) {
+namespace {
+
+// The name's characters as a cell shows them, within `columns`.
+std::string WholeName(const std::string& name, int columns) {
+  const std::string ellipsis = "…";
+  std::string shown;
+  int width = 0;
+  size_t kept = 0;  // bytes of `shown` that leave room for the ellipsis
+  for (size_t at = 0; at < name.size();) {
+    char32_t ch = console::DecodeUtf8(name, at);
+    if (ch < 0x20) ch += 0x2400;  // the control character's picture
+    if (ch == 0x7F) ch = 0x2421;
+    const int columns_of = console::CharColumns(ch);
+    if (width + columns_of > columns) {
+      shown.resize(kept);
+      return shown + ellipsis;
+    }
+    shown += console::EncodeUtf8(ch);
+    width += columns_of;
+    if (width + console::CharColumns(0x2026) <= columns) kept = shown.size();
+  }
+  return shown;
+}
+
+std::string AsciiName(const std::string& name) {
   constexpr size_t kCellWidth = kGridColumnStep - 1;
   std::string shown;
   for (size_t i = 0; i < name.size() && shown.size() < kCellWidth; ++i) {
@@ -118,6 +144,12 @@ std::string GridName(const std::string& name) {
     shown += byte >= 0x20 && byte < 0x7F ? static_cast<char>(byte) : '?';
   }
   return shown;
+}
+
+}  // namespace
+
+std::string GridName(const std::string& name, int columns) {
+  return console::NamesShownWhole(con->Revision()) ? WholeName(name, columns) : AsciiName(name);
 }
 
 }  // namespace catalogue

@@ -8,6 +8,7 @@
 
 #include "catalogue/selection_grid.h"
 #include "catalogue/selection_grid_run.h"
+#include "console/revision.h"
 #include "program/check_events.h"
 #include "program/opened_file.h"
 #include "program/states.h"
@@ -37,6 +38,11 @@ State RunFileSelection() {
     CheckEvents(); G.AS[static_cast<size_t>(item)] = item <= items ? GridName(sets[static_cast<size_t>(first + item - 1)].name) : "";
     CheckEvents(); G.I = G.I + 1;
   } while (G.I <= kPerPage);
+  // The names in the normal colour: the highlight left on the page before
+  // would colour them all. Revisions 1 to 3 left it.
+  if (console::NamesShownWhole(con->Revision())) {
+    CheckEvents(); con->SetColor(7);
+  }
   DrawGrid();
   if (pages > 1) {
     CheckEvents(); con->Locate(kGridFirstColumn, kGridLastRow + 2);
@@ -63,7 +69,7 @@ State LoadFileEntry() {
   G.startPointTyped = false;  // a new transform set wants a new start point
   // Named when the file was opened: the name shows as a demo's does.
   CheckEvents(); if (G.KK < 1 || G.KK > kPerPage) G.KK = 1;
-  CheckEvents(); G.AS[static_cast<size_t>(G.KK)] = GridName(set.name);
+  CheckEvents(); G.AS[static_cast<size_t>(G.KK)] = GridName(set.name, kTitleNameColumns);
   CheckEvents(); G.DE = 1;
   CheckEvents(); G.K = static_cast<float>(set.maps.size());
   bool weighted = false;

@@ -24,8 +24,16 @@ enum class GridExit {
 // for step.
 GridExit RunGrid(int items, bool earlierPages, bool morePages);
 
-// A name as a cell of the grid shows it: printable ASCII only (each other
-// character a '?'), cut to the cell's width.
-std::string GridName(const std::string& name);
+// The columns a name of the grid may take: a cell less the blank before
+// the next.
+constexpr int kGridNameColumns = 24;
+// The columns the set's name may take on the top row, from column 40.
+constexpr int kTitleNameColumns = 38;
+
+// A name as the grid and the title row show it. Revisions 1 to 3 showed
+// printable ASCII only, each other character a '?', cut to the cell's
+// width; from revision 4 every character shows (a control character as
+// its picture), and a name wider than `columns` ends in an ellipsis.
+std::string GridName(const std::string& name, int columns = kGridNameColumns);
 
 }  // namespace catalogue

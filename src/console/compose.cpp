@@ -7,15 +7,6 @@
 
 namespace console {
 
-const GlyphEntry& FindGlyph(char32_t ch) {
-  const GlyphEntry* end = kGlyphs + kGlyphCount;
-  const GlyphEntry* it =
-      std::lower_bound(kGlyphs, end, ch, [](const GlyphEntry& g, char32_t c) { return g.codePoint < c; });
-  if (it != end && it->codePoint == ch) return *it;
-  if (ch != 0xFFFD) return FindGlyph(0xFFFD);
-  return kGlyphs[0];
-}
-
 void ComposeScreen(const Screen& screen, bool withCursor, std::vector<uint8_t>& out) {
   out.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
   std::copy(screen.plane.begin(), screen.plane.end(), out.begin());
@@ -24,7 +15,7 @@ void ComposeScreen(const Screen& screen, bool withCursor, std::vector<uint8_t>& 
     for (int column = 0; column < kColumns; ++column) {
       const Cell cell = screen.Shown(column, row);
       if (cell.ch == 0 || cell.half == Half::kRight) continue;
-      const GlyphEntry& glyph = FindGlyph(cell.ch);
+      const GlyphEntry glyph = FindGlyph(cell.ch);
       const int width = glyph.wide && cell.half == Half::kLeft ? 16 : 8;
       const int left = column * kCellWidth;
       const int top = row * kCellHeight + 1;  // one blank pixel row above

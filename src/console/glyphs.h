@@ -13,10 +13,25 @@ struct GlyphEntry {
   uint16_t rows[16];  // left pixel in the top bit
 };
 
-extern const GlyphEntry kGlyphs[];  // sorted by code point
-extern const size_t kGlyphCount;
+// The packed table: runs of consecutive code points of one width, sorted,
+// their bitmaps (each row one byte, or two when wide) at `offset` of
+// kGlyphBitmaps.
+struct GlyphRun {
+  char32_t first;
+  uint32_t count;
+  bool wide;
+  uint32_t offset;
+};
+extern const GlyphRun kGlyphRuns[];
+extern const size_t kGlyphRunCount;
+extern const unsigned char kGlyphBitmaps[];
 
-// The glyph of `ch`, or the replacement glyph when the font lacks it.
-const GlyphEntry& FindGlyph(char32_t ch);
+// Whether the font has a glyph of `ch`.
+bool HasGlyph(char32_t ch);
+
+// The glyph of `ch`, or, when the font lacks it, a placeholder: a box
+// showing the code point's last four hexadecimal digits, which no text
+// could be taken for.
+GlyphEntry FindGlyph(char32_t ch);
 
 }  // namespace console

@@ -40,5 +40,9 @@ constexpr bool WeightsDigested(int revision) { return revision >= 4; }
 constexpr bool RunawayEditsRefused(int revision) { return revision >= 4; }
 // Revision 4: fit frames the whole attractor, drawn by its weights.
 constexpr bool FitFramesAttractor(int revision) { return revision >= 4; }
+// Revision 4: a name from a file shows every character it has, cut with an
+// ellipsis where it is too wide, and a page of the file's grid shows its
+// names in the normal colour, the highlight on one.
+constexpr bool NamesShownWhole(int revision) { return revision >= 4; }
 
 }  // namespace console

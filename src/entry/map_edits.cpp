@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "console/number_format.h"
 #include "drawing/frame.h"
 #include "drawing/outlines.h"
+#include "entry/attractor_bounds.h"
 #include "entry/coefficient_grid.h"
 #include "entry/runaway.h"
 #include "program/arithmetic.h"
@@ -277,7 +279,26 @@ float SnappedValue(float value) {
   return static_cast<float>(std::round(static_cast<double>(value) * 1000.0) / 1000.0);
 }
 
-bool FitView(Globals& g) {
+namespace {
+
+// Puts the box in the middle of the drawing area, as large as the margin
+// lets it be.
+void FrameBox(Globals& g, const Box& box) {
+  const double width = (kAreaRight - kAreaLeft) * (1 - 2 * kFitMargin);
+  const double height = (kAreaBottom - kAreaTop) * (1 - 2 * kFitMargin);
+  double scale = g.RX;
+  if (box.right - box.left > 0 || box.top - box.bottom > 0)
+    scale = std::min(box.right - box.left > 0 ? width / (box.right - box.left) : INFINITY,
+                     box.top - box.bottom > 0 ? height / (box.top - box.bottom) : INFINITY);
+  scale = std::clamp(scale, 1e-3, 1e7);
+  g.RX = g.RY = static_cast<float>(scale);
+  g.OX = static_cast<float>(std::round((kAreaLeft + kAreaRight) / 2 - (box.left + box.right) / 2 * scale));
+  g.OY = static_cast<float>(std::round((kAreaTop + kAreaBottom) / 2 + (box.bottom + box.top) / 2 * scale));
+}
+
+// Fit as revisions 2 and 3 made it: the box of random iteration chosen
+// evenly, which falls short of tips reached by long runs of one map.
+bool FitViewByChaosGame(Globals& g) {
   const int maps = static_cast<int>(g.K);
   if (maps < 1 || maps > kMaxMaps) return false;
   // A chaos game of its own, so that the drawing's random sequence is left
@@ -297,16 +318,19 @@ bool FitView(Globals& g) {
     left = std::min(left, x), right = std::max(right, x);
     bottom = std::min(bottom, y), top = std::max(top, y);
   }
-  const double width = (kAreaRight - kAreaLeft) * (1 - 2 * kFitMargin);
-  const double height = (kAreaBottom - kAreaTop) * (1 - 2 * kFitMargin);
-  double scale = g.RX;
-  if (right - left > 0 || top - bottom > 0)
-    scale = std::min(right - left > 0 ? width / (right - left) : INFINITY,
-                     top - bottom > 0 ? height / (top - bottom) : INFINITY);
-  scale = std::clamp(scale, 1e-3, 1e7);
-  g.RX = g.RY = static_cast<float>(scale);
-  g.OX = static_cast<float>(std::round((kAreaLeft + kAreaRight) / 2 - (left + right) / 2 * scale));
-  g.OY = static_cast<float>(std::round((kAreaTop + kAreaBottom) / 2 + (bottom + top) / 2 * scale));
+  FrameBox(g, Box{left, right, bottom, top});
+  return true;
+}
+
+}  // namespace
+
+bool FitView(Globals& g) {
+  const int maps = static_cast<int>(g.K);
+  if (maps < 1 || maps > kMaxMaps) return false;
+  if (!console::FitFramesAttractor(con->Revision())) return FitViewByChaosGame(g);
+  const std::optional<Box> box = AttractorBox(g);
+  if (!box) return false;
+  FrameBox(g, *box);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "backends/window/map_editor.h"
@@ -216,6 +217,97 @@ TEST(MapEditor, AClickOnTheTableOpensItsValueAndReturnSendsIt) {
   editor.TypeInBox("oops");
   editor.SendBox();
   EXPECT_TRUE(editor.TakeEdits().empty()) << "nothing typed that reads as a number";
+}
+
+TEST(MapEditor, OnASmallMapAHandleTakesAtMostAThirdOfItsInsideAndTheInsideWins) {
+  for (const float size : {.02f, .04f, .06f, .1f, .3f}) {  // 2 to 30 pixels a side
+    MapsShown m = Gasket();
+    m.count = 1;
+    m.a[0] = m.d[0] = size, m.b[0] = .3f * size;  // a leaning parallelogram
+    int inside = 0, handles = 0;
+    for (double x = 380; x < 440; x += .25)
+      for (double y = 180; y < 240; y += .25) {
+        const double u = (x - 395) / (100 * size), v = (225 - y) / (100 * size);
+        const double column = u - .3 * v;  // w(column, v) = (x, y)
+        if (!(column >= 0 && column <= 1 && v >= 0 && v <= 1)) continue;
+        ++inside;
+        handles += backends::PartAt(m, 1, {x, y}).kind != MapPart::kInside;
+      }
+    ASSERT_GT(inside, 0) << size;
+    EXPECT_LE(handles * 3, inside) << "a map of " << size * 100 << " pixels a side";
+    // Just outside its corner w(1,0) the handle still takes a press.
+    EXPECT_EQ(backends::PartAt(m, 1, {395 + 100 * size + .5, 225.5}).kind, MapPart::kFirstColumn) << size;
+  }
+}
+
+TEST(MapEditor, NothingThatIsNotFiniteIsEverSent) {
+  MapsShown m = Gasket();
+  MapEditor editor;
+  editor.Read(m, false);
+  // Zooming out a hundred and fifty times stops where Fit would.
+  int zooms = 0;
+  for (int n = 0; n < 150; ++n) zooms += editor.Checked({.kind = EditKind::kZoomOut, .x = 400, .y = 200}).has_value();
+  EXPECT_EQ(zooms, 16);  // 100 / 2^16 is the last scale above a thousandth
+  // A view zoomed out further than that (from a picture made elsewhere): a
+  // drag of 21 pixels still moves the map by a finite amount.
+  m.rx = m.ry = 1e-30f;
+  m.a[0] = m.d[0] = 2e31f;  // 20 pixels a side
+  editor.Read(m, false);
+  editor.Pressed({405, 215}, false, 1);
+  editor.Moved({426, 215}, true);
+  editor.Released();
+  const std::vector<Edit> dragged = editor.TakeEdits();
+  ASSERT_EQ(dragged.size(), 1u);
+  EXPECT_EQ(dragged[0].kind, EditKind::kMove);
+  EXPECT_EQ(dragged[0].x, 1e6f);
+  EXPECT_EQ(dragged[0].y, 0);
+  // Values out of reach are clamped, and what is not a number is dropped.
+  const struct {
+    Edit edit;
+    std::optional<float> x;
+  } cases[] = {
+      {{.kind = EditKind::kSet, .item = 1, .x = INFINITY}, 1e6f},
+      {{.kind = EditKind::kMove, .item = 1, .x = -INFINITY, .y = 0}, -1e6f},
+      {{.kind = EditKind::kColumnX, .item = 1, .x = NAN, .y = 0}, std::nullopt},
+      {{.kind = EditKind::kWeight, .item = 1, .x = 7}, 1.0f},
+      {{.kind = EditKind::kWeight, .item = 1, .x = -1}, 0.0f},
+      {{.kind = EditKind::kPan, .x = NAN, .y = 1}, std::nullopt},
+      {{.kind = EditKind::kPan, .x = 3, .y = 1}, 3.0f},
+  };
+  for (const auto& c : cases) {
+    const auto checked = editor.Checked(c.edit);
+    ASSERT_EQ(checked.has_value(), c.x.has_value()) << static_cast<int>(c.edit.kind);
+    if (checked) {
+      EXPECT_EQ(checked->x, *c.x) << static_cast<int>(c.edit.kind);
+    }
+  }
+}
+
+TEST(MapEditor, AValueBoxStartsWithTheTablesOwnTextAndTheFirstKeyReplacesIt) {
+  MapsShown m = Gasket();
+  m.q[1] = .1f, m.a[2] = 123456.7f;
+  m.weighted = true, m.weight[0] = .3f;
+  MapEditor editor;
+  editor.Read(m, false);
+  const struct {
+    backends::ValueBox box;
+    const char* shown;
+  } cases[] = {
+      {{1, 0, ""}, ".5"}, {{1, 4, ""}, "0"}, {{2, 5, ""}, ".1"}, {{3, 0, ""}, "123457"}, {{1, -1, ""}, ".3"},
+  };
+  for (const auto& c : cases) {
+    editor.OpenBox(c.box);
+    EXPECT_EQ(editor.Box()->typed, c.shown) << c.box.map << " " << c.box.field;
+  }
+  editor.OpenBox({2, 5, ""});
+  editor.SendBox();
+  EXPECT_TRUE(editor.TakeEdits().empty()) << "the value as it was: nothing to send";
+  editor.OpenBox({2, 5, ""});
+  editor.TypeInBox("x.25");
+  EXPECT_EQ(editor.Box()->typed, ".25");
+  editor.OpenBox({2, 5, ""});
+  editor.EraseInBox();
+  EXPECT_EQ(editor.Box()->typed, ".");
 }
 
 }  // namespace

@@ -212,7 +212,7 @@ TEST_F(Window, TourOfEveryScreen) {
 
 TEST_F(Window, ScaleOneShowsTheScreenPixelForPixel) {
   QuitAndExpectCleanExit();
-  Start({"--scale", "1"});
+  Start({"--no-help-layer", "--scale", "1"});
   ASSERT_EQ(WaitForScreen("menu", HeadlessAfter(""), Placement{kScreenWidth, kScreenHeight, 1, 0, 0}), "");
   QuitAndExpectCleanExit();
 }
@@ -223,7 +223,7 @@ TEST_F(Window, ScaleOneShowsTheScreenPixelForPixel) {
 // moment.
 TEST_F(Window, ResizedWindowShowsTheScreenAtTheZoomThatFits) {
   QuitAndExpectCleanExit();
-  Start({"--scale", "2"});
+  Start({"--no-help-layer", "--scale", "2"});
   struct Step {
     std::string name;
     int width, height;
@@ -279,7 +279,7 @@ class FullScreen : public Window, public ::testing::WithParamInterface<bool> {
 };
 
 TEST_P(FullScreen, FullscreenOptionShowsTheLargestZoomCentredAndF11LeavesIt) {
-  Start({"--fullscreen", "--scale", "2"});
+  Start({"--no-help-layer", "--fullscreen", "--scale", "2"});
   ASSERT_EQ(WaitForScreen("menu", HeadlessAfter(""), kFull), "");
   window_->Key("1");
   ASSERT_EQ(WaitForScreen("selection", HeadlessAfter("1"), kFull), "");
@@ -290,7 +290,7 @@ TEST_P(FullScreen, FullscreenOptionShowsTheLargestZoomCentredAndF11LeavesIt) {
 }
 
 TEST_P(FullScreen, F11GoesToFullScreenAndBackToTheWindow) {
-  Start({"--scale", "2"});
+  Start({"--no-help-layer", "--scale", "2"});
   ASSERT_EQ(WaitForScreen("window", HeadlessAfter("")), "");
   window_->Key("F11");
   ASSERT_EQ(WaitForScreen("full screen", HeadlessAfter(""), kFull), "");
@@ -314,7 +314,7 @@ class SmallDisplay : public Window {
 };
 
 TEST_F(SmallDisplay, TheScreenFillsTheHeightInTheWindowAndInFullScreen) {
-  Start({});
+  Start({"--no-help-layer"});
   const Reference menu = HeadlessAfter("");
   ASSERT_EQ(WaitForPicture("window", menu,
                            [&](const Picture& shot) {

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/revision.h"
 #include "support/file_helpers.h"
 #include "support/key_scripts.h"
 #include "support/program_fixture.h"
@@ -171,7 +172,9 @@ TEST_F(WindowEdit, AWheelNotchZoomsInAtThePointer) {
 
 TEST_F(WindowEdit, CtrlFFramesTheFern) {
   TypeKeys(OwnEntry(kFernMaps, "0,0"));
-  const std::string keys = kRevision + OwnEntry(kFernMaps, "0,0");
+  // Fit as the window's own behaviour has it.
+  const std::string keys =
+      "<revision " + std::to_string(console::kBehaviourRevision) + ">" + OwnEntry(kFernMaps, "0,0");
   const ProgramRun fitted(keys + "<fit>", 1);
   ASSERT_NE(fitted.G().RX, 100) << "the fern is framed at another scale than it starts";
   window_->Key("ctrl+f");

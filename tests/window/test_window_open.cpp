@@ -75,20 +75,21 @@ TEST_F(WindowOpen, ADropReplacesTheSessionOnlyWhenItHoldsAValidMoment) {
   std::ofstream(dir_ + "/notes.txt") << "not a picture\n";
   ASSERT_EQ(RunCommand({"convert", "-size", "8x8", "xc:red", dir_ + "/plain.png"}, {}).status, 0);
 
-  Start({});
+  Start({"--no-help-layer"});
   window_->Key("1");
   const Reference selection = HeadlessAfter("1");
   ASSERT_EQ(WaitForScreen("selection", selection), "");
 
-  // Each refusal: the title and the log say why, the screen stays, and the
-  // keys still go to the session that was there.
+  // Each refusal: the title says why in the window's language, the log in
+  // English, the screen stays, and the keys still go to the session that
+  // was there.
   const struct {
     std::string dropped;
     std::string told;
-  } refusals[] = {{dir_, "a folder"},
-                  {dir_ + "/notes.txt", "PNG"},
-                  {dir_ + "/plain.png", "no key script"},
-                  {dir_ + "/missing.png", "cannot open"}};
+  } refusals[] = {{dir_, "フォルダーです"},
+                  {dir_ + "/notes.txt", "PNG ファイルではありません"},
+                  {dir_ + "/plain.png", "ifsdraw で保存した画像ではありません"},
+                  {dir_ + "/missing.png", "ファイルを開けません"}};
   for (const auto& [dropped, told] : refusals) {
     window_->DropFile(dropped);
     EXPECT_TRUE(TitleShows("開けませんでした: " + dropped + ": .*" + told)) << dropped << "; " << window_->Log();

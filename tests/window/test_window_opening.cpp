@@ -87,7 +87,7 @@ TEST_F(WindowOpening, ALongOpeningShowsProgressAndEscapeCancelsIt) {
 
 TEST_F(WindowOpening, ALongOpeningOnTheCommandLineCancelledStartsAtTheMainMenu) {
   const std::string picture = LongPicture();
-  Start({picture});
+  Start({"--no-help-layer", picture});
   ASSERT_TRUE(TitleShows(kInProgress + picture)) << window_->Log();
   window_->Key("Escape");
   EXPECT_TRUE(TitleShows("開くのをやめました: " + picture)) << window_->Log();

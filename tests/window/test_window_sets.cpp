@@ -127,7 +127,7 @@ TEST_F(WindowSets, AFileOfSetsDroppedOpensItsSetsAndOneRefusedLeavesTheSessionAs
 }
 
 TEST_F(WindowSets, CtrlEBeforeAnySetSaysThereIsNoneAndWritesNothing) {
-  Start({"--save-dir", dir_ + "/saved"});
+  Start({"--no-help-layer", "--save-dir", dir_ + "/saved"});
   ASSERT_EQ(WaitForScreen("menu", HeadlessAfter("")), "");
   window_->Key("ctrl+e");
   EXPECT_TRUE(TitleShows("書き出せませんでした: 書き出す変換の組が画面にありません")) << window_->Log();

@@ -41,9 +41,9 @@ class WindowFixture : public ::testing::Test {
  protected:
   explicit WindowFixture(const std::string& screenSize = "1600x1000") : server_(screenSize) {}
 
-  void Start(const std::vector<std::string>& arguments) {
+  void Start(const std::vector<std::string>& arguments, const window_test::Environment& locale = {}) {
     window_.reset();
-    window_.emplace(server_, IFSDRAW_WINDOW_BINARY, arguments, OutputDir() + "/" + TestName() + ".log");
+    window_.emplace(server_, IFSDRAW_WINDOW_BINARY, arguments, OutputDir() + "/" + TestName() + ".log", locale);
   }
 
   // Ctrl+Q ends the program normally; under the sanitizers a clean exit

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/compose.h"
+#include "console/key_script.h"
 #include "console/palette.h"
 #include "support/program_fixture.h"
 
@@ -174,6 +175,14 @@ bool Reference::UnderCursor(int x, int y) const {
 
 Reference HeadlessAfter(const std::string& keys, int64_t points) {
   const ProgramRun run(keys, points);
+  return FromScreen(run.screen(), static_cast<int>(run.G().K));
+}
+
+Reference HeadlessAfterIn(console::Language language, const std::string& keys) {
+  auto script = console::ParseKeyScript(keys);
+  auto headless = std::make_unique<backends::HeadlessConsole>(std::move(*script), INT64_MAX);
+  headless->ShowIn(language);
+  const ProgramRun run(std::move(headless));
   return FromScreen(run.screen(), static_cast<int>(run.G().K));
 }
 

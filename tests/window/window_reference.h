@@ -52,6 +52,8 @@ struct Reference {
 
 // Without `points` the run goes on until the program waits for a key.
 Reference HeadlessAfter(const std::string& keys, int64_t points = INT64_MAX);
+// The same with the screen's words in `language`.
+Reference HeadlessAfterIn(console::Language language, const std::string& keys);
 
 // A drawing without its points: the text once drawing has started after
 // `keys`, over the frame and outlines as they stood at the start-point

@@ -281,13 +281,19 @@ Picture ReadPicture(const std::string& path) {
 }
 
 WindowUnderTest::WindowUnderTest(const XServer& server, const std::string& program,
-                                 const std::vector<std::string>& arguments, const std::string& logFile)
+                                 const std::vector<std::string>& arguments, const std::string& logFile,
+                                 const Environment& locale)
     : environment_{{"DISPLAY", server.display()},
                    {"WAYLAND_DISPLAY", std::nullopt},
                    {"SDL_VIDEODRIVER", "x11"},
                    // SDL and Xlib keep some allocations until exit on purpose.
                    {"ASAN_OPTIONS", "detect_leaks=0"}},
       logFile_(logFile) {
+  // The program alone runs in a Japanese locale, where the window speaks
+  // Japanese unless --lang says otherwise (the tools keep the test's).
+  Environment programs = environment_;
+  programs.insert(programs.end(), {{"LC_ALL", std::nullopt}, {"LC_MESSAGES", std::nullopt}, {"LANG", "ja_JP.UTF-8"}});
+  programs.insert(programs.end(), locale.begin(), locale.end());
   std::vector<std::string> argv{program};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   // Xvfb now and then drops a connection the moment it accepts it while
@@ -295,7 +301,7 @@ WindowUnderTest::WindowUnderTest(const XServer& server, const std::string& progr
   // started again.
   std::string earlier;
   for (int attempt = 1; window_.empty(); ++attempt) {
-    process_.emplace(argv, environment_, logFile);
+    process_.emplace(argv, programs, logFile);
     window_ = FindWindow();
     if (!window_.empty()) break;
     earlier += Log();

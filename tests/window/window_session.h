@@ -93,8 +93,9 @@ class WindowUnderTest {
  public:
   // Starts the program with `arguments` and waits until its window is up
   // and has the keyboard; throws std::runtime_error when it does not come.
+  // `locale` replaces the Japanese locale it is started in.
   WindowUnderTest(const XServer& server, const std::string& program, const std::vector<std::string>& arguments,
-                  const std::string& logFile);
+                  const std::string& logFile, const Environment& locale = {});
 
   // xdotool key names: "Return", "Right", "F2", "ctrl+q", "1".
   void Key(const std::string& keys);

@@ -48,12 +48,26 @@ std::string ClampedWords(const std::string& clamped, console::Language language)
   return "変換 " + map + " の " + letter + " は入力できる範囲に収めました";
 }
 
+}  // namespace
+
+std::string LanguageSwitchWords(console::Language language) {
+  return language == console::Language::kEnglish ? "Ctrl+L: 日本語で表示 (Japanese)" : "Ctrl+L: English（英語で表示）";
+}
+
+namespace {
+
 console::Rect Around(double x, double y) { return {static_cast<int>(x), static_cast<int>(y), 1, 1}; }
 
 }  // namespace
 
 Overlay HelpOverlay(const ScreenAsks& asks, console::Language language) {
   Overlay overlay;
+  if (asks.what == kAsksMenu) {
+    // The first screen says how to read it in the other language.
+    const console::Rect bottom{0, console::kScreenHeight - console::kCellHeight, console::kScreenWidth, 0};
+    overlay.boxes.push_back(OverlayBox{bottom, OverlayBox::kAbove, {LanguageSwitchWords(language)}});
+    return overlay;
+  }
   if (asks.what != kAsksField) return overlay;
   const int map = asks.field / kFieldsPerMap + 1, letter = asks.field % kFieldsPerMap;
   const bool upper = letter < 3;
@@ -127,6 +141,15 @@ void AddEditingLayer(const MapEditor& editor, bool words, console::Language lang
     const auto [x, y] = at(i, 0.5f, 0.5f);
     overlay.boxes.push_back({Around(x, y), OverlayBox::kCentred, {console::FormatSingle(m.weight[i])}});
   }
+}
+
+}  // namespace backends
+
+namespace backends {
+
+void AddNote(const std::string& note, Overlay& overlay) {
+  const console::Rect bottom{0, console::kScreenHeight, console::kScreenWidth, 0};
+  overlay.boxes.insert(overlay.boxes.begin(), OverlayBox{bottom, OverlayBox::kAbove, {note}});
 }
 
 }  // namespace backends

@@ -6,6 +6,8 @@
 // box a value is typed in, and the keys.
 #pragma once
 
+#include <string>
+
 #include "backends/screen_asks.h"
 #include "backends/window/map_editor.h"
 #include "backends/window/overlay.h"
@@ -14,8 +16,15 @@
 namespace backends {
 
 Overlay HelpOverlay(const ScreenAsks& asks, console::Language language);
-// The boxes for what the screen asks now; none where it asks nothing that
-// needs explaining.
+// The boxes for what the screen asks now: on the main menu, how to switch
+// the language; on the form, the value's name and the formula; none where
+// it asks nothing that needs explaining.
+
+std::string LanguageSwitchWords(console::Language language);
+// How to show the words in the other language, in both.
+
+void AddNote(const std::string& note, Overlay& overlay);
+// A short note at the foot of the screen: what became of a save.
 
 void AddEditingLayer(const MapEditor& editor, bool words, console::Language language, Overlay& overlay);
 // While the drawing takes edits: each map shown as the image of the unit

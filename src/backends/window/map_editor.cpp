@@ -1,8 +1,12 @@
 #include "backends/window/map_editor.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+
+#include "console/number_format.h"
+#include "entry/coefficient_grid.h"
 
 namespace backends {
 namespace {
@@ -10,8 +14,16 @@ namespace {
 using console::Edit;
 using console::EditKind;
 
-// How near a handle a press must land, in screen pixels.
+// How near a handle a press must land, in screen pixels, on a map large
+// enough; on a small one the reach shrinks so that a handle's pick area
+// covers at most a third of the map's inside, the rest left to moving it.
 constexpr double kHandleReach = 4;
+// The largest zoom out and in the window asks for (pixels per unit of the
+// plane), as Fit keeps to: beyond them a drag's plane distances run away.
+constexpr float kLeastScale = 1e-3f, kMostScale = 1e7f;
+// The largest size of a value the window sends: far beyond what a field
+// of the table shows (the program keeps a value to its field).
+constexpr float kLargestValue = 1e6f;
 // What one press of the keys does to the chosen map.
 constexpr float kMoveStep = 0.01f;
 constexpr double kTurnStep = 5 * 3.14159265358979323846 / 180;
@@ -64,6 +76,33 @@ bool InDrawingArea(ScreenPoint at) {
   return at.x >= kAreaLeft && at.x < kAreaRight + 1 && at.y >= kAreaTop && at.y < kAreaBottom + 1;
 }
 
+namespace {
+
+// Where a press lands on map `map`, at `at`: its (u, v) with at = w(u, v),
+// and the map's area in screen pixels; nothing for a flat map.
+struct OnMap {
+  double u, v, area;
+  bool Inside() const { return u >= 0 && u <= 1 && v >= 0 && v <= 1; }
+};
+std::optional<OnMap> Locate(const MapsShown& m, int map, ScreenPoint at) {
+  const size_t i = At(map);
+  const ScreenPoint origin = ToScreen(m, {m.p[i], m.q[i]});
+  const double e1x = m.a[i] * m.rx, e1y = -m.c[i] * m.ry, e2x = m.b[i] * m.rx, e2y = -m.d[i] * m.ry;
+  const double det = e1x * e2y - e1y * e2x;
+  if (!(std::fabs(det) >= 1)) return std::nullopt;  // a flat map: only its handles take it
+  const double dx = at.x - origin.x, dy = at.y - origin.y;
+  return OnMap{(dx * e2y - dy * e2x) / det, (e1x * dy - e1y * dx) / det, std::fabs(det)};
+}
+
+// A handle's reach on a map of `area` pixels: a disc of radius r about a
+// corner covers at most pi r^2 / 2 of the inside, kept to a third of it.
+double HandleReach(const std::optional<OnMap>& on) {
+  if (!on) return kHandleReach;
+  return std::min(kHandleReach, std::sqrt(2 * on->area / (3 * 3.14159265358979323846)));
+}
+
+}  // namespace
+
 MapPart PartAt(const MapsShown& m, int chosen, ScreenPoint at) {
   if (!m.editable || m.count < 1) return {};
   std::vector<int> order{chosen};
@@ -71,20 +110,17 @@ MapPart PartAt(const MapsShown& m, int chosen, ScreenPoint at) {
     if (map != chosen) order.push_back(map);
   for (int map : order) {
     const size_t i = At(map);
+    const std::optional<OnMap> on = Locate(m, map, at);
+    // On a small map the inside wins where a handle would reach over it.
+    if (on && on->Inside() && HandleReach(on) < kHandleReach) continue;
+    const double reach = HandleReach(on);
     const Plane o{m.p[i], m.q[i]};
-    if (Distance(at, ToScreen(m, {o.x + m.a[i], o.y + m.c[i]})) <= kHandleReach) return {MapPart::kFirstColumn, map};
-    if (Distance(at, ToScreen(m, {o.x + m.b[i], o.y + m.d[i]})) <= kHandleReach) return {MapPart::kSecondColumn, map};
+    if (Distance(at, ToScreen(m, {o.x + m.a[i], o.y + m.c[i]})) <= reach) return {MapPart::kFirstColumn, map};
+    if (Distance(at, ToScreen(m, {o.x + m.b[i], o.y + m.d[i]})) <= reach) return {MapPart::kSecondColumn, map};
   }
   for (int map : order) {
-    const size_t i = At(map);
-    // (u, v) with at = w(u, v), in screen pixels.
-    const ScreenPoint origin = ToScreen(m, {m.p[i], m.q[i]});
-    const double e1x = m.a[i] * m.rx, e1y = -m.c[i] * m.ry, e2x = m.b[i] * m.rx, e2y = -m.d[i] * m.ry;
-    const double det = e1x * e2y - e1y * e2x;
-    const double dx = at.x - origin.x, dy = at.y - origin.y;
-    if (std::fabs(det) < 1) continue;  // a flat map: only its handles take it
-    const double u = (dx * e2y - dy * e2x) / det, v = (e1x * dy - e1y * dx) / det;
-    if (u >= 0 && u <= 1 && v >= 0 && v <= 1) return {MapPart::kInside, map};
+    const std::optional<OnMap> on = Locate(m, map, at);
+    if (on && on->Inside()) return {MapPart::kInside, map};
   }
   return {};
 }
@@ -127,9 +163,48 @@ std::optional<ValueBox> TableValueAt(const MapsShown& m, int column, int row) {
   return ValueBox{map, upper ? kUpper[place] : kLower[place], ""};
 }
 
+std::optional<Edit> MapEditor::Checked(Edit edit) {
+  const bool numbers = std::isfinite(edit.x) && std::isfinite(edit.y);
+  const auto clamp = [](float& value, float least, float most) { value = std::clamp(value, least, most); };
+  switch (edit.kind) {
+    case EditKind::kSet:
+    case EditKind::kMove:
+    case EditKind::kColumnX:
+    case EditKind::kColumnY:
+      if (std::isnan(edit.x) || std::isnan(edit.y)) return std::nullopt;
+      clamp(edit.x, -kLargestValue, kLargestValue), clamp(edit.y, -kLargestValue, kLargestValue);
+      return edit;
+    case EditKind::kWeight:
+      if (std::isnan(edit.x)) return std::nullopt;
+      clamp(edit.x, 0, 1);
+      return edit;
+    case EditKind::kPan: return numbers ? std::optional<Edit>(edit) : std::nullopt;
+    case EditKind::kZoomIn:
+    case EditKind::kZoomOut: {
+      if (!numbers) return std::nullopt;
+      // Counted from the scale the program showed, with the zooms sent since.
+      const float scale = scale_ * (edit.kind == EditKind::kZoomIn ? 2.0f : 0.5f);
+      if (!(scale >= kLeastScale && scale <= kMostScale)) return std::nullopt;
+      scale_ = scale;
+      return edit;
+    }
+    case EditKind::kFit:
+    case EditKind::kUndo:
+    case EditKind::kRedo:
+      scale_ = std::clamp(scale_, kLeastScale, kMostScale);  // unknown until the program shows it
+      return edit;
+    default: return edit;
+  }
+}
+
+void MapEditor::Send(const Edit& edit) {
+  if (const std::optional<Edit> checked = Checked(edit)) ready_.push_back(*checked);
+}
+
 void MapEditor::Read(const MapsShown& maps, bool editsWaiting) {
   maps_ = maps;
   editsWaiting_ = editsWaiting;
+  if (!editsWaiting_ && ready_.empty()) scale_ = maps_.rx;
   if (!maps_.editable) {
     drag_.reset(), dragPending_.clear(), box_.reset(), shownByClick_ = false;
     return;
@@ -227,20 +302,44 @@ void MapEditor::Key(MapKey key) {
   if (key == MapKey::kAddCopy && maps_.count < 5) chosen_ = maps_.count + 1;
 }
 
+void MapEditor::OpenBox(const ValueBox& box) {
+  box_ = box;
+  if (box.map < 1 || box.map > maps_.count) return;
+  // The table's own number format, in the field's width; a weight as its label shows it.
+  static constexpr int kFieldWidth[] = {kFirstColumnWidth, kOtherColumnWidth, kFirstColumnWidth,
+                                        kOtherColumnWidth, kOtherColumnWidth, kOtherColumnWidth};  // A B C D P Q
+  const std::string shown =
+      box.field < 0
+          ? console::FormatSingle(maps_.weighted ? maps_.weight[At(box.map)] : 1.0f / static_cast<float>(maps_.count))
+          : console::FormatSingleInField(FieldOf(maps_, box.map, box.field), kFieldWidth[box.field]);
+  const size_t first = shown.find_first_not_of(' '), last = shown.find_last_not_of(' ');
+  box_->typed = first == std::string::npos ? "" : shown.substr(first, last - first + 1);
+  box_->asShown = true;
+}
+
 void MapEditor::TypeInBox(const std::string& text) {
   if (!box_) return;
-  for (const char c : text)
-    if ((std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E') &&
-        box_->typed.size() < 12)
-      box_->typed += c;
+  for (const char c : text) {
+    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
+      continue;
+    if (box_->asShown) box_->typed.clear();  // the first character typed replaces the value shown
+    box_->asShown = false;
+    if (box_->typed.size() < 12) box_->typed += c;
+  }
 }
 
 void MapEditor::EraseInBox() {
-  if (box_ && !box_->typed.empty()) box_->typed.pop_back();
+  if (!box_) return;
+  box_->asShown = false;
+  if (!box_->typed.empty()) box_->typed.pop_back();
 }
 
 void MapEditor::SendBox() {
   if (!box_) return;
+  if (box_->asShown) {  // nothing typed: the value stays as it is
+    box_.reset();
+    return;
+  }
   char* end = nullptr;
   const float value = std::strtof(box_->typed.c_str(), &end);
   const bool read = !box_->typed.empty() && end != nullptr && *end == '\0' && std::isfinite(value);
@@ -292,9 +391,9 @@ void MapEditor::FlushDrag() {
     const int x = static_cast<int>(pan.x), y = static_cast<int>(pan.y);
     pan.x = static_cast<float>(x - drag_->panSentX), pan.y = static_cast<float>(y - drag_->panSentY);
     drag_->panSentX = x, drag_->panSentY = y;
-    ready_.push_back(pan);
+    Send(pan);
   } else {
-    ready_.insert(ready_.end(), dragPending_.begin(), dragPending_.end());
+    for (const Edit& edit : dragPending_) Send(edit);
   }
   drag_->sentAny = true;
   dragPending_.clear();

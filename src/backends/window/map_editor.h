@@ -64,6 +64,9 @@ struct ValueBox {
   int map = 0;
   int field = -1;  // 0..5 (A B C D P Q, as kSet counts them), or -1: the map's weight
   std::string typed;
+  // `typed` is still the value as the table shows it: the first character
+  // typed replaces it.
+  bool asShown = false;
 };
 
 std::optional<ValueBox> TableValueAt(const MapsShown& maps, int column, int row);
@@ -88,12 +91,17 @@ class MapEditor {
   void Key(MapKey key);
 
   // The box where one value is typed, opened by a click on it.
-  void OpenBox(const ValueBox& box) { box_ = box; }
+  void OpenBox(const ValueBox& box);  // starts with the value as the table or the label shows it
   const std::optional<ValueBox>& Box() const { return box_; }
   void TypeInBox(const std::string& text);
   void EraseInBox();
   void SendBox();  // Return: the value goes to the program
   void CloseBox() { box_.reset(); }
+
+  std::optional<console::Edit> Checked(console::Edit edit);
+  // An edit as the window may send it: values finite and within what a
+  // field could hold, a weight from 0 to 1, no zoom past the scales Fit
+  // keeps to; nothing when it cannot be sent. Every edit goes through it.
 
   std::vector<console::Edit> TakeEdits();
   // What to give the program now: edits of keys, clicks and the wheel as
@@ -115,7 +123,7 @@ class MapEditor {
     int panSentX = 0, panSentY = 0;
     bool sentAny = false;
   };
-  void Send(const console::Edit& edit) { ready_.push_back(edit); }
+  void Send(const console::Edit& edit);
   std::vector<console::Edit> DragEdits(ScreenPoint at);
   void CheckKept();
   void FlushDrag();
@@ -132,6 +140,7 @@ class MapEditor {
   std::vector<console::Edit> ready_;
   std::vector<console::Edit> awaitingCheck_;  // sent, to compare with what the program kept
   std::optional<ValueBox> box_;
+  float scale_ = 1;  // the scale once the edits sent are taken
   std::string clamped_;
   int clampedFrames_ = 0;
 };

@@ -82,7 +82,7 @@ void Frame(PixelRows surface, const console::Rect& r, uint32_t colour) {
 void Write(PixelRows surface, const std::string& line, int x, int y, int zoom, uint32_t colour,
            const console::Rect& clip) {
   for (size_t at = 0; at < line.size();) {
-    const console::GlyphEntry& glyph = console::FindGlyph(console::DecodeUtf8(line, at));
+    const console::GlyphEntry glyph = console::FindGlyph(console::DecodeUtf8(line, at));
     const int width = glyph.wide ? 16 : 8;
     for (int gy = 0; gy < 16; ++gy)
       for (int gx = 0; gx < width; ++gx) {

@@ -172,7 +172,7 @@ void WindowConsole::Handle(const WindowEvent& event) {
         case KeyAction::kEdit:
           // The edit keys belong to the drawing: elsewhere they do nothing.
           if (!editor_.Editable()) break;
-          PressEdit(action.edit);
+          if (const auto edit = editor_.Checked(action.edit)) PressEdit(*edit);
           screenMayHaveChanged_ = true;
           break;
         case KeyAction::kMapKey:
@@ -214,6 +214,7 @@ Overlay WindowConsole::OverlayNow() {
   if (!Busy() && asks_) lastAsks_ = asks_(*this);
   Overlay overlay = helpShown_ ? HelpOverlay(lastAsks_, screen().language) : Overlay{};
   AddEditingLayer(editor_, helpShown_, screen().language, overlay);
+  if (titleNotice_.Showing() && !note_.empty()) AddNote(note_, overlay);
   shownOverlay_ = overlay;
   return overlay;
 }
@@ -289,10 +290,16 @@ int WindowConsole::MsUntilFrame(Clock::time_point now) const {
 
 // --- Ctrl+S ---
 
-void WindowConsole::SaveScreen() { ShowNotice(SavePictureFile(*this, pictureText_, saveDir_, screen().language)); }
+void WindowConsole::SaveScreen() {
+  const SaveOutcome outcome = SavePictureFile(*this, pictureText_, saveDir_, screen().language);
+  ShowNotice(outcome.title);
+  // Over the screen too, where a full screen shows no title.
+  note_ = outcome.note;
+  screenMayHaveChanged_ = true;
+}
 
 void WindowConsole::RestoreTitleWhenDue(Clock::time_point now) {
-  titleNotice_.Over(now);
+  if (titleNotice_.Over(now)) screenMayHaveChanged_ = true;  // the note goes
   if (titleNotice_.Showing()) return;
   // After a save's notice, the title the program asks for, or the plain
   // one; set only when it changes.

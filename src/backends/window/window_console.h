@@ -149,6 +149,7 @@ class WindowConsole : public PacedConsole {
   std::string saveDir_;
   PictureText pictureText_;
   TitleNotice titleNotice_;
+  std::string note_;  // the same over the screen, while the title tells it
   // Ctrl+P, and the title the program asks for
   std::function<void(const console::Console&)> ctrlP_;
   std::function<std::string(console::Language)> titleStatus_;

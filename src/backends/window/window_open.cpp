@@ -135,6 +135,7 @@ void WindowConsole::HandleWhileOpening(const WindowEvent& event) {
 }
 
 void WindowConsole::ShowNotice(const std::string& title) {
+  note_.clear();
   shownTitle_ = Shortened(title);
   window_.SetTitle(shownTitle_);
   titleNotice_.Shown(Clock::now());

@@ -14,11 +14,20 @@
 
 namespace backends {
 
-std::string SavePictureFile(const console::Console& console, const PictureText& text, const std::string& folder,
+// What became of a save, in the window's language: for the title, and in
+// fewer words for the help layer over the screen (where a full screen
+// shows it too).
+struct SaveOutcome {
+  std::string title;
+  std::string note;
+};
+
+SaveOutcome SavePictureFile(const console::Console& console, const PictureText& text, const std::string& folder,
                             console::Language language);
 // Saves the screen of `console` into `folder` (empty: the user's pictures
-// folder) and returns the title that tells what became of it, in
-// `language`.
+// folder) and tells what became of it, in `language`. A picture that could
+// not carry its recipe is not saved: it could not be opened again where it
+// was taken.
 
 std::string ExportSetFile(const console::Expected<std::string>& sets, const std::string& folder,
                           console::Language language);

@@ -9,6 +9,38 @@ std::string_view Japanese(console::ReasonCode code) {
   using enum console::ReasonCode;
   switch (code) {
     case kNamedSource: return "{1}: {*}";
+    // Pictures and links, as the page words them.
+    case kLinkUnknownKind: return "このプログラムの知らない形式のリンクです（{1}）";
+    case kLinkDamagedOrShort: return "リンクが壊れているか、途中で切れています";
+    case kLinkDamaged:
+    case kLinkDamagedKeys: return "リンクが壊れています";
+    case kLinkTooLong: return "リンクが長すぎます";
+    case kNotLink:
+    case kNotProgramLink: return "ifsdraw のリンクではありません";
+    case kMomentNotItsKeys:
+    case kRerunsElsewhere: return "記録された時点がキーの記録と合いません";
+    case kMomentDamaged:
+    case kMomentCheckFails:
+    case kMomentNotBase64:
+    case kMomentDamagedBy:
+    case kMomentBytesPastEnd:
+    case kMomentNumberRange:
+    case kMomentMapRange:
+    case kMomentColourRange: return "時点の記録が壊れています";
+    case kMomentCutShort: return "時点の記録が途中で切れています";
+    case kMomentUnknownVersion:
+    case kMomentUnknownKind:
+    case kMomentUnknownState: return "このプログラムの知らない形式の時点の記録です";
+    case kNewerRevision: return "新しい ifsdraw で作られています（リビジョン {1}）";
+    case kNoKeyScript:
+    case kNotPicture:
+    case kNoMoment: return "ifsdraw で保存した画像ではありません";
+    case kNotPng: return "PNG ファイルではありません";
+    case kFileCutShort:
+    case kFileCutShortInChunk: return "ファイルが途中で切れています";
+    case kChunkDamaged: return "ファイルが壊れています";
+    case kFolderNotPicture: return "フォルダーです（画像ではありません）";
+    case kFileTooLarge: return "ifsdraw の画像にしては大きすぎるファイルです";
     case kCannotOpenFile: return "ファイルを開けません";
     case kCannotReadFile: return "ファイルを読めません";
     case kIfsAtLine: return "{1} 行目: {*}";

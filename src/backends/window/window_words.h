@@ -13,6 +13,7 @@ namespace backends {
 struct TitleWords {
   std::string_view saved;         // then the file
   std::string_view notSaved;      // then why
+  std::string_view noRecipe;      // why: the recipe could not be written into the picture
   std::string_view opening;       // then what
   std::string_view openingShare;  // then how far, in per cent
   std::string_view openingWhat;   // after it: then what
@@ -32,6 +33,7 @@ inline const TitleWords& TitleWordsIn(console::Language language) {
   static constexpr TitleWords kJapanese = {
       " — 保存しました: ",
       " — 保存できませんでした: ",
+      "この画面のレシピ（続きを開くための記録）を画像に入れられません",
       " — 開いています: ",
       " — 開いています ",
       "%（Esc で中止）: ",
@@ -45,9 +47,19 @@ inline const TitleWords& TitleWordsIn(console::Language language) {
       "Esc で中止",
   };
   static constexpr TitleWords kEnglish = {
-      " — Saved ",         " — Could not save: ",  " — Opening: ",          " — Opening ",
-      "% (Esc cancels): ", " — Stopped opening: ", " — Could not open: ",   " — Opened: ",
-      " — left out: ",     " — Exported ",         " — Could not export: ", "Opening… ",
+      " — Saved ",
+      " — Could not save: ",
+      "the recipe of this screen (what opens it again) could not be written into the picture",
+      " — Opening: ",
+      " — Opening ",
+      "% (Esc cancels): ",
+      " — Stopped opening: ",
+      " — Could not open: ",
+      " — Opened: ",
+      " — left out: ",
+      " — Exported ",
+      " — Could not export: ",
+      "Opening… ",
       "Esc cancels",
   };
   return language == console::Language::kEnglish ? kEnglish : kJapanese;
