@@ -28,6 +28,8 @@
 #include "app/rerun_bound.h"
 #include "app/state_dump.h"
 #include "app/version.h"
+#include "console/key_script.h"
+#include "console/revision.h"
 #include "picture/png_text.h"
 #include "picture/recipe_reader.h"
 #include "picture/screen_dump.h"
@@ -228,6 +230,10 @@ int main(int argc, char** argv) {
       if (openWeights == "area") WeighByArea(set);
     }
   }
+  // Files of sets came long after revision 1: keys typed for a run opened
+  // on one that name no revision follow today's behaviour (every
+  // recording names its revision, so none of them changes meaning).
+  if (!openIfs.empty() && !keys.starts_with("<revision ")) keys = console::RevisionToken(console::kBehaviourRevision) + keys;
   // Keys that go on from a recording of a run opened on a file carry its
   // sets: the run starts on them.
   if (const auto script = console::ParseKeyScript(keys); script && !keys.empty()) {

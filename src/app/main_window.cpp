@@ -16,6 +16,7 @@
 #include "app/ifs_open.h"
 #include "app/link_source.h"
 #include "app/open_moment.h"
+#include "app/option_value.h"
 #include "app/poster_cli.h"
 #include "app/poster_job.h"
 #include "app/recipe.h"
