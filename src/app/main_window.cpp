@@ -31,7 +31,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: ifsdraw [--scale N] [--fullscreen] [--rate N] [--save-dir DIR] [--stats]\n"
-    "               [--lang en|ja] [--no-help-layer] [PICTURE.png | LINK | SETS.ifs]\n"
+    "               [--lang en|ja] [--no-help-layer] [--rerun-keys] [PICTURE.png | LINK | SETS.ifs]\n"
     "       ifsdraw --help | --version\n"
     "Draws fractals of iterated function systems in a window.\n"
     "  PICTURE.png     a picture saved by ifsdraw: the program starts where it\n"
@@ -53,6 +53,9 @@ constexpr const char* kUsage =
     "  --no-help-layer start without the help over the coefficient form (the\n"
     "                  name of the value typed, the maps' formula); Ctrl+H\n"
     "                  shows and hides it at any time\n"
+    "  --rerun-keys    open the PICTURE or LINK by re-running every step of\n"
+    "                  its keys, however long that takes (one refused as too\n"
+    "                  long to check; Ctrl+R does the same for a dropped one)\n"
     "  --save-dir DIR  where Ctrl+S saves the picture, Ctrl+E the set and\n"
     "                  Ctrl+P the poster\n"
     "                  (default: the XDG pictures folder, else ~/Pictures,\n"
@@ -151,12 +154,13 @@ void TellIfNotExact(const OpenedMoment& opened) {
 }
 
 // The window's task for what was read: the run that checks it, with the
-// window's progress hook (which may abandon it by OpenAbandoned).
-backends::OpenTask Checking(std::string source, MomentToOpen toOpen) {
-  return [source = std::move(source), toOpen = std::move(toOpen)](
+// window's progress hook (which may abandon it by OpenAbandoned);
+// `rerunAsked`, every step re-run however long that takes (Ctrl+R).
+backends::OpenTask Checking(std::string source, MomentToOpen toOpen, bool rerunAsked = false) {
+  return [source = std::move(source), toOpen = std::move(toOpen), rerunAsked](
              const std::function<void(double)>& progress) -> console::Expected<console::Prelude> {
     try {
-      auto checked = CheckToOpen(toOpen, progress);
+      auto checked = CheckToOpen(toOpen, progress, rerunAsked);
       if (checked) {
         TellIfNotExact(*checked);
         return std::move(checked->prelude);
@@ -209,6 +213,7 @@ int main(int argc, char** argv) {
   backends::WindowOptions options;
   options.language = LocaleLanguage();
   bool stats = false;
+  bool rerunKeys = false;  // --rerun-keys: the picture or link re-run step by step, however long
   PosterRequest posterRequest;
   std::optional<std::string> source;  // a picture or a link to start from
   for (int i = 1; i < argc; ++i) {
@@ -228,6 +233,8 @@ int main(int argc, char** argv) {
       options.fullscreen = true;
     } else if (arg == "--no-help-layer") {
       options.helpLayer = false;
+    } else if (arg == "--rerun-keys") {
+      rerunKeys = true;
     } else if (arg == "--stats") {
       stats = true;
     } else if (arg == "--scale" || arg == "--rate" || arg == "--save-dir" || arg == "--lang") {
@@ -297,15 +304,17 @@ int main(int argc, char** argv) {
       if (IsSetsFile(dropped)) return OpeningSets(dropped);
       auto read = Read(dropped);
       if (!read) return {Refusing(read.reason())};
-      const backends::OpenTask check = Checking(dropped, std::move(*read));
-      return {[check](const std::function<void(double)>& progress) {
-        auto prelude = check(progress);
-        if (!prelude) std::cerr << "ifsdraw: " << console::English(prelude.reason()) << "\n";
-        return prelude;
-      }};
+      const auto telling = [](backends::OpenTask check) -> backends::OpenTask {
+        return [check](const std::function<void(double)>& progress) {
+          auto prelude = check(progress);
+          if (!prelude) std::cerr << "ifsdraw: " << console::English(prelude.reason()) << "\n";
+          return prelude;
+        };
+      };
+      return {telling(Checking(dropped, *read)), {}, telling(Checking(dropped, *read, true))};
     };
     backends::WindowConsole window(options, PictureChunks);
-    if (toOpen) window.OpenAtStart(*source, Checking(*source, std::move(*toOpen)));
+    if (toOpen) window.OpenAtStart(*source, Checking(*source, std::move(*toOpen), rerunKeys));
     RunProgramOn(window);
     if (window.StartRefused()) {
       std::cerr << "ifsdraw: " << *window.StartRefused() << "\n";

@@ -28,8 +28,9 @@ function pictureAfter(script, points) {
 }
 
 // A picture with keys only, as earlier versions saved them, of the fixed
-// point drawn for 10^13 steps: opening it re-runs every step, far longer
-// than any test waits.
+// point drawn for 10^13 steps: it is refused at once as too long to check,
+// and re-running every step when asked ("Re-run all") takes far longer than
+// any test waits.
 function longPicture() {
   const bytes = pictureAfter(kFixedPoint, 10);
   const keys = readTextChunks(bytes)['ifsdraw-keys'];
@@ -42,6 +43,15 @@ const drop = (page, ...pictures) =>
     h.dropFiles(page, pictures.map((bytes) => ({bytes, name: 'given.png', type: 'image/png'})));
 
 const noticeMatching = (page, pattern) => h.noticeMatching(page, pattern, 30000);
+
+// Drops the long picture, refused as too long to check, and asks for the
+// re-run offered: the opening is in progress.
+async function dropAndRerun(page, long) {
+  await drop(page, long);
+  await noticeMatching(page, /^Cannot open the picture: checking the recording would take too long.*Re-run all/);
+  await page.click('#rerun-open');
+  await noticeMatching(page, /^Opening… \d+%$/);
+}
 
 // In English, the language of the test's reader.
 const expectScreen = (page, script) =>
@@ -72,8 +82,7 @@ async function main() {
         await h.load(page, address);
         await h.typeScript(page, '1<Down>');
         await h.settled(page);
-        await drop(page, long);
-        await noticeMatching(page, /^Opening… \d+%$/);
+        await dropAndRerun(page, long);
         if (!(await page.isVisible('#cancel-open'))) throw new Error('no cancel key shows');
         // Over the screen too: the share in words and as a bar.
         const over = await page.evaluate(() => {
@@ -100,8 +109,7 @@ async function main() {
       const selection = pictureAfter('1<Down><Right>', 0);
       await h.load(page, address);
       await h.settled(page);
-      await drop(page, long);
-      await noticeMatching(page, /^Opening… \d+%$/);
+      await dropAndRerun(page, long);
       await drop(page, selection);
       await noticeMatching(page, /^Opened the picture/);
       await h.settled(page);
@@ -111,7 +119,7 @@ async function main() {
       await expectScreen(page, '1<Down><Right><Right>');
     }]);
 
-    cases.push(['a flood of openings is capped, and the last one taken can be cancelled', async () => {
+    cases.push(['a flood of openings is capped, and the session stays', async () => {
       await h.load(page, address);
       await h.settled(page);
       // Every notice and the most openings waiting at once, as they come.
@@ -130,11 +138,11 @@ async function main() {
                                  {timeout: 30000});
       const most = await page.evaluate(() => window.mostWaiting);
       if (most > 4) throw new Error(`${most} openings waited at once`);
-      // The newer ones replace the older: the last one taken is the one in
-      // progress, and cancelling it leaves the main menu.
-      await page.waitForFunction(() => document.documentElement.dataset.opening === '1', null, {timeout: 30000});
-      await page.keyboard.press('Escape');
-      await noticeMatching(page, /^Stopped opening it$/);
+      // Each one taken is refused at once as too long to check, with the
+      // re-run offered, and the main menu stays.
+      await page.waitForFunction(() => document.documentElement.dataset.opening === '0', null, {timeout: 30000});
+      await noticeMatching(page, /too long.*Re-run all/);
+      if (!(await page.isVisible('#rerun-open'))) throw new Error('no re-run key shows');
       await expectScreen(page, '');
     }]);
 

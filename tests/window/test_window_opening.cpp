@@ -31,9 +31,10 @@ const std::string kInProgress = "開いています [0-9]+%（Esc で中止）: 
 class WindowOpening : public WindowOpen {
  protected:
   // A picture with keys only, as earlier versions saved them, of the fixed
-  // point drawn for 10^13 steps: opening it re-runs every step, which takes
-  // far longer than any test waits, so it is still being checked whenever
-  // the test acts.
+  // point drawn for 10^13 steps: it is refused at once as too long to
+  // check, and re-running every step when asked (Ctrl+R, --rerun-keys)
+  // takes far longer than any test waits, so it is still being checked
+  // whenever the test acts.
   std::string LongPicture() {
     const std::string keys = KeysIn(PictureOf("short.png", kFixedPoint, 10));
     const size_t lastHold = keys.rfind("<steps ");
@@ -51,6 +52,15 @@ class WindowOpening : public WindowOpen {
     return path;
   }
 
+  // Drops `picture`, which is refused as too long to check, and asks for
+  // the re-run that Ctrl+R offers: the opening is in progress.
+  void DropAndRerun(const std::string& picture) {
+    window_->DropFile(picture);
+    ASSERT_TRUE(TitleShows("開けませんでした: " + picture + ".*時間がかかりすぎます.*Ctrl\\+R")) << window_->Log();
+    window_->Key("ctrl+r");
+    ASSERT_TRUE(TitleShows(kInProgress + picture)) << window_->Log();
+  }
+
   // The session after "1": the selection screen, waiting for a key.
   Reference SelectionShown() {
     Start({});
@@ -64,8 +74,7 @@ class WindowOpening : public WindowOpen {
 TEST_F(WindowOpening, ALongOpeningShowsProgressAndEscapeCancelsIt) {
   const std::string picture = LongPicture();
   const Reference selection = SelectionShown();
-  window_->DropFile(picture);
-  ASSERT_TRUE(TitleShows(kInProgress + picture)) << window_->Log();
+  DropAndRerun(picture);
   // The window is served meanwhile: it still shows the session, with the
   // opening's progress in a box over its middle.
   const ScreenBox middle{120, 150, 520, 282};
@@ -87,7 +96,7 @@ TEST_F(WindowOpening, ALongOpeningShowsProgressAndEscapeCancelsIt) {
 
 TEST_F(WindowOpening, ALongOpeningOnTheCommandLineCancelledStartsAtTheMainMenu) {
   const std::string picture = LongPicture();
-  Start({"--no-help-layer", picture});
+  Start({"--no-help-layer", "--rerun-keys", picture});
   ASSERT_TRUE(TitleShows(kInProgress + picture)) << window_->Log();
   window_->Key("Escape");
   EXPECT_TRUE(TitleShows("開くのをやめました: " + picture)) << window_->Log();
@@ -105,7 +114,7 @@ TEST_F(WindowOpening, QuittingDuringAnOpeningEndsTheProgram) {
   } ways[] = {{"ctrl+q", true}, {"SIGTERM", false}};
   for (const auto& [how, byKey] : ways) {
     SCOPED_TRACE(how);
-    Start({picture});
+    Start({"--rerun-keys", picture});
     ASSERT_TRUE(TitleShows(kInProgress + picture)) << window_->Log();
     if (byKey)
       window_->Key(how);
@@ -122,8 +131,7 @@ TEST_F(WindowOpening, ADropDuringAnOpeningReplacesIt) {
   const std::string picture = LongPicture();
   const std::string fixed = PictureOf("fixed.png", kFixedPoint, 10);
   SelectionShown();
-  window_->DropFile(picture);
-  ASSERT_TRUE(TitleShows(kInProgress + picture)) << window_->Log();
+  DropAndRerun(picture);
   window_->DropFile(fixed);
   EXPECT_TRUE(TitleShows("開きました: " + fixed)) << window_->Log();
   ASSERT_EQ(WaitForScreen("the second drop", Replayed(fixed, kFixedPoint)), "");

@@ -77,6 +77,7 @@ WindowKey KeyOf(const SDL_Keysym& keysym) {
     case SDLK_l: return ctrl ? WindowKey::kCtrlL : WindowKey::kOther;
     case SDLK_h: return ctrl ? WindowKey::kCtrlH : WindowKey::kOther;
     case SDLK_e: return ctrl ? WindowKey::kCtrlE : WindowKey::kOther;
+    case SDLK_r: return ctrl ? WindowKey::kCtrlR : WindowKey::kOther;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return WindowKey::kReturn;
     case SDLK_BACKSPACE: return WindowKey::kBackspace;

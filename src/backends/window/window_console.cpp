@@ -54,7 +54,7 @@ int WindowConsole::NextKey() {
     if (!KeyWaiting() && !quit_) WaitThenPump(timeoutMs);
     if (quit_) throw console::RunEnded{};
   }
-  if (startOpen_ || dropped_) OpenDropped();
+  if (startOpen_ || dropped_ || rerunWanted_) OpenDropped();
   const int key = TakeTypedKey();
   lastCallGaveKey_ = key != console::kNoKey;
   return key;
@@ -77,7 +77,7 @@ int WindowConsole::Service() {
     Pump(Clock::now());  // a key that came while presenting is not kept waiting
   }
   if (quit_) throw console::RunEnded{};
-  if (startOpen_ || dropped_) OpenDropped();
+  if (startOpen_ || dropped_ || rerunWanted_) OpenDropped();
   waitedSinceService_ = false;
   lastServiceEnd_ = Clock::now();
   return servicePace_.Checks();
@@ -143,6 +143,10 @@ void WindowConsole::Handle(const WindowEvent& event) {
         case KeyAction::kSave: PressSaveKey(); break;
         case KeyAction::kPoster:
           if (ctrlP_) ctrlP_(*this);
+          break;
+        case KeyAction::kRerun:
+          // Taken at the program's next step, as a drop is.
+          rerunWanted_ = rerunnable_.has_value();
           break;
         case KeyAction::kExport:
           // Not a key of the program: nothing is recorded, nothing drawn.

@@ -54,6 +54,9 @@ using OpenTask = std::function<console::Expected<console::Prelude>(const std::fu
 struct DropOpening {
   OpenTask task;
   std::vector<console::Reason> leftOut = {};
+  // The same check re-running every step, however long it takes: what
+  // Ctrl+R asks for after the task was refused as too long to check.
+  OpenTask rerun = {};
 };
 
 struct WindowOptions {
@@ -99,7 +102,7 @@ class WindowConsole : public PacedConsole {
 
   WindowStats Stats() const { return stats_.Figures(PointsPlotted()); }
 
-  void OpenAtStart(std::string name, OpenTask task) { startOpen_ = Opening{std::move(name), std::move(task), {}}; }
+  void OpenAtStart(std::string name, OpenTask task) { startOpen_ = Opening{std::move(name), std::move(task), {}, {}}; }
   const std::optional<std::string>& StartRefused() const { return startRefused_; }
   // Before the run starts: the picture or link named `name` (from the
   // command line) is opened as the run begins, with the window showing how
@@ -129,6 +132,7 @@ class WindowConsole : public PacedConsole {
     std::string name;
     OpenTask task;
     std::vector<console::Reason> leftOut;
+    OpenTask rerun;
   };
   void OpenDropped();
   void Open(const Opening& opening, bool atStart);
@@ -160,6 +164,10 @@ class WindowConsole : public PacedConsole {
   // end; a later drop replaces one not yet taken.
   std::function<DropOpening(const std::string&)> openDropped_;
   std::optional<std::string> dropped_;
+  // The last opening refused as too long to check, while Ctrl+R can re-run
+  // it, and whether Ctrl+R asked for that.
+  std::optional<Opening> rerunnable_;
+  bool rerunWanted_ = false;
   // The picture or link of the command line, until the run begins, and why
   // it was refused.
   std::optional<Opening> startOpen_;

@@ -48,6 +48,7 @@ KeyAction KeyMap::Map(const KeyPress& press) {
     case WindowKey::kCtrlS: return press.repeat ? KeyAction{} : KeyAction{KeyAction::kSave};
     case WindowKey::kCtrlP: return press.repeat ? KeyAction{} : KeyAction{KeyAction::kPoster};
     case WindowKey::kCtrlE: return press.repeat ? KeyAction{} : KeyAction{KeyAction::kExport};
+    case WindowKey::kCtrlR: return press.repeat ? KeyAction{} : KeyAction{KeyAction::kRerun};
     case WindowKey::kF11: return press.repeat ? KeyAction{} : KeyAction{KeyAction::kToggleFullScreen};
     case WindowKey::kCtrlL: return press.repeat ? KeyAction{} : KeyAction{KeyAction::kSwitchLanguage};
     case WindowKey::kCtrlH: return press.repeat ? KeyAction{} : KeyAction{KeyAction::kToggleHelp};

@@ -35,6 +35,7 @@ enum class WindowKey {
   kCtrlL,
   kCtrlE,
   kCtrlH,
+  kCtrlR,   // re-runs what was refused as too long to check
   kEscape,  // cancels an opening picture or link; the program takes no Escape
   kTab,
   kBackTab,  // Shift+Tab
@@ -97,6 +98,7 @@ struct KeyAction {
     kSwitchLanguage,
     kToggleHelp,
     kCancel,
+    kRerun,
     kEdit,
     kMapKey
   } what = kNothing;

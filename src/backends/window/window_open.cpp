@@ -25,6 +25,14 @@ std::string Shortened(std::string title) {
   return title.substr(0, cut) + "…";
 }
 
+// Whether `reason`, or the reason beneath it, refuses a recording as too
+// long to check: re-running every step would open it.
+bool TooLongToCheck(const console::Reason& reason) {
+  if (reason.code == console::ReasonCode::kCheckTooLong || reason.code == console::ReasonCode::kRerunTooLong)
+    return true;
+  return reason.cause && TooLongToCheck(*reason.cause);
+}
+
 // How often the window is served while an opening is checked: often enough
 // that keys and the title answer at once.
 constexpr std::chrono::milliseconds kServeOpeningEvery(40);
@@ -44,8 +52,15 @@ void WindowConsole::OpenDropped() {
     dropped_.reset();
     if (!openDropped_) return;
     DropOpening opening = openDropped_(dropped);
-    Open(Opening{dropped, std::move(opening.task), std::move(opening.leftOut)}, false);
+    Open(Opening{dropped, std::move(opening.task), std::move(opening.leftOut), std::move(opening.rerun)}, false);
   }
+  if (rerunWanted_ && rerunnable_ && !dropped_) {
+    Opening rerun = std::move(*rerunnable_);
+    rerunnable_.reset();
+    rerun.task = std::move(rerun.rerun);
+    Open(rerun, false);
+  }
+  rerunWanted_ = false;
 }
 
 void WindowConsole::Open(const Opening& opening, bool atStart) {
@@ -55,6 +70,7 @@ void WindowConsole::Open(const Opening& opening, bool atStart) {
   window_.SetTitle(Shortened(title));
   shownTitle_.clear();
   opening_ = OpeningNow{opening.name, Clock::now()};
+  rerunnable_.reset();
   console::Expected<console::Prelude> prelude = console::Refusal(console::ReasonCode::kSystem);
   try {
     prelude = opening.task([this](double done) { OpeningProgress(done); });
@@ -75,7 +91,10 @@ void WindowConsole::Open(const Opening& opening, bool atStart) {
       startRefused_ = error;
       throw console::RunEnded{};
     }
-    ShowNotice(std::string(kWindowTitle) + std::string(words.notOpened) + WordedIn(prelude.reason(), language));
+    const bool offered = opening.rerun && TooLongToCheck(prelude.reason());
+    if (offered) rerunnable_ = opening;
+    ShowNotice(std::string(kWindowTitle) + std::string(words.notOpened) + WordedIn(prelude.reason(), language) +
+               (offered ? std::string(words.rerunOffer) : ""));
     return;
   }
   std::string leftOut;

@@ -31,7 +31,7 @@ void WindowConsole::WaitForSlice(double due) {
       stats_.AddBusyTime(now - lastServiceStart_);  // the drawing went on until the window closed
       throw console::RunEnded{};
     }
-    if (dropped_) OpenDropped();
+    if (dropped_ || rerunWanted_) OpenDropped();
     const double left = due - Seconds(now);
     if (left <= 0 || FunctionKeyPending()) break;
     const double leftMs = std::floor(left * 1000) + 1;

@@ -27,6 +27,8 @@ struct TitleWords {
   // cent; and how to stop it.
   std::string_view progress;
   std::string_view cancel;
+  // After a refusal whose check would take long: how to ask for it anyway.
+  std::string_view rerunOffer;
 };
 
 inline const TitleWords& TitleWordsIn(console::Language language) {
@@ -45,6 +47,7 @@ inline const TitleWords& TitleWordsIn(console::Language language) {
       " — 書き出せませんでした: ",
       "開いています… ",
       "Esc で中止",
+      "（Ctrl+R ですべて再実行して開きます。時間がかかります）",
   };
   static constexpr TitleWords kEnglish = {
       " — Saved ",
@@ -61,6 +64,7 @@ inline const TitleWords& TitleWordsIn(console::Language language) {
       " — Could not export: ",
       "Opening… ",
       "Esc cancels",
+      " (Ctrl+R re-runs every step to open it, however long that takes)",
   };
   return language == console::Language::kEnglish ? kEnglish : kJapanese;
 }
