@@ -18,7 +18,8 @@ struct ScriptRefused : std::invalid_argument {
 };
 
 std::unique_ptr<backends::HeadlessConsole> RunHeadless(std::string_view keys, int64_t finalPoints);
-// Throws ScriptRefused when the key script does not parse.
+// Throws ScriptRefused when the key script does not parse, or names no
+// revision and holds edits (console::EditsIgnored).
 
 std::unique_ptr<backends::HeadlessConsole> RunHeadless(std::unique_ptr<backends::HeadlessConsole> headless);
 // The same on a console the caller made, e.g. one with a refill.

@@ -233,7 +233,8 @@ int main(int argc, char** argv) {
   // Files of sets came long after revision 1: keys typed for a run opened
   // on one that name no revision follow today's behaviour (every
   // recording names its revision, so none of them changes meaning).
-  if (!openIfs.empty() && !keys.starts_with("<revision ")) keys = console::RevisionToken(console::kBehaviourRevision) + keys;
+  if (!openIfs.empty() && !keys.starts_with("<revision "))
+    keys = console::RevisionToken(console::kBehaviourRevision) + keys;
   // Keys that go on from a recording of a run opened on a file carry its
   // sets: the run starts on them.
   if (const auto script = console::ParseKeyScript(keys); script && !keys.empty()) {
@@ -252,8 +253,8 @@ int main(int argc, char** argv) {
   if (replayLink) {
     const auto moment = ReadLink(*replayLink);
     if (!moment) return Refused("the link", console::English(moment.reason()));
-    auto arrived = RunToMoment(*moment, rerunKeys ? Return::kRerun : LinkReturn(*moment), finalPoints,
-                               ShowProgress(bar));
+    auto arrived =
+        RunToMoment(*moment, rerunKeys ? Return::kRerun : LinkReturn(*moment), finalPoints, ShowProgress(bar));
     if (!arrived) return Refused("the link", console::English(arrived.reason()));
     run = std::move(*arrived);
   } else if (!replayFile.empty()) {
@@ -262,8 +263,8 @@ int main(int argc, char** argv) {
     auto read = ReadPicture(*bytes);
     if (!read) return Refused(replayFile, console::English(read.reason()));
     if (const auto& moment = read->moment) {
-      auto arrived = RunToMoment(*moment, rerunKeys ? Return::kRerun : Return::kRestore, finalPoints,
-                                 ShowProgress(bar));
+      auto arrived =
+          RunToMoment(*moment, rerunKeys ? Return::kRerun : Return::kRestore, finalPoints, ShowProgress(bar));
       if (!arrived) return Refused(replayFile, console::English(arrived.reason()));
       run = std::move(*arrived);
     } else {

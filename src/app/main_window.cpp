@@ -157,8 +157,8 @@ void TellIfNotExact(const OpenedMoment& opened) {
 // window's progress hook (which may abandon it by OpenAbandoned);
 // `rerunAsked`, every step re-run however long that takes (Ctrl+R).
 backends::OpenTask Checking(std::string source, MomentToOpen toOpen, bool rerunAsked = false) {
-  return [source = std::move(source), toOpen = std::move(toOpen), rerunAsked](
-             const std::function<void(double)>& progress) -> console::Expected<console::Prelude> {
+  return [source = std::move(source), toOpen = std::move(toOpen),
+          rerunAsked](const std::function<void(double)>& progress) -> console::Expected<console::Prelude> {
     try {
       auto checked = CheckToOpen(toOpen, progress, rerunAsked);
       if (checked) {

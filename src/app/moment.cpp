@@ -20,8 +20,10 @@ void AddSketch(picture::Fnv64& hash, const Sketch& sketch) {
 }
 
 // What else the keys decide and the program reads, which revisions before
-// 4 left out of the digest: the weights the renderer chooses maps by, the
-// steps undo and redo go back to, and where the file's selection stands.
+// 4 left out of the digest: the weights the renderer chooses maps by, and
+// the steps undo and redo go back to. (Which set of a file was taken is
+// left out: a recording carries the taken set alone, as set 1, and the
+// screen shows what the selection shows.)
 void AddKeysOnlyValues(picture::Fnv64& hash) {
   hash.Add(G.W);
   hash.Add(G.weighted);
@@ -31,8 +33,6 @@ void AddKeysOnlyValues(picture::Fnv64& hash) {
   }
   hash.Add(G.formBefore.has_value());
   if (G.formBefore) AddSketch(hash, *G.formBefore);
-  hash.Add(G.filePage);
-  hash.Add(G.fileSet);
 }
 
 // The screen's text and everything the keys alone decide: what a run that

@@ -159,8 +159,7 @@ console::Expected<MomentToOpen> ReadPictureToOpen(std::span<const uint8_t> png) 
   return MomentToOpen{std::nullopt, Return::kRerun, std::move(*starting)};
 }
 
-console::Expected<OpenedMoment> CheckToOpen(const MomentToOpen& toOpen, const OpenProgress& progress,
-                                            bool rerunAsked) {
+console::Expected<OpenedMoment> CheckToOpen(const MomentToOpen& toOpen, const OpenProgress& progress, bool rerunAsked) {
   if (toOpen.moment) return Opened(*toOpen.moment, rerunAsked ? Return::kRerun : toOpen.how, progress);
   if (toOpen.keysOnly) return KeysOnly(*toOpen.keysOnly, progress, rerunAsked);
   return Refused(console::ReasonCode::kNotPicture);

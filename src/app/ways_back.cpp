@@ -20,8 +20,8 @@ WaysBack Shared(std::vector<Planned> planned, console::Reason failed) {
   int64_t before = 0;
   for (Planned& p : planned) {
     const double whole = static_cast<double>(std::max<int64_t>(total, 1));
-    ways.ways.push_back({std::move(p.prelude), p.way, static_cast<double>(before) / whole,
-                         static_cast<double>(p.steps) / whole});
+    ways.ways.push_back(
+        {std::move(p.prelude), p.way, static_cast<double>(before) / whole, static_cast<double>(p.steps) / whole});
     before += p.steps;
   }
   return ways;

@@ -37,7 +37,8 @@ backends::MapsShown MapsShownOf(const console::Console& console) {
   // start point's answer): the armed function keys tell a running drawing.
   bool armed = false;
   for (int n = 1; n <= console::kFunctionKeys; ++n) armed = armed || console.FunctionKeyArmed(n);
-  shown.editable = console::EditsByHand(console.Revision()) && armed && (G.state == State::kDrawing || G.state == State::kKeyHelp);
+  shown.editable =
+      console::EditsByHand(console.Revision()) && armed && (G.state == State::kDrawing || G.state == State::kKeyHelp);
   shown.count = static_cast<int>(G.K);
   if (shown.count < 1 || shown.count > kMaxMaps) return {};
   for (size_t i = 1; i <= static_cast<size_t>(shown.count); ++i) {

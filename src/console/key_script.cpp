@@ -261,15 +261,15 @@ Expected<std::vector<ScriptItem>> ParseKeyScript(std::string_view script) {
     }
     i = close + 1;
   }
-  // A script that names no revision runs as revision 1, where edits do
-  // nothing: one that holds edits was meant for a later revision, and
-  // running it would end as if it had worked.
-  if (RevisionOf(items) == kFirstRevision) {
-    for (const ScriptItem& item : items)
-      if (item.key == kKeyEdit)
-        return Refusal(ReasonCode::kEditNeedsRevision, {EditToken(item.edit), std::to_string(kBehaviourRevision)});
-  }
   return items;
+}
+
+std::optional<Reason> EditsIgnored(const std::vector<ScriptItem>& script) {
+  if (RevisionOf(script) != kFirstRevision) return std::nullopt;
+  for (const ScriptItem& item : script)
+    if (item.key == kKeyEdit)
+      return Refusal(ReasonCode::kEditNeedsRevision, {EditToken(item.edit), std::to_string(kBehaviourRevision)});
+  return std::nullopt;
 }
 
 std::string EditToken(const Edit& edit) {

@@ -49,6 +49,12 @@ Expected<std::vector<ScriptItem>> ParseKeyScript(std::string_view script);
 // The revision a script follows: its <revision N>, else kFirstRevision.
 int RevisionOf(const std::vector<ScriptItem>& script);
 
+// Why a whole script a user gives is refused when it names no revision and
+// holds edits: it runs as revision 1, which ignores every edit, and would
+// end as if it had worked. (Parts of scripts, which go on from a run of
+// their own revision, are not asked.)
+std::optional<Reason> EditsIgnored(const std::vector<ScriptItem>& script);
+
 // The items that write a script's revision and its check.
 std::string RevisionToken(int revision);
 std::string CheckToken(uint64_t check);

@@ -126,8 +126,8 @@ int Console::ServicePrelude() {
   PreludeRun& run = *prelude_;
   const int64_t most = run.prelude.progress ? kPreludeProgressChecks : INT32_MAX;
   if (run.prelude.progress)
-    run.prelude.progress(std::min(
-        1.0, static_cast<double>(StepsTaken() - run.skippedSoFar) / static_cast<double>(std::max<int64_t>(run.steps, 1))));
+    run.prelude.progress(std::min(1.0, static_cast<double>(StepsTaken() - run.skippedSoFar) /
+                                           static_cast<double>(std::max<int64_t>(run.steps, 1))));
   const auto checksUntil = [&](int64_t step) { return static_cast<int>(std::min(step - StepsTaken() - 1, most)); };
   for (;;) {
     const bool atEnd = run.next == run.prelude.keys.size();

@@ -55,11 +55,11 @@ inline constexpr int64_t kExactStretch = int64_t{1} << 24;
 inline constexpr int64_t kStretchPeriod = 720720;  // every period up to 16 divides it
 
 struct Prelude {
-  std::vector<TimedKey> keys;     // in the order taken, steps never decreasing
-  int64_t endStep = 0;            // the moment: the run arrives at this event check
-  bool runShort = true;           // long stretches run short (see above)
+  std::vector<TimedKey> keys;            // in the order taken, steps never decreasing
+  int64_t endStep = 0;                   // the moment: the run arrives at this event check
+  bool runShort = true;                  // long stretches run short (see above)
   int64_t exactStretch = kExactStretch;  // how much of a long stretch runs step by step
-  int revision = kFirstRevision;  // the behaviour the recording follows
+  int revision = kFirstRevision;         // the behaviour the recording follows
   // The recording's <check HEX16>, if it has one: a digest of where it
   // ended, for `arrive` to compare when every step was run again.
   std::optional<uint64_t> check = std::nullopt;

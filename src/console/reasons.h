@@ -136,10 +136,10 @@
   X(kIfsSomeWeights, "only some of its maps have a weight")                                                      \
   X(kIfsZeroWeights, "its weights are all 0")                                                                    \
   X(kNoSetToExport, "there is no transform set on screen to export")                                             \
-  X(kExportNotFinite, "map {1} holds a number that is not finite")                                             \
+  X(kExportNotFinite, "map {1} holds a number that is not finite")                                               \
   X(kCheckTooLong,                                                                                               \
-    "checking the recording would take too long: it means re-running all {1} steps, {2}; a re-run does that "   \
-    "when asked (--rerun-keys)")                                                                                \
+    "checking the recording would take too long: it means re-running all {1} steps, {2}; a re-run does that "    \
+    "when asked (--rerun-keys)")                                                                                 \
   X(kEditNeedsRevision,                                                                                          \
     "the script names no revision, so it runs as revision 1, which ignores {1} and every other edit: start it "  \
     "with <revision {2}>")

@@ -113,11 +113,6 @@ TEST(Revision, MarksAreParsedInTheirPlacesOnly) {
       {"<revision 3>1", "(accepted)"},
       {"<revision 4>1", "(accepted)"},
       {"<revision 5>1", "made by a newer ifsdraw (revision 5)"},
-      // Revision 1 ignores edits: a script that names none and holds one says so.
-      {"1<Return>0,0<Return><points 100><fit>", "start it with <revision 4>"},
-      {"1<Return>0,0<Return><move 1 0.5 0.5>", "ignores <move 1 .5 .5>"},
-      {"<revision 1>1<Return>0,0<Return><undo>", "<revision 4>"},
-      {"<revision 2>1<Return>0,0<Return><fit>", "(accepted)"},
   };
   for (const auto& [script, why] : cases) {
     const auto parsed = console::ParseKeyScript(script);
@@ -128,6 +123,28 @@ TEST(Revision, MarksAreParsedInTheirPlacesOnly) {
   const auto goingOn = console::ParseKeyScript("1<check 0123456789abcdef><steps 3>");
   ASSERT_TRUE(goingOn);
   EXPECT_FALSE(console::PreludeOfScript(*goingOn));
+}
+
+// Revision 1 ignores edits: a whole script that names no revision and
+// holds one is refused, saying so and how to mend it.
+TEST(Revision, AScriptOfRevisionOneWithEditsIsRefused) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"1<Return>0,0<Return><points 100><fit>", "start it with <revision 4>"},
+      {"1<Return>0,0<Return><move 1 0.5 0.5>", "ignores <move 1 .5 .5>"},
+      {"<revision 1>1<Return>0,0<Return><undo>", "<revision 4>"},
+      {"<revision 2>1<Return>0,0<Return><fit>", "(accepted)"},
+      {"1<Return>0,0<Return><points 100>", "(accepted)"},
+  };
+  for (const auto& [script, why] : cases) {
+    std::string error = "(accepted)";
+    try {
+      RunHeadless(script, 10);
+    } catch (const ScriptRefused& refused) {
+      error = refused.what();
+    }
+    EXPECT_NE(error.find(why), std::string::npos) << script << ": " << error;
+  }
+  EXPECT_EQ(RunHeadlessCli("--keys '1<Return>0,0<Return><fit>' --points 10"), 2);
 }
 
 TEST(Revision, ScriptsWithoutMarksReplayAsBefore) {

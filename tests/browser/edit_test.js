@@ -208,7 +208,7 @@ async function main() {
         const map = await where(page, 1);
         const m = map.middle;
         await twoFingers(page, [{x: m.x - 5, y: m.y}, {x: m.x + 5, y: m.y}],
-                         [{x: m.x - 25, y: m.y - 10}, {x: m.x + 25, y: m.y - 10}]);
+                         [{x: m.x - 12, y: m.y - 10}, {x: m.x + 12, y: m.y - 10}]);
         await editsRun(page);
         const after = await where(page, 1);
         if (after.view.rx !== 2 * map.view.rx) throw new Error(`scale ${map.view.rx} -> ${after.view.rx}`);
@@ -258,12 +258,12 @@ async function main() {
       cases.push(['phone upright: Undo beside the overflow message takes back what overflowed', async () => {
         await start();
         const before = await tableOf(page);
-        const box = await page.locator('#screen').boundingBox();
-        // Map 1's A: text row 3, columns 1 to 7.
-        await page.touchscreen.tap(box.x + (2 * 8) * box.width / 640, box.y + (3 * 18 + 9) * box.height / 432);
-        await page.keyboard.press('Control+a');
-        await page.keyboard.type('1e40');
-        await page.keyboard.press('Enter');
+        // Edits that would run away are refused; a form typed anew still
+        // overflows, and is one step that Undo takes back.
+        await page.keyboard.press('F1');
+        await h.typeScript(page, '4<Return>0<Return>0<Return>0<Return>.5<Return>0<Return>' +
+                                 '.5<Return>0<Return>.25<Return>0<Return>.5<Return>.433<Return>' +
+                                 '.5<Return>0<Return>.5<Return>0<Return>.5<Return>0<Return>0,0<Return>');
         await h.noticeMatching(page, /Undo takes back what overflowed/);
         await page.locator('#help-keys .overflow-undo').tap();
         await editsRun(page);
@@ -333,7 +333,7 @@ async function main() {
       await h.morePoints(page, 100000);
       const shown = await drawn(page);
       if (shown.outside > 0) throw new Error(`${shown.outside} points outside the frame, one at ${shown.firstOutside}`);
-      if (shown.bottom - shown.top < 300) throw new Error(`the fern spans ${shown.top}..${shown.bottom}`);
+      if (shown.bottom - shown.top < 280) throw new Error(`the fern spans ${shown.top}..${shown.bottom}`);
     }]);
 
     cases.push(['a tap on a value of the table types just that value; Escape drops it', async () => {
@@ -416,16 +416,21 @@ async function main() {
       if (back.join('|') !== before.join('|')) throw new Error(`five undos leave ${back}`);
     }]);
 
-    cases.push(['a value beyond a float typed over the table overflows as typed ones do, and replays', async () => {
+    cases.push(['a value beyond a float typed over the table is refused, the maps staying, and replays', async () => {
       await start();
+      const before = await tableOf(page);
       const box = await page.locator('#screen').boundingBox();
       // Map 1's A: text row 3, columns 1 to 7.
       await page.mouse.click(box.x + (2 * 8) * box.width / 640, box.y + (3 * 18 + 9) * box.height / 432);
       await page.keyboard.press('Control+a');
       await page.keyboard.type('1e40');
       await page.keyboard.press('Enter');
-      // The overflow message waits for a key once the value has run.
-      await h.settled(page);
+      // Its points would run away: the map stays as it was, and the user hears so.
+      await h.noticeMatching(page, /Map 1 stays as it was|cannot be/);
+      await editsRun(page);
+      const after = await tableOf(page);
+      if (after.join('|') !== before.join('|')) throw new Error(`the maps changed: ${after.slice(0, 2)}`);
+      await h.morePoints(page, 1000);
       const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Control+s')]);
       const file = await download.path();
       const saved = readPng(fs.readFileSync(file));

@@ -96,6 +96,8 @@ async function main() {
       const atScale100 = pointsBox(h.headlessPicture(headless, kGasket, 300000));
       await page.goto(address);
       await h.typeScript(page, kGasket + '<points 1000>');
+      // F2 acts once the drawing has armed the function keys: the notes say so.
+      await h.noticeMatching(page, /^描画中|^Drawing/);
       await page.keyboard.press('F2');
       await h.morePoints(page, 100000);
       const zoomed = pointsBox(await h.canvasPicture(page));

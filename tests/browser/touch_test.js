@@ -207,7 +207,8 @@ async function main() {
         });
         if (!(await placed()).hidden) throw new Error('help over the menu');
         // Field by field: its name, centred over its cells (upper row) or
-        // under them (lower row).
+        // under them (lower row), or kept inside the screen beside them
+        // where centring would push it off.
         let script = '';
         for (const [keys, name, column, width, row, above] of [
           ['21<Return>', 'A of map 1', 1, 7, 3, true], ['.5<Return>', 'B of map 1', 8, 6, 3, true],
@@ -218,7 +219,10 @@ async function main() {
           const at = await placed();
           if (at.hidden || at.label.text !== name) throw new Error(`after ${script} the label says ${at.label.text}`);
           const centre = (at.label.left + at.label.right) / 2, field = (column + width / 2) * 8;
-          if (Math.abs(centre - field) > 4) throw new Error(`${name} centred at ${centre}, its field at ${field}`);
+          const keptInside = at.label.left >= -0.5 && at.label.left < 2 && at.label.left <= field;
+          if (Math.abs(centre - field) > 4 && !keptInside)
+            throw new Error(`${name} centred at ${centre}, its field at ${field}`);
+          if (at.label.left < -0.5 || at.label.right > 640.5) throw new Error(`${name} off the screen: ${at.label.left}`);
           const edge = above ? at.label.bottom : at.label.top, expected = (above ? row : row + 1) * 18;
           if (Math.abs(edge - expected) > 2) throw new Error(`${name} at ${JSON.stringify(at.label)}`);
           if (!/x′ = A·x \+ B·y \+ P/.test(at.formula.text) || at.formula.left < 21 * 8)

@@ -4,6 +4,9 @@
 // wide; and the highlight visible on every page of the grid.
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/ifs_open.h"
 #include "catalogue/ifs_file.h"
@@ -73,13 +76,19 @@ TEST(NamesShown, TheHighlightShowsOnEveryPageOfTheGrid) {
 // first, which keeps its question marks.)
 TEST(NamesShown, TheShippedFileShowsEveryNameInTheMirror) {
   const std::string mirror = ::testing::TempDir() + "names_shown_mirror.txt";
-  ASSERT_EQ(
-      RunHeadlessCli(std::string("--ifs ") + IFSDRAW_SETS_FILE + " --keys '<revision 4>' --points 0 --text " + mirror),
-      0);
-  const std::string text = ReadFile(mirror);
-  EXPECT_EQ(text.find('?'), std::string::npos) << text;
-  for (const char* name : {"箒草", "カリフラワ－", "Ｓ．ギャスケット", "Barnsley fern"})
-    EXPECT_NE(text.find(name), std::string::npos) << name;
+  // The grid's first page, and its second, where the file's own sets begin.
+  const std::pair<std::string, std::vector<const char*>> pages[] = {
+      {"<revision 4>", {"箒草", "カリフラワ－", "Ｓ．ギャスケット"}},
+      {"<revision 4><Down><Down><Down><Down><Down><Down><Down><Down>", {"Barnsley fern"}},
+  };
+  for (const auto& [keys, names] : pages) {
+    ASSERT_EQ(RunHeadlessCli(std::string("--ifs ") + IFSDRAW_SETS_FILE + " --keys '" + keys + "' --points 0 --text " +
+                             mirror),
+              0);
+    const std::string text = ReadFile(mirror);
+    EXPECT_EQ(text.find('?'), std::string::npos) << text;
+    for (const char* name : names) EXPECT_NE(text.find(name), std::string::npos) << name << "\n" << text;
+  }
 }
 
 }  // namespace

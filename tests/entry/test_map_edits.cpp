@@ -338,8 +338,10 @@ TEST(MapEdits, ScriptsOfTheEarlierBehaviourThatHoldEditsAreRefused) {
   for (const std::string edits : {"<move 1 0.2 0.1><zoom-in 300 300>", "<fit>", "<add 1>"}) {
     SCOPED_TRACE(edits);
     const auto parsed = console::ParseKeyScript(gasket + edits);
-    ASSERT_FALSE(parsed);
-    EXPECT_EQ(parsed.reason().code, console::ReasonCode::kEditNeedsRevision);
+    ASSERT_TRUE(parsed);
+    const auto ignored = console::EditsIgnored(*parsed);
+    ASSERT_TRUE(ignored);
+    EXPECT_EQ(ignored->code, console::ReasonCode::kEditNeedsRevision);
     EXPECT_NO_THROW(ProgramRun("<revision 4>" + gasket + edits, 10));
   }
 }

@@ -12,7 +12,9 @@
 
 namespace {
 
-std::string Gasket(int revision) { return "<revision " + std::to_string(revision) + ">" + DemoKeys(16) + "<points 2000>"; }
+std::string Gasket(int revision) {
+  return "<revision " + std::to_string(revision) + ">" + DemoKeys(16) + "<points 2000>";
+}
 
 std::string Repeated(const std::string& item, int times) {
   std::string keys;
@@ -30,7 +32,7 @@ const Case kRunaway[] = {
     {"<ac 2 6 0.5>", 2},
     {"<bd 3 0 -8>", 3},
     {"<move 1 0.1 0.1><move+ 1 0.2 0.2><ac+ 1 4 0>", 1},  // a drag that ends running away
-    {Repeated("<zoom-in 320 200>", 140), 0},                   // the pixels pass what a float holds
+    {Repeated("<zoom-in 320 200>", 140), 0},              // the pixels pass what a float holds
 };
 
 TEST(RunawayEdits, AreRefusedAndTheWorkStays) {

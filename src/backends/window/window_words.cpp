@@ -19,7 +19,8 @@ std::string_view Japanese(console::ReasonCode code) {
     case kNotProgramLink: return "ifsdraw のリンクではありません";
     case kMomentNotItsKeys:
     case kRerunsElsewhere: return "記録された時点がキーの記録と合いません";
-    case kRerunTooLong: return "短く実行した結果が記録と合いません。{1} ステップをすべて再実行して確かめる必要があります";
+    case kRerunTooLong:
+      return "短く実行した結果が記録と合いません。{1} ステップをすべて再実行して確かめる必要があります";
     case kCheckTooLong: return "記録を確かめるには {1} ステップをすべて再実行する必要があり、時間がかかりすぎます";
     case kMomentDamaged:
     case kMomentCheckFails:
