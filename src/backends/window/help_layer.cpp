@@ -44,6 +44,13 @@ constexpr const char* kSetLetters[] = {"A", "B", "C", "D", "P", "Q"};
 
 std::string ClampedWords(const std::string& clamped, console::Language language) {
   const std::string letter = clamped.substr(0, 1), map = clamped.substr(1);
+  const bool english = language == console::Language::kEnglish;
+  if (clamped[0] == MapEditor::kRunawayMark && map == "0")
+    return english ? "The view stays as it was: that change would make the drawing overflow"
+                   : "表示はそのままです: そうすると点の位置があふれて描けなくなります";
+  if (clamped[0] == MapEditor::kRunawayMark)
+    return english ? "Map " + map + " stays as it was: that change would make its points run away"
+                   : "変換 " + map + " はそのままです: そうすると点が発散して描けなくなります";
   if (language == console::Language::kEnglish) return letter + " of map " + map + " was clamped to what it takes";
   return "変換 " + map + " の " + letter + " は入力できる範囲に収めました";
 }

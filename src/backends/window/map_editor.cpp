@@ -202,6 +202,12 @@ void MapEditor::Send(const Edit& edit) {
 }
 
 void MapEditor::Read(const MapsShown& maps, bool editsWaiting) {
+  // An edit the program refused because its drawing would run away: the
+  // maps stay as they were, and the help layer says which.
+  if (maps.editsRefused > maps_.editsRefused) {
+    clamped_ = kRunawayMark + std::to_string(maps.refusedMap);
+    awaitingCheck_.clear();
+  }
   maps_ = maps;
   editsWaiting_ = editsWaiting;
   if (!editsWaiting_ && ready_.empty()) scale_ = maps_.rx;

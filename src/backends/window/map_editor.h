@@ -111,7 +111,11 @@ class MapEditor {
   bool MapsShownNow() const;
   bool Dragging() const { return drag_.has_value(); }
   int Chosen() const { return chosen_; }
+  // What the help layer says of the last edit the program did not take as
+  // sent: a value's letter and map (clamped), or kRunawayMark and the map
+  // (0: the view) of an edit refused because its drawing would run away.
   const std::string& Clamped() const { return clamped_; }
+  static constexpr char kRunawayMark = '!';
   // Which value the program last kept other than it was sent ("P 99.99"), for a while.
 
  private:
