@@ -99,10 +99,16 @@ async function main() {
       // F2 acts once the drawing has armed the function keys: the notes say so.
       await h.noticeMatching(page, /^描画中|^Drawing/);
       await page.keyboard.press('F2');
-      await h.morePoints(page, 100000);
-      const zoomed = pointsBox(await h.canvasPicture(page));
-      // The gasket grows from the origin up and to the right.
-      if (!(zoomed.right > atScale100.right + 50 && zoomed.top < atScale100.top - 50))
+      // The gasket grows from the origin up and to the right: the canvas is
+      // looked at frame by frame until it shows so (a busy machine may take
+      // a while to draw the F2 the program has taken).
+      const grown = (box) => box.right > atScale100.right + 50 && box.top < atScale100.top - 50;
+      let zoomed = null;
+      for (let look = 0; look < 50 && !(zoomed && grown(zoomed)); look++) {
+        await h.moreFrames(page, 2);
+        zoomed = pointsBox(await h.canvasPicture(page));
+      }
+      if (!grown(zoomed))
         throw new Error(`points at scale 100 reach ${JSON.stringify(atScale100)}, after F2 ${JSON.stringify(zoomed)}`);
     }]);
 
