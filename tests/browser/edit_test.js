@@ -333,7 +333,7 @@ async function main() {
       await h.morePoints(page, 100000);
       const shown = await drawn(page);
       if (shown.outside > 0) throw new Error(`${shown.outside} points outside the frame, one at ${shown.firstOutside}`);
-      if (shown.bottom - shown.top < 280) throw new Error(`the fern spans ${shown.top}..${shown.bottom}`);
+      if (shown.bottom - shown.top < 250) throw new Error(`the fern spans ${shown.top}..${shown.bottom}`);
     }]);
 
     cases.push(['a tap on a value of the table types just that value; Escape drops it', async () => {

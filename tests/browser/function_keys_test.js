@@ -99,7 +99,7 @@ async function main() {
         opened.length = 0;
       }],
       ['the page takes keys with no click', async () => {
-        await page.goto(address);
+        await page.goto(address + '?lang=ja');  // the reference pictures are Japanese
         await h.settled(page);
         await xkeys(1, 'type', '1');
         await expectScreen('1');

@@ -73,16 +73,18 @@ function matches(shown, expected, points, allowed) {
 
 async function expectScreen(page, expected, points, allowed, what) {
   // Frame by frame until the screen is the one expected, or the program
-  // waits for a key on another.
+  // waits for a key on another. (Whether it waits is read only once a frame
+  // of the opened session has come: until then it may be the session's before.)
+  const first = await page.evaluate(() => Number(document.documentElement.dataset.frames || 0));
   for (;;) {
     const frames = await page.evaluate(() => Number(document.documentElement.dataset.frames || 0));
     const problem = matches(await h.canvasPicture(page), expected, points, allowed);
     if (!problem) return;
     const waiting = await page.evaluate(() => document.documentElement.dataset.state === 'waiting');
-    if (waiting) throw new Error(`${what}: ${problem}`);
+    if (waiting && frames > first) throw new Error(`${what}: ${problem}`);
     await page.waitForFunction((n) => {
       const root = document.documentElement.dataset;
-      return Number(root.frames || 0) > n || root.state === 'waiting';
+      return Number(root.frames || 0) > n;
     }, frames, {timeout: 30000}).catch(() => {
       throw new Error(`${what}: ${problem}`);
     });
