@@ -23,11 +23,13 @@ inline constexpr double kRerunStepsPerSecond = 1e9;
 
 // The most steps the program runs by itself to check a recording it opens:
 // every way back to the moment it tries, added up (see app/ways_back.h),
-// known before the first starts. 2 * 10^9 steps, about half a second
-// natively and some 2 s in the page. Exact links (up to kExactLinkSteps) are re-run
+// known before the first starts. 10^9 steps: about a second natively at
+// the slowest, a recording whose every stretch ends in an edit (each edit
+// draws the screen again and follows its maps for a while), and some 2 s
+// in the page. Exact links (up to kExactLinkSteps) are re-run
 // by design, not as a check, and keep opening as they always have, with
 // progress and a cancel in the window and the page.
-inline constexpr double kMostRerunSeconds = 2;
+inline constexpr double kMostRerunSeconds = 1;
 inline constexpr int64_t kMostRerunSteps = static_cast<int64_t>(kRerunStepsPerSecond * kMostRerunSeconds);
 
 inline bool RerunIsQuick(int64_t steps) { return steps <= kMostRerunSteps; }

@@ -9,9 +9,9 @@ namespace {
 // Far short of the largest single-precision number (3.4e38): a point
 // beyond it is on its way out, and its pixel soon overflows.
 constexpr double kFar = 1e36;
-// Points followed: a set whose points grow by a thousandth a step on
-// average is past kFar within some 83 000 of them.
-constexpr int kPoints = 1 << 17;
+// Points followed: a set whose points grow by two thousandths a step on
+// average is past kFar within some 42 000 of them.
+constexpr int kPoints = 1 << 16;
 
 // The running shares of maps 1 to K: the renderer's choice among them.
 std::array<double, kMaxMaps + 1> RunningShares(const Globals& g, int maps) {

@@ -8,7 +8,7 @@
 #include "program/globals.h"
 
 bool DrawingRunsAway(const Globals& g);
-// A chaos game of its own from g's start point, choosing g's maps as the
+// A chaos game of its own, 65 536 points from g's start point, choosing g's maps as the
 // renderer does (evenly by digit, or by their weights), in g's view. It
 // leaves the drawing's random sequence as it is, and the same maps always
 // give the same answer, on every machine. A set that runs away slowly may

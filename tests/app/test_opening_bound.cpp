@@ -60,12 +60,12 @@ Moment WithKeysChanged(const Moment& moment, const std::string& from, const std:
   return WithKeys(moment, keys);
 }
 
-// A thousand edits with long holds cost one short run at most, refused
-// when it parts from the recording; twenty thousand are refused before
+// Five hundred edits with long holds cost one short run at most, refused
+// when it parts from the recording; a thousand or more are refused before
 // anything runs. Either way the re-run it would take is offered.
 TEST(OpeningBound, ManyEditsWithLongHoldsAreBoundedBeforeAnythingRuns) {
   const Moment real = MomentAfter(kGasket + "<points 100>");
-  for (const auto& [edits, atOnce] : {std::pair{1'000, false}, std::pair{20'000, true}}) {
+  for (const auto& [edits, atOnce] : {std::pair{500, false}, std::pair{1'000, true}, std::pair{20'000, true}}) {
     SCOPED_TRACE(edits);
     // Written, not run: the edits and holds are put after a real moment's keys.
     const Moment forged = WithKeys(real, real.keys.substr(0, real.keys.rfind("<check")) +
