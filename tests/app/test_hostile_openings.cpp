@@ -68,8 +68,7 @@ TEST(HostileOpenings, AreRefusedWithWhy) {
   };
   const Case cases[] = {
       {"many-edits", kGasket + "<points 100>",
-       [&](const std::string& keys) { return cut(keys) + Repeated("<pan 1 0>" + kLongHold, 1000); },
-       "--rerun-keys"},
+       [&](const std::string& keys) { return cut(keys) + Repeated("<pan 1 0>" + kLongHold, 1000); }, "--rerun-keys"},
       {"changed-weight", kGasket + "<points 300><weight 1 .8><points 300>" + kLongHold,
        [](std::string keys) {
          const size_t at = keys.find("<weight 1 ");
