@@ -26,12 +26,6 @@ namespace {
 const std::string kGasket = "<revision 4>" + DemoKeys(16);
 const std::string kLongHold = "<steps " + std::to_string(console::kExactStretch * 4 + 999) + ">";
 
-std::string Repeated(const std::string& item, int times) {
-  std::string keys;
-  for (int n = 0; n < times; ++n) keys += item;
-  return keys;
-}
-
 // The picture a run of `keys` saves, with `change` made to its keys (the
 // moment's step count following them), written to `path`.
 void SavePicture(const std::string& keys, const std::string& path,

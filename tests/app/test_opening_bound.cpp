@@ -24,12 +24,6 @@ const std::string kGasket = "<revision 4>" + DemoKeys(16);
 // A hold that runs short however short the exact part of a stretch is.
 const std::string kLongHold = "<steps " + std::to_string(console::kExactStretch * 4 + 999) + ">";
 
-std::string Repeated(const std::string& item, int times) {
-  std::string keys;
-  for (int n = 0; n < times; ++n) keys += item;
-  return keys;
-}
-
 Moment MomentAfter(const std::string& keys) {
   const ProgramRun run(keys, 0);
   auto moment = MomentNow(run.console(), true);

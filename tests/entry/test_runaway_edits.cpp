@@ -16,12 +16,6 @@ std::string Gasket(int revision) {
   return "<revision " + std::to_string(revision) + ">" + DemoKeys(16) + "<points 2000>";
 }
 
-std::string Repeated(const std::string& item, int times) {
-  std::string keys;
-  for (int n = 0; n < times; ++n) keys += item;
-  return keys;
-}
-
 struct Case {
   std::string edits;
   int refusedMap;  // the map of the last edit refused (0: the view)

@@ -47,3 +47,10 @@ inline std::string OwnMaps(const std::vector<std::string>& maps) {
 inline std::string OwnEntry(const std::vector<std::string>& maps, const std::string& start) {
   return OwnMaps(maps) + start + "<Return>";
 }
+
+// `item` written `times` times over: many edits, or edits with their holds.
+inline std::string Repeated(const std::string& item, int times) {
+  std::string keys;
+  for (int n = 0; n < times; ++n) keys += item;
+  return keys;
+}
